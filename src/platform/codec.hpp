@@ -1,0 +1,20 @@
+#pragma once
+// Text codecs between the program's UTF-8 strings and the 8-bit encodings on disk and on the wire.
+// Game files and the wire use Latin-1; the preferences file and the log use Windows-1252.
+// Decoding never fails (every byte maps to a character). Encoding writes "?" for every character
+// that the target set cannot hold, and for malformed UTF-8 sequences.
+#include <string>
+#include <string_view>
+
+namespace ovrel::platform {
+
+std::string latin1ToUtf8(std::string_view bytes);
+std::string utf8ToLatin1(std::string_view text);
+
+std::string cp1252ToUtf8(std::string_view bytes);
+std::string utf8ToCp1252(std::string_view text);
+
+// True when every byte is below 0x80 (the text is the same in all three encodings).
+bool isAscii(std::string_view text);
+
+}  // namespace ovrel::platform

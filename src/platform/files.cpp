@@ -1,0 +1,211 @@
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <random>
+
+namespace ovrel::platform {
+
+bool isDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool isFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+bool pathExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+bool makeDirectory(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directory(p, ec);
+  return isDirectory(p);
+}
+
+bool makeDirectories(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return isDirectory(p);
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+  // Iterative glob with backtracking to the last "*": linear in practice, never recursive.
+  size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> listEntries(const fs::path& dir, std::string_view pattern, EntryKind kind) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code typeEc;
+    const bool isDir = it->is_directory(typeEc);
+    const bool isReg = it->is_regular_file(typeEc);
+    if (kind == EntryKind::Files && !isReg) continue;
+    if (kind == EntryKind::Directories && !isDir) continue;
+    std::string name = it->path().filename().string();
+    if (matchesPattern(name, pattern)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes) {
+  out.clear();
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return false;
+  }
+  try {
+    out.resize(static_cast<size_t>(st.st_size));
+  } catch (const std::exception&) {
+    ::close(fd);
+    out.clear();
+    return false;
+  }
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  // A file that grew while reading is read to its stat size; one that shrank is cut where it ended.
+  out.resize(got);
+  ::close(fd);
+  return true;
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+std::string uniqueSuffix() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device rd;
+  return std::to_string(::getpid()) + "-" + std::to_string(rd() % 1000000) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+}  // namespace
+
+bool safeSave(const fs::path& target, std::string_view bytes) {
+  fs::path temp = target;
+  temp += "." + uniqueSuffix() + std::string(kSaveTempSuffix);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+void cleanSaveLeftovers(const fs::path& dir) {
+  for (const auto& name : listEntries(dir, "*" + std::string(kSaveTempSuffix), EntryKind::Files)) {
+    removeFile(dir / name);
+  }
+}
+
+bool removeFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::remove(p, ec) && !ec;
+}
+
+bool removeTree(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+  return !ec && !pathExists(p);
+}
+
+bool renamePath(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
+bool copyFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+bool copyTree(const fs::path& from, const fs::path& to) {
+  if (!isDirectory(from)) return false;
+  if (!makeDirectories(to)) return false;
+  std::error_code ec;
+  fs::directory_iterator it(from, ec);
+  if (ec) return false;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return false;
+    const fs::path target = to / it->path().filename();
+    std::error_code typeEc;
+    if (it->is_symlink(typeEc)) continue;  // never follow links out of the tree
+    if (it->is_directory(typeEc)) {
+      if (!copyTree(it->path(), target)) return false;
+    } else if (it->is_regular_file(typeEc)) {
+      if (!copyFile(it->path(), target)) return false;
+    }
+  }
+  return true;
+}
+
+long long fileSize(const fs::path& p) {
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) return -1;
+  const auto size = fs::file_size(p, ec);
+  return ec ? -1 : static_cast<long long>(size);
+}
+
+}  // namespace ovrel::platform

@@ -1,0 +1,54 @@
+#pragma once
+// Files and folders: the few operations the client needs, with boolean results and no exceptions.
+// Names handed in and out are UTF-8 (the file system's own encoding on Linux).
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovrel::platform {
+
+namespace fs = std::filesystem;
+
+bool isDirectory(const fs::path& p);
+bool isFile(const fs::path& p);
+bool pathExists(const fs::path& p);
+// Creates one folder (its parent must exist). True when it exists as a folder afterwards.
+bool makeDirectory(const fs::path& p);
+// Creates the folder and every missing parent.
+bool makeDirectories(const fs::path& p);
+
+// What listEntries returns.
+enum class EntryKind { Files, Directories, All };
+
+// Names (not paths) of the entries of dir whose name matches pattern ("*" any run, "?" one
+// character; letter case is compared exactly). Sorted by name so that results do not depend on the
+// order of the directory. A missing folder lists nothing.
+std::vector<std::string> listEntries(const fs::path& dir, std::string_view pattern,
+                                     EntryKind kind = EntryKind::Files);
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+// The whole file into out. False when it cannot be opened or read, or is larger than maxBytes;
+// out is then empty.
+bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes = size_t{1} << 32);
+
+// Writes bytes to a temporary file beside target, flushes it to the disk and renames it over
+// target. Either target holds all of bytes afterwards, or it is as it was before; a temporary
+// file is never left behind by a failed save.
+bool safeSave(const fs::path& target, std::string_view bytes);
+// The suffix of safeSave's temporary files, so that a start-up can remove what a crash left.
+inline constexpr std::string_view kSaveTempSuffix = ".ovrel-tmp";
+// Removes temporary files of interrupted saves in dir (not below it).
+void cleanSaveLeftovers(const fs::path& dir);
+
+bool removeFile(const fs::path& p);
+bool removeTree(const fs::path& p);
+bool renamePath(const fs::path& from, const fs::path& to);
+bool copyFile(const fs::path& from, const fs::path& to);
+// Copies the folder from with all its content into to (created). False at the first failure.
+bool copyTree(const fs::path& from, const fs::path& to);
+// Size of a plain file, or -1.
+long long fileSize(const fs::path& p);
+
+}  // namespace ovrel::platform

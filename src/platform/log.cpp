@@ -1,0 +1,100 @@
+#include "platform/log.hpp"
+
+#include <sys/utsname.h>
+
+#include <cstdlib>
+
+#include "platform/codec.hpp"
+
+namespace ovrel::platform {
+
+std::string folderText(const std::filesystem::path& folder) {
+  std::string text = folder.string();
+  if (text.empty() || text.back() != '/') text.push_back('/');
+  return text;
+}
+
+bool Log::create(const std::filesystem::path& file) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr) return false;
+  file_ = f;
+  path_ = file;
+  return true;
+}
+
+bool Log::open(const std::filesystem::path& playerFolder, Ui& ui) {
+  close();
+  if (create(playerFolder / kLogFileName)) return true;
+
+  ui.message("Fehler", "Konnte das Logfile " + folderText(playerFolder) + std::string(kLogFileName) +
+                           " nicht erstellen.\nGeben sie bitte an, wo das Logfile gespeichert werden soll");
+  const std::string chosen = ui.chooseFolder("Bitte wählen Sie einen Pfad aus", "");
+  if (chosen.empty()) {
+    ui.message("Information", "Der Vorgang wurde abgebrochen.");
+    return false;
+  }
+  const std::string folder = folderText(chosen);
+  if (create(std::filesystem::path(folder) / kLogFileName)) {
+    ui.message("Info", "Das Logfile `Ovrel.log` wurde im Verzeichnis " + folder + "Ovrel.log erstellt.");
+  } else {
+    ui.message("Info", "Das Logfile `Ovrel.log` konnte im Verzeichnis " + folder +
+                           " nicht erstellt werden.\nDer Vorgang wurde abgebrochen.");
+  }
+  return false;
+}
+
+void Log::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  path_.clear();
+}
+
+void Log::LogAppend(std::string_view text) {
+  if (file_ == nullptr) return;
+  std::string line = formatDate(clock_.now(), "%yyyy.%mm.%dd - %hh:%ii");
+  line += ": ";
+  line += utf8ToCp1252(text);
+  line += "\r\n";
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fflush(file_);
+}
+
+void Log::writeHeader(const std::vector<std::string>& systemLines) {
+  LogAppend("Datum: " + formatDate(clock_.now(), "%dd.%mm.%yyyy - %hh:%ii"));
+  LogAppend("--- Hardware");
+  for (const auto& line : systemLines) LogAppend(line);
+}
+
+std::vector<std::string> systemDescriptionLines() {
+  std::vector<std::string> lines;
+  struct utsname u {};
+  long code = 0;
+  if (uname(&u) == 0) {
+    // "6.1.0-18-amd64" -> 6, 1, 0
+    const char* p = u.release;
+    long parts[3] = {0, 0, 0};
+    for (long& part : parts) {
+      char* end = nullptr;
+      part = std::strtol(p, &end, 10);
+      if (end == p) break;
+      p = end;
+      if (*p != '.') break;
+      ++p;
+    }
+    code = parts[0] * 65536 + parts[1] * 256 + (parts[2] > 255 ? 255 : parts[2]);
+  }
+  lines.push_back("OS: Linux");
+  lines.push_back("OS-Version: " + std::to_string(code));
+#if defined(__x86_64__) || defined(__aarch64__)
+  lines.push_back("Processor: x64");
+#elif defined(__i386__)
+  lines.push_back("Processor: x86");
+#elif defined(__powerpc__)
+  lines.push_back("Processor: PowerPC");
+#else
+  lines.push_back("Processor: x64");
+#endif
+  return lines;
+}
+
+}  // namespace ovrel::platform

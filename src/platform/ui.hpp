@@ -1,0 +1,47 @@
+#pragma once
+// The port through which core code asks and tells the user. The desktop client implements it with
+// real dialogs; tests use a scripted implementation that records what was shown and answers from a
+// queue; command-line tools print to the terminal. Titles and texts are UTF-8 and shown as plain
+// text, never as markup.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovrel::platform {
+
+enum class Answer { Yes, No, Cancel };
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Message box with an OK button.
+  virtual void message(std::string_view title, std::string_view text) = 0;
+  // Message box with Yes and No; true for Yes.
+  virtual bool askYesNo(std::string_view title, std::string_view text) = 0;
+  // Message box with Yes, No and Cancel.
+  virtual Answer askYesNoCancel(std::string_view title, std::string_view text) = 0;
+  // One-line input box; nothing when cancelled.
+  virtual std::optional<std::string> inputText(std::string_view title, std::string_view prompt,
+                                               std::string_view initial) = 0;
+  // List-choice dialog; the index of the chosen item, nothing when cancelled.
+  virtual std::optional<size_t> chooseFromList(std::string_view title, std::string_view prompt,
+                                               const std::vector<std::string>& items) = 0;
+  // Folder chooser; the chosen folder, or "" when cancelled.
+  virtual std::string chooseFolder(std::string_view title, std::string_view startFolder) = 0;
+  // File chooser; the chosen file, or "" when cancelled. filter is like "Bilder (*.png *.ico)".
+  virtual std::string chooseFile(std::string_view title, std::string_view startFolder,
+                                 std::string_view filter, bool forSaving) = 0;
+
+  // The progress window: one at a time; opening replaces the old one. setProgress does nothing
+  // while no window is open.
+  virtual void openProgress(std::string_view title) = 0;
+  virtual void setProgress(std::string_view text, int percent) = 0;
+  virtual void closeProgress() = 0;
+
+  // A fixed pause the user is meant to see (for example after a failed download).
+  virtual void wait(int milliseconds) = 0;
+};
+
+}  // namespace ovrel::platform

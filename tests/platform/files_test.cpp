@@ -1,0 +1,87 @@
+#include "platform/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
+
+using namespace ovrel::platform;
+using ovrel::test::readFile;
+using ovrel::test::TempDir;
+using ovrel::test::writeFile;
+
+TEST(Files, PatternMatching) {
+  EXPECT_TRUE(matchesPattern("7.ovrset", "*.ovrset"));
+  EXPECT_FALSE(matchesPattern("7.ovrset.bak", "*.ovrset"));
+  EXPECT_TRUE(matchesPattern("a.b.c", "*.*"));
+  EXPECT_TRUE(matchesPattern("abc", "a?c"));
+  EXPECT_FALSE(matchesPattern("ABC.OVRSET", "*.ovrset"));
+  EXPECT_TRUE(matchesPattern("", "*"));
+  EXPECT_FALSE(matchesPattern(std::string(200, 'a') + "b", std::string(20, '*') + "c"));
+}
+
+TEST(Files, ListEntriesFiltersByKindAndPatternAndSorts) {
+  TempDir dir;
+  writeFile(dir / "b.ovrmsg", "x");
+  writeFile(dir / "a.ovrmsg", "y");
+  writeFile(dir / "c.txt", "z");
+  makeDirectory(dir / "d.ovrmsg");
+  EXPECT_EQ(listEntries(dir.path(), "*.ovrmsg"), (std::vector<std::string>{"a.ovrmsg", "b.ovrmsg"}));
+  EXPECT_EQ(listEntries(dir.path(), "*", EntryKind::Directories), (std::vector<std::string>{"d.ovrmsg"}));
+  EXPECT_TRUE(listEntries(dir / "missing", "*").empty());
+}
+
+TEST(Files, SafeSaveReplacesWholeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto target = dir / "1.ovrtrn";
+  writeFile(target, "old content");
+  ASSERT_TRUE(safeSave(target, "new"));
+  EXPECT_EQ(readFile(target), "new");
+  EXPECT_EQ(listEntries(dir.path(), "*").size(), 1u);
+}
+
+TEST(Files, FailedSaveKeepsWhatWasThereAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  // The rename cannot replace a folder: the save fails after the temporary file was written.
+  writeFile(dir / "target" / "inside", "good");
+  EXPECT_FALSE(safeSave(dir / "target", "bad"));
+  EXPECT_EQ(readFile(dir / "target" / "inside"), "good");
+  EXPECT_EQ(listEntries(dir.path(), "*", EntryKind::All), std::vector<std::string>{"target"});
+}
+
+TEST(Files, SaveIntoAMissingFolderFailsCleanly) {
+  TempDir dir;
+  EXPECT_FALSE(safeSave(dir / "nope" / "f", "x"));
+  EXPECT_FALSE(pathExists(dir / "nope"));
+}
+
+TEST(Files, CleanSaveLeftoversRemovesOnlyTemporaryFiles) {
+  TempDir dir;
+  writeFile(dir / ("x.ovrtrn.123" + std::string(kSaveTempSuffix)), "half");
+  writeFile(dir / "x.ovrtrn", "whole");
+  cleanSaveLeftovers(dir.path());
+  EXPECT_EQ(listEntries(dir.path(), "*"), (std::vector<std::string>{"x.ovrtrn"}));
+}
+
+TEST(Files, ReadWholeFileRespectsTheCap) {
+  TempDir dir;
+  writeFile(dir / "f", std::string(100, 'a'));
+  std::string out;
+  EXPECT_TRUE(readWholeFile(dir / "f", out));
+  EXPECT_EQ(out.size(), 100u);
+  EXPECT_FALSE(readWholeFile(dir / "f", out, 99));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(readWholeFile(dir / "missing", out));
+  EXPECT_FALSE(readWholeFile(dir.path(), out));  // a folder is not a file
+}
+
+TEST(Files, CopyAndRemoveTrees) {
+  TempDir dir;
+  writeFile(dir / "src" / "a" / "b.txt", "bee");
+  writeFile(dir / "src" / "c.txt", "sea");
+  ASSERT_TRUE(copyTree(dir / "src", dir / "dst"));
+  EXPECT_EQ(readFile(dir / "dst" / "a" / "b.txt"), "bee");
+  EXPECT_EQ(readFile(dir / "dst" / "c.txt"), "sea");
+  EXPECT_TRUE(removeTree(dir / "src"));
+  EXPECT_FALSE(pathExists(dir / "src"));
+  EXPECT_FALSE(copyTree(dir / "src", dir / "again"));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A Ui for tests: records everything shown, answers from queues, never sleeps or blocks.
+// An empty answer queue gives the "cancel" answer (No, Cancel, nothing, "").
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.hpp"
+
+namespace ovrel::test {
+
+class ScriptedUi : public platform::Ui {
+ public:
+  struct Shown {
+    std::string kind;  // "message", "yesno", "yesnocancel", "input", "list", "folder", "file"
+    std::string title;
+    std::string text;
+  };
+
+  void message(std::string_view title, std::string_view text) override;
+  bool askYesNo(std::string_view title, std::string_view text) override;
+  platform::Answer askYesNoCancel(std::string_view title, std::string_view text) override;
+  std::optional<std::string> inputText(std::string_view title, std::string_view prompt,
+                                       std::string_view initial) override;
+  std::optional<size_t> chooseFromList(std::string_view title, std::string_view prompt,
+                                       const std::vector<std::string>& items) override;
+  std::string chooseFolder(std::string_view title, std::string_view startFolder) override;
+  std::string chooseFile(std::string_view title, std::string_view startFolder, std::string_view filter,
+                         bool forSaving) override;
+  void openProgress(std::string_view title) override;
+  void setProgress(std::string_view text, int percent) override;
+  void closeProgress() override;
+  void wait(int milliseconds) override;
+
+  // What the user saw, in order.
+  std::vector<Shown> shown;
+  // Progress texts "text|percent" set while a progress window was open, and the titles opened.
+  std::vector<std::string> progress;
+  std::vector<std::string> progressTitles;
+  bool progressOpen = false;
+  // Total of all waits in milliseconds (nothing actually waits).
+  long long waitedMs = 0;
+
+  // Answers, consumed front first.
+  std::deque<platform::Answer> answers;          // for askYesNo and askYesNoCancel
+  std::deque<std::optional<std::string>> inputs;  // for inputText
+  std::deque<std::optional<size_t>> choices;      // for chooseFromList
+  std::deque<std::string> paths;                  // for chooseFolder and chooseFile
+
+  // The texts of all message boxes with the given title.
+  std::vector<std::string> messagesTitled(std::string_view title) const;
+};
+
+}  // namespace ovrel::test
