@@ -1,0 +1,1 @@
+#include "devkit/devkit.hpp"
