@@ -1,0 +1,24 @@
+#include "state/names.hpp"
+
+namespace ovrel::state {
+
+namespace {
+
+template <typename T, size_t N>
+T at(const std::array<T, N>& table, int32_t index, T none) {
+  if (index < 0 || static_cast<size_t>(index) >= N) return none;
+  return table[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+std::string_view skillName(int32_t skill) { return at(SkillNames, skill, std::string_view{}); }
+std::string_view machineKindName(int32_t kind) { return at(MachineKindNames, kind, std::string_view{}); }
+std::string_view goodsName(int32_t goods) { return at(GoodsNames, goods, std::string_view{}); }
+std::string_view lawName(int32_t law) { return at(LawNames, law, std::string_view{}); }
+std::string_view ageClassName(int32_t ageClass) { return at(AgeClassNames, ageClass, std::string_view{}); }
+int32_t ageClassDuration(int32_t ageClass) { return at(AgeClassDurations, ageClass, int32_t{0}); }
+int32_t ageClassUpperAge(int32_t ageClass) { return at(AgeClassUpperAges, ageClass, int32_t{0}); }
+std::string_view itemKindPrefix(int32_t itemKind) { return at(ItemKindPrefixes, itemKind, std::string_view{}); }
+
+}  // namespace ovrel::state
