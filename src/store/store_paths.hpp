@@ -1,6 +1,7 @@
 #pragma once
 // The folder tree below the player folder and the check that keeps names from outside inside it.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,12 @@ bool isSafeName(std::string_view name);
 
 // "Spiele/<game>" below base.
 std::filesystem::path gameDir(const std::filesystem::path& base, std::string_view game);
+
+// A relative path in the game's own form ("\" between components, as a package index gives it)
+// as a path below base, or nothing when it could leave base: empty, absolute ("\x", "/x"), or with
+// a component that isSafeName rejects ("..", ".", "C:", a "/" inside, an empty component from
+// "\\"). A trailing "\" is allowed and names a folder.
+std::optional<std::filesystem::path> resolveGamePath(const std::filesystem::path& base,
+                                                     std::string_view gamePath);
 
 }  // namespace ovrel::store

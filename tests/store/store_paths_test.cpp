@@ -12,3 +12,13 @@ TEST(StorePaths, NamesFromOutsideMustStayOneComponent) {
     EXPECT_FALSE(isSafeName(bad)) << bad;
   }
 }
+
+TEST(StorePaths, GamePathsMapBackslashesAndStayBelowTheBase) {
+  const std::filesystem::path base = "/spieler";
+  EXPECT_EQ(ovrel::store::resolveGamePath(base, "Spiele\\Süd\\Logos\\1-4.png"),
+            std::filesystem::path("/spieler/Spiele/Süd/Logos/1-4.png"));
+  EXPECT_EQ(ovrel::store::resolveGamePath(base, "Spiele\\Süd\\"), std::filesystem::path("/spieler/Spiele/Süd"));
+  for (const char* bad : {"", "\\", "\\x", "..\\x", "a\\..\\b", "a\\\\b", "a/b", "C:\\x", "a\\.\\b"}) {
+    EXPECT_FALSE(ovrel::store::resolveGamePath(base, bad)) << bad;
+  }
+}
