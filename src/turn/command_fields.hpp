@@ -1,0 +1,44 @@
+#pragma once
+// Reading the fields of one command line. A line is a list of fields separated by ";" with no
+// escaping; fields are numbered from 1. Numbers in fields are read leniently, as the evaluation
+// reads them: a field's leading integer, after optional blanks (the game window writes "; 0; 0").
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ovrel::turn {
+
+class CommandFields {
+ public:
+  // No command has more than ten fields; the rest of a longer line is counted but not kept.
+  static constexpr size_t kMaxFields = 16;
+
+  explicit CommandFields(std::string_view line);
+
+  // n + 1 for a line with n separators (an empty line has one empty field).
+  [[nodiscard]] size_t count() const { return count_; }
+  // The text of field `number` (1-based); "" for a field the line does not have.
+  [[nodiscard]] std::string_view operator[](size_t number) const {
+    return number >= 1 && number <= kept_ ? fields_[number - 1] : std::string_view();
+  }
+  // The field's leading integer (see readNumber); 0 for a missing field.
+  [[nodiscard]] int64_t number(size_t n) const;
+  // The field's amount, thousands apostrophes allowed (see readAmount); 0 for a missing field.
+  [[nodiscard]] int64_t amount(size_t n) const;
+
+ private:
+  std::array<std::string_view, kMaxFields> fields_{};
+  size_t kept_ = 0;
+  size_t count_ = 0;
+};
+
+// The leading integer of a text: blanks and tabs are skipped, then an optional "-" or "+" and the
+// digits up to the first other character. No digits give 0. Values beyond 64 bits are held at
+// the largest or smallest value.
+int64_t readNumber(std::string_view text);
+// As readNumber, but apostrophes between digits are thousands separators ("10'000" is 10000):
+// the credit and saving dialogs copy their amounts from a money cell.
+int64_t readAmount(std::string_view text);
+
+}  // namespace ovrel::turn
