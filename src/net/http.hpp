@@ -1,0 +1,50 @@
+#pragma once
+// Downloads from the game server: URL encoding and one GET stored into a file.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ovrel::net {
+
+// Where the game server is. Without a port, downloads use 80 and uploads the "KommunikationPort"
+// preference; a port given on the command line ("--server HOST:PORT") serves both for that run.
+struct ServerAddress {
+  std::string host;
+  std::optional<uint16_t> port;
+
+  // "http://" + host [":" port] + path, not yet encoded.
+  [[nodiscard]] std::string downloadUrl(std::string_view path) const;
+  [[nodiscard]] uint16_t uploadPort(uint16_t preferencePort) const { return port.value_or(preferencePort); }
+};
+
+// Parses "HOST" or "HOST:PORT" (port 1..65535). Nothing when malformed.
+std::optional<ServerAddress> parseServerAddress(std::string_view text);
+
+// Percent-encodes every byte of the Latin-1 form of text except A-Z a-z 0-9 and
+// - _ . ! ~ * ' ( ) ; / ? : @ & = + $ , #  ("%" + two upper-case hex digits).
+std::string EncodeUrl(std::string_view text);
+
+// Time limits of one transfer, in milliseconds.
+struct HttpLimits {
+  int connectMs = 10000;
+  int sendMs = 10000;
+  int firstBlockMs = 10000;   // until the answer starts
+  int receiveMs = 10000;      // per receive of a body with a length or chunks
+  int untilCloseMs = 1000;    // per receive of a body read until the server closes
+};
+
+// Caps against hostile answers.
+inline constexpr size_t kMaxHeaderLine = 8 * 1024;
+inline constexpr int kMaxHeaderLines = 100;
+inline constexpr size_t kMaxChunkSizeDigits = 16;
+
+// One GET of url ("http://" host [":" port] "/" path, already encoded); the body is stored in
+// localPath. True when the status line holds "200" or "302" and the whole body arrived (a body with
+// neither length nor chunks ends when the server closes or falls silent). The body goes to a
+// temporary file that replaces localPath only on success: a failed transfer leaves an existing
+// local copy untouched and creates nothing.
+bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits = {});
+
+}  // namespace ovrel::net

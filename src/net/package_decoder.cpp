@@ -1,0 +1,274 @@
+#include "net/package_decoder.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace ovrel::net {
+namespace {
+
+uint32_t load32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// What the next eight stream bits (four gamma pairs) contribute: how many pairs up to and including
+// the first one that ends the code, their value bits, and whether the code ended.
+struct GammaStep {
+  uint8_t pairs;
+  uint8_t bits;
+  bool done;
+};
+
+constexpr std::array<GammaStep, 256> makeGammaTable() {
+  std::array<GammaStep, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    GammaStep step{0, 0, false};
+    for (int pair = 0; pair < 4; ++pair) {
+      const unsigned value = (b >> (7 - 2 * pair)) & 1;
+      const unsigned more = (b >> (6 - 2 * pair)) & 1;
+      step.bits = static_cast<uint8_t>((step.bits << 1) | value);
+      ++step.pairs;
+      if (more == 0) {
+        step.done = true;
+        break;
+      }
+    }
+    table[b] = step;
+  }
+  return table;
+}
+
+constexpr std::array<GammaStep, 256> kGammaTable = makeGammaTable();
+
+// Stream bits, most significant first within each 32-bit little-endian word. The reader keeps at least
+// 32 bits buffered so that a whole code can be peeked without a reload. Bits beyond the end of the
+// stream read as 0 and are counted as phantom bits: a decoder that consumed any of them read past its
+// entry. Zero bits decode as the end code, so a stream that runs out always stops.
+class BitReader {
+ public:
+  BitReader(const uint8_t* data, size_t size) : p_(data), end_(data + size) { refill(); }
+
+  // Makes sure at least 32 bits are buffered.
+  inline void refill() {
+    if (count_ >= 32) return;
+    uint32_t w = 0;
+    const size_t left = static_cast<size_t>(end_ - p_);
+    if (left >= 4) [[likely]] {
+      w = load32(p_);
+      p_ += 4;
+    } else if (left > 0) {
+      // A stream cut inside its last word: the missing bytes read as 0.
+      uint8_t tail[4] = {0, 0, 0, 0};
+      std::memcpy(tail, p_, left);
+      w = load32(tail);
+      p_ = end_;
+    } else {
+      phantom_ += 32;
+    }
+    buf_ |= static_cast<uint64_t>(w) << (32 - count_);
+    count_ += 32;
+  }
+
+  // n bits (1..32) from the buffer; call refill() first when fewer than n may be buffered.
+  inline uint32_t take(int n) {
+    const auto v = static_cast<uint32_t>(buf_ >> (64 - n));
+    buf_ <<= n;
+    count_ -= n;
+    return v;
+  }
+  inline uint32_t bit() {
+    refill();
+    return take(1);
+  }
+  inline uint32_t bits(int n) {
+    if (n == 0) return 0;
+    refill();
+    return take(n);
+  }
+  // Elias gamma as the stream writes it: pairs of a value bit and a continuation bit; at least 2.
+  // Four pairs are decoded at a time through a table. Values beyond 31 bits mark the stream broken.
+  inline uint32_t gamma() {
+    uint32_t v = 1;
+    for (;;) {
+      refill();
+      const GammaStep step = kGammaTable[buf_ >> 56];
+      buf_ <<= 2 * step.pairs;
+      count_ -= 2 * step.pairs;
+      v = (v << step.pairs) | step.bits;
+      if (step.done) return v;
+      if (v >= 0x04000000u) {
+        broken = true;
+        return 2;
+      }
+    }
+  }
+
+  // True when bits beyond the end of the stream were used.
+  [[nodiscard]] bool overrun() const { return phantom_ > count_; }
+
+  bool broken = false;
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* end_;
+  uint64_t buf_ = 0;  // left-aligned
+  int count_ = 0;
+  long long phantom_ = 0;
+};
+
+uint32_t lengthAdjustment(uint64_t distance) {
+  if (distance >= 0x10000) return 3;
+  if (distance >= 0x37FF) return 2;
+  if (distance >= 0x27F) return 1;
+  if (distance >= 0x80) return 0;
+  return 4;
+}
+
+}  // namespace
+
+uint32_t DecodedSize(std::string_view entry) {
+  if (entry.size() < kEntryHeaderSize || entry[0] != 'J' || entry[1] != 'C') return 0;
+  return load32(reinterpret_cast<const uint8_t*>(entry.data()) + 2);
+}
+
+uint32_t entryChecksum(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  uint32_t sum = 0;
+  auto step = [&sum](uint32_t w) {
+    sum += w;
+    const uint32_t w2 = (w << 1) + 1 + (w >> 31);
+    sum ^= w2;
+  };
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) step(load32(data + i));
+  if (i < size) step(load32(data + size - 4));  // the last word overlaps the one before
+  return sum;
+}
+
+DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
+  DecodeResult result;
+  if (entry.size() < kEntryHeaderSize || entry[0] != 'J' || entry[1] != 'C') return result;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(entry.data());
+  const uint32_t declaredSize = load32(bytes + 2);
+  const uint32_t checksum = load32(bytes + 6);
+
+  BitReader in(bytes + kEntryHeaderSize, entry.size() - kEntryHeaderSize);
+  size_t pos = 0;
+  uint64_t lastDistance = 1;
+  int indexWidth = 8;
+  int literalWidth = 8;
+  uint32_t literalBase = 0;
+  bool corrupt = false;
+
+  // Copies length bytes from distance back; false when that leaves the written output or the buffer.
+  auto copy = [&](uint64_t distance, uint64_t length) {
+    if (distance == 0 || distance > pos || length > outSize - pos) return false;
+    uint8_t* dst = out + pos;
+    const uint8_t* src = dst - distance;
+    if (distance >= 8 && outSize - pos >= length + 8) {
+      // Eight bytes at a time; each step reads only bytes written before it. Up to seven bytes past
+      // the copy are written too and are overwritten by what follows.
+      for (uint64_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
+    } else {
+      for (uint64_t k = 0; k < length; ++k) dst[k] = src[k];
+    }
+    pos += length;
+    return true;
+  };
+
+  for (;;) {
+    // Every path below consumes at most 32 bits before its own refill.
+    in.refill();
+    if (in.take(1)) {  // literal
+      if (pos >= outSize) {
+        corrupt = true;
+        break;
+      }
+      out[pos++] = static_cast<uint8_t>(in.take(literalWidth) + literalBase);
+      continue;
+    }
+    if (in.take(1)) {  // match with gamma codes
+      const uint32_t g = in.gamma();
+      uint64_t distance = lastDistance;
+      uint64_t length = 0;
+      if (g == 2) {
+        length = in.gamma();
+      } else {
+        distance = (static_cast<uint64_t>(g - 3) << indexWidth) | in.bits(indexWidth);
+        lastDistance = distance;
+        length = static_cast<uint64_t>(in.gamma()) + lengthAdjustment(distance);
+      }
+      if (in.broken || !copy(distance, length)) {
+        corrupt = true;
+        break;
+      }
+      continue;
+    }
+    if (in.take(1)) {  // one-byte code
+      const uint32_t v = in.take(4);
+      if (v == 1) {
+        if (pos >= outSize) {
+          corrupt = true;
+          break;
+        }
+        out[pos++] = 0;
+      } else if (v >= 2) {
+        if (!copy(v - 1, 1)) {
+          corrupt = true;
+          break;
+        }
+      } else if (in.take(1)) {  // literal blocks of 256 bytes
+        do {
+          if (outSize - pos < 256 || in.overrun()) {
+            corrupt = true;
+            break;
+          }
+          for (int k = 0; k < 256; ++k) out[pos++] = static_cast<uint8_t>(in.bits(8));
+        } while (in.bit());
+        if (corrupt) break;
+      } else {  // literal width change
+        literalWidth = 7 + static_cast<int>(in.take(1));
+        literalBase = literalWidth != 8 ? in.bits(8) : 0;
+      }
+      continue;
+    }
+    // short match or control code
+    const uint32_t d = in.take(7);
+    const uint32_t f = in.take(2);
+    if (d != 0) {
+      lastDistance = d;
+      if (!copy(d, f + 2)) {
+        corrupt = true;
+        break;
+      }
+    } else if (f == 0) {
+      break;  // end of stream
+    } else {
+      indexWidth = static_cast<int>(in.bits(static_cast<int>(f) + 3));
+      // Widths beyond 32 bits cannot address any output; such a stream is broken.
+      if (indexWidth > 32) {
+        corrupt = true;
+        break;
+      }
+    }
+  }
+  if (in.overrun() || in.broken) corrupt = true;
+
+  result.written = pos;
+  if (corrupt) {
+    result.status = DecodeStatus::Corrupt;
+  } else if (checksum != 0 && entryChecksum(out, std::min<size_t>(declaredSize, outSize)) != checksum) {
+    result.status = DecodeStatus::ChecksumMismatch;
+  } else {
+    result.status = DecodeStatus::Ok;
+  }
+  return result;
+}
+
+size_t Decode(std::string_view entry, uint8_t* out, size_t outSize) {
+  const DecodeResult r = decodeEntry(entry, out, outSize);
+  return r.status == DecodeStatus::Ok ? r.written : 0;
+}
+
+}  // namespace ovrel::net

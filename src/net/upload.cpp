@@ -1,0 +1,93 @@
+#include "net/upload.hpp"
+
+#include <chrono>
+#include <random>
+
+#include "platform/codec.hpp"
+#include "platform/files.hpp"
+#include "platform/tcp.hpp"
+
+namespace ovrel::net {
+
+std::string buildUploadRequest(std::string_view host, uint16_t port, std::string_view user,
+                               std::string_view fileName, std::string_view data, unsigned long long boundaryNumber) {
+  const std::string boundary = "-------------------------------" + std::to_string(boundaryNumber);
+  std::string part = "--" + boundary + "\r\n";
+  part += "Content-Disposition: form-Data; name=\"datei\"; filename=\"" + platform::utf8ToLatin1(fileName) + "\"\r\n";
+  part += "Content-Type: application/octet-stream\r\n\r\n";
+  part += data;
+  part += "\r\n--" + boundary + "--\r\n";
+
+  std::string request = "POST /UserUpload/Upload.php?user=" + platform::utf8ToLatin1(user) + " HTTP/1.1\r\n";
+  request += "Host: " + std::string(host) + ":" + std::to_string(port) + "\r\n";
+  request += "Accept: */*\r\n";
+  request += "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n";
+  request += "Content-Length: " + std::to_string(part.size()) + "\r\n\r\n";
+  request += part;
+  request += "\r\n";
+  return request;
+}
+
+int uploadResultCode(std::string_view answer) {
+  size_t start = 0;
+  for (int line = 1; line < 9; ++line) {
+    const size_t end = answer.find("\r\n", start);
+    if (end == std::string_view::npos) return 0;
+    start = end + 2;
+  }
+  const size_t end = answer.find("\r\n", start);
+  std::string ninth(answer.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  std::erase(ninth, '\n');
+  size_t i = 0;
+  while (i < ninth.size() && (ninth[i] == ' ' || ninth[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < ninth.size() && (ninth[i] == '-' || ninth[i] == '+')) negative = ninth[i++] == '-';
+  long long v = 0;
+  while (i < ninth.size() && ninth[i] >= '0' && ninth[i] <= '9' && v < 1000000000) v = v * 10 + (ninth[i++] - '0');
+  return static_cast<int>(negative ? -v : v);
+}
+
+UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::string_view fileName,
+                        std::string_view data, const platform::Clock& clock, platform::Ui& ui) {
+  UploadResult result;
+  auto fail = [&]() {
+    ui.message("Ovrel - Client", "Kann die Netzwerkverbindung nicht öffnen");
+    return result;
+  };
+  platform::TcpConnection conn;
+  if (!conn.connect(target.host, target.port, target.limits.connectMs)) return fail();
+
+  // A fresh boundary per upload: a number between 0 and now, drawn from a generator seeded with now.
+  const auto now = static_cast<unsigned long long>(clock.now() < 0 ? 0 : clock.now());
+  std::mt19937_64 random(now);
+  const unsigned long long number = std::uniform_int_distribution<unsigned long long>(0, now)(random);
+  const std::string request = buildUploadRequest(target.host, target.port, user, fileName, data, number);
+  if (!conn.sendAll(request, target.limits.sendMs)) return fail();
+  result.connected = true;
+
+  // The server answers once it has handled the file; read until it closes or a short block ends it.
+  ui.wait(1000);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(target.limits.answerMs);
+  char block[1000];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const auto r = conn.receive(block, sizeof block, static_cast<int>(left.count()));
+    if (r.status != platform::TcpConnection::RecvStatus::Data) break;
+    result.answer.append(block, r.bytes);
+    if (r.bytes < sizeof block && result.answer.find("\r\n\r\n") != std::string::npos) break;
+  }
+  if (result.answer.empty()) return fail();
+  result.answered = true;
+  result.code = uploadResultCode(result.answer);
+  return result;
+}
+
+UploadResult UploadLocalFile(const UploadTarget& target, std::string_view user, const std::filesystem::path& file,
+                             const platform::Clock& clock, platform::Ui& ui) {
+  std::string data;
+  if (!platform::readWholeFile(file, data)) return {};
+  return UploadFile(target, user, file.filename().string(), data, clock, ui);
+}
+
+}  // namespace ovrel::net

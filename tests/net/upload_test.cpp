@@ -1,0 +1,123 @@
+#include "net/upload.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_http_server.hpp"
+#include "support/scripted_ui.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace ovrel::net;
+using ovrel::platform::FixedClock;
+using ovrel::test::FakeHttpServer;
+using ovrel::test::ScriptedUi;
+
+namespace {
+
+const std::string kAnswer =
+    "HTTP/1.1 200 OK\r\nDate: x\r\nServer: y\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\n"
+    "Upload\r\nfertig\r\n170\r\nRest\r\n";
+
+UploadTarget target(const FakeHttpServer& s) {
+  UploadTarget t{"127.0.0.1", s.port(), {}};
+  t.limits.connectMs = 2000;
+  t.limits.answerMs = 500;
+  return t;
+}
+
+}  // namespace
+
+TEST(Upload, RequestBytes) {
+  const std::string expectedPart =
+      "--" + std::string(31, '-') + "42\r\n"
+      "Content-Disposition: form-Data; name=\"datei\"; filename=\"Ovrel.Wald.Zug 3.Anna.ovrtrn\"\r\n"
+      "Content-Type: application/octet-stream\r\n"
+      "\r\n"
+      "A;B\r\n"
+      "\r\n--" + std::string(31, '-') + "42--\r\n";
+  const std::string expected =
+      "POST /UserUpload/Upload.php?user=Anna HTTP/1.1\r\n"
+      "Host: spiele.example:80\r\n"
+      "Accept: */*\r\n"
+      "Content-Type: multipart/form-data; boundary=" + std::string(31, '-') + "42\r\n"
+      "Content-Length: " + std::to_string(expectedPart.size()) + "\r\n"
+      "\r\n" + expectedPart + "\r\n";
+  EXPECT_EQ(buildUploadRequest("spiele.example", 80, "Anna", "Ovrel.Wald.Zug 3.Anna.ovrtrn", "A;B\r\n", 42), expected);
+
+  // An empty file: the length counts the part header and the trailer only.
+  const std::string empty = buildUploadRequest("h", 8080, "Signin", "x.ovrmsg", "", 7);
+  const std::string part = "--" + std::string(31, '-') + "7\r\nContent-Disposition: form-Data; name=\"datei\"; "
+                           "filename=\"x.ovrmsg\"\r\nContent-Type: application/octet-stream\r\n\r\n\r\n--" +
+                           std::string(31, '-') + "7--\r\n";
+  EXPECT_NE(empty.find("Host: h:8080\r\n"), std::string::npos);
+  EXPECT_NE(empty.find("Content-Length: " + std::to_string(part.size()) + "\r\n\r\n" + part + "\r\n"), std::string::npos);
+  // Latin-1 on the wire.
+  EXPECT_NE(buildUploadRequest("h", 80, "Jürgen", "ä", "", 1).find("user=J\xFCrgen HTTP"), std::string::npos);
+}
+
+TEST(Upload, ResultCodeIsTheNinthLine) {
+  EXPECT_EQ(uploadResultCode(kAnswer), 170);
+  EXPECT_EQ(uploadResultCode("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n\n10\n\r\n"), 10);
+  EXPECT_EQ(uploadResultCode("HTTP/1.1 200 OK\r\n\r\nkurz"), 0);
+  EXPECT_EQ(uploadResultCode(""), 0);
+}
+
+TEST(Upload, SendsToTheServerAndReadsItsCode) {
+  FakeHttpServer server;
+  server.answer(kAnswer);
+  FixedClock clock(1'700'000'000);
+  ScriptedUi ui;
+  const auto r = UploadFile(target(server), "Anna", "Ovrel.Wald.Zug 3.Anna.ovrtrn", "Zeile\r\n", clock, ui);
+  EXPECT_TRUE(r.connected);
+  EXPECT_TRUE(r.answered);
+  EXPECT_EQ(r.code, 170);
+  EXPECT_TRUE(ui.shown.empty());
+  ASSERT_EQ(server.requests().size(), 1u);
+  const std::string req = server.requests()[0];
+  // The boundary is drawn per upload; rebuild the expected bytes with the one that was sent.
+  const size_t b = req.find("boundary=") + 9;
+  const std::string boundary = req.substr(b, req.find("\r\n", b) - b);
+  ASSERT_TRUE(boundary.starts_with(std::string(31, '-')));
+  const auto number = std::stoull(boundary.substr(31));
+  EXPECT_LE(number, 1'700'000'000ull);
+  EXPECT_EQ(req, buildUploadRequest("127.0.0.1", server.port(), "Anna", "Ovrel.Wald.Zug 3.Anna.ovrtrn", "Zeile\r\n", number));
+  EXPECT_EQ(ui.waitedMs, 1000);
+}
+
+TEST(Upload, NoConnectionOrNoAnswerIsReportedAndNotCountedAsDelivered) {
+  FixedClock clock(5);
+  {
+    int freePort;
+    {
+      FakeHttpServer s;
+      freePort = s.port();
+    }
+    ScriptedUi ui;
+    const auto r = UploadFile({"127.0.0.1", static_cast<uint16_t>(freePort), {}}, "u", "f", "d", clock, ui);
+    EXPECT_FALSE(r.connected);
+    EXPECT_FALSE(r.answered);
+    EXPECT_EQ(ui.messagesTitled("Ovrel - Client"), std::vector<std::string>{"Kann die Netzwerkverbindung nicht öffnen"});
+  }
+  {
+    FakeHttpServer server;
+    server.add({{{"", 1500}}, 0});  // reads the request, then stays silent past the answer limit
+    ScriptedUi ui;
+    const auto r = UploadFile(target(server), "u", "f", "d", clock, ui);
+    EXPECT_TRUE(r.connected);
+    EXPECT_FALSE(r.answered);
+    EXPECT_EQ(ui.messagesTitled("Ovrel - Client").size(), 1u);
+  }
+}
+
+TEST(Upload, LocalFileIsSentUnderItsOwnName) {
+  ovrel::test::TempDir dir;
+  ovrel::test::writeFile(dir / "Ovrel.Wald.SendMsg.Bert", "Hallo");
+  FakeHttpServer server;
+  server.answer(kAnswer);
+  FixedClock clock(9);
+  ScriptedUi ui;
+  EXPECT_TRUE(UploadLocalFile(target(server), "Bert", dir / "Ovrel.Wald.SendMsg.Bert", clock, ui).answered);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].find("filename=\"Ovrel.Wald.SendMsg.Bert\"\r\n"), std::string::npos);
+  EXPECT_NE(server.requests()[0].find("\r\n\r\nHallo\r\n--"), std::string::npos);
+  EXPECT_FALSE(UploadLocalFile(target(server), "Bert", dir / "fehlt", clock, ui).connected);
+}
