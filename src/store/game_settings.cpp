@@ -99,7 +99,7 @@ void parseSettings(std::string_view bytes, Game& g) {
 
 bool ReadSettingsFile(const fs::path& file, Game& game) {
   std::string bytes;
-  const bool opened = platform::readWholeFile(file, bytes);
+  const bool opened = platform::readWholeFile(file, bytes, kMaxSettingsFileBytes);
   parseSettings(opened ? std::string_view(bytes) : std::string_view(), game);
   return opened;
 }

@@ -4,6 +4,7 @@
 // participant and the invitation list included, so that one value carries everything a settings
 // file says (the player run keeps the selected game's as its current game).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,9 @@
 namespace ovrel::store {
 
 inline constexpr std::string_view kSettingsExtension = ".ovrset";
+// A settings file holds a few hundred bytes per player; a file above this size is not one and is
+// treated as unreadable rather than loaded into memory whole.
+inline constexpr size_t kMaxSettingsFileBytes = size_t{16} << 20;
 
 // Game status values.
 enum GameStatus : int32_t { kWaitingForStart = 0, kRunning = 1, kPaused = 2, kEnded = 3 };
@@ -49,7 +53,7 @@ std::string settingsBytes(const Game& game);
 // than the file can hold neither allocates for it nor loops on it.
 void parseSettings(std::string_view bytes, Game& game);
 
-// Reads one settings file. When it cannot be opened the record is reset (empty texts, zeros, no
+// Reads one settings file. When it cannot be opened (or exceeds kMaxSettingsFileBytes) the record is reset (empty texts, zeros, no
 // entries) and the result is false.
 bool ReadSettingsFile(const std::filesystem::path& file, Game& game);
 

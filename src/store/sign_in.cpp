@@ -12,10 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The sign-in files hold a few short lines; anything larger is not one of them.
+constexpr size_t kMaxSignInFileBytes = size_t{1} << 20;
+
 // Reads the first lines of a text file into the given strings (missing ones become "").
 bool readLines(const fs::path& file, std::initializer_list<std::string*> lines) {
   std::string bytes;
-  const bool opened = platform::readWholeFile(file, bytes);
+  const bool opened = platform::readWholeFile(file, bytes, kMaxSignInFileBytes);
   platform::ByteReader r(opened ? std::string_view(bytes) : std::string_view());
   for (std::string* line : lines) {
     if (!r.readText(*line)) line->clear();

@@ -132,10 +132,16 @@ TEST(Settings, CountsLargerThanTheFileOrNegativeAreBounded) {
   EXPECT_EQ(n.invitations, (std::vector<std::string>{"x"}));
 }
 
-TEST(Settings, ReadingAMissingFileResetsTheRecord) {
+TEST(Settings, AMissingOrOversizedFileResetsTheRecord) {
   TempDir dir;
   Game g = sample();
   EXPECT_FALSE(store::ReadSettingsFile(dir / "fehlt.ovrset", g));
+  EXPECT_EQ(g, Game{});
+  // Far larger than any settings file (sparse, so it costs no disk space).
+  writeFile(dir / "riesig.ovrset", store::settingsBytes(sample()));
+  std::filesystem::resize_file(dir / "riesig.ovrset", store::kMaxSettingsFileBytes + 1);
+  g = sample();
+  EXPECT_FALSE(store::ReadSettingsFile(dir / "riesig.ovrset", g));
   EXPECT_EQ(g, Game{});
 }
 
