@@ -86,17 +86,19 @@ std::optional<ParsedUrl> parseUrl(std::string_view url) {
 // Reads the answer through one buffer; every wait has its limit.
 class Receiver {
  public:
-  explicit Receiver(TcpConnection& c) : conn_(c) {}
+  explicit Receiver(ByteSource& c) : conn_(c) {}
 
   // Receives up to `max` more bytes into the buffer. False on time-out, close or error.
   bool more(int timeoutMs, size_t max = 2048) {
     if (closed_) return false;
     const size_t old = buf_.size();
     buf_.resize(old + max);
-    const auto r = conn_.receive(buf_.data() + old, max, timeoutMs);
-    buf_.resize(old + (r.status == TcpConnection::RecvStatus::Data ? r.bytes : 0));
-    if (r.status == TcpConnection::RecvStatus::Closed || r.status == TcpConnection::RecvStatus::Error) closed_ = true;
-    return r.status == TcpConnection::RecvStatus::Data;
+    size_t got = 0;
+    const auto status = conn_.receive(buf_.data() + old, max, timeoutMs, got);
+    const bool data = status == ByteSource::Status::Data && got > 0;
+    buf_.resize(old + (data ? got : 0));
+    if (status == ByteSource::Status::Closed) closed_ = true;
+    return data;
   }
 
   // One header line ended by CR, CR LF or LF (without its end); nothing on time-out or when the
@@ -134,7 +136,7 @@ class Receiver {
     }
   }
 
-  TcpConnection& conn_;
+  ByteSource& conn_;
   std::string buf_;
   size_t pos_ = 0;
   bool closed_ = false;
@@ -225,6 +227,23 @@ void copyUntilClose(Receiver& in, OutFile& out, int timeoutMs) {
   }
 }
 
+class TcpSource : public ByteSource {
+ public:
+  explicit TcpSource(TcpConnection& c) : conn_(c) {}
+  Status receive(char* buffer, size_t capacity, int timeoutMs, size_t& got) override {
+    const auto r = conn_.receive(buffer, capacity, timeoutMs);
+    got = r.status == TcpConnection::RecvStatus::Data ? r.bytes : 0;
+    switch (r.status) {
+      case TcpConnection::RecvStatus::Data: return Status::Data;
+      case TcpConnection::RecvStatus::TimedOut: return Status::TimedOut;
+      default: return Status::Closed;
+    }
+  }
+
+ private:
+  TcpConnection& conn_;
+};
+
 }  // namespace
 
 bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits) {
@@ -238,7 +257,12 @@ bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath,
   request += "\r\nConnection: close\r\n\r\n";
   if (!conn.sendAll(request, limits.sendMs)) return false;
 
-  Receiver in(conn);
+  TcpSource source(conn);
+  return readHttpResponse(source, localPath, limits);
+}
+
+bool readHttpResponse(ByteSource& source, const std::filesystem::path& localPath, const HttpLimits& limits) {
+  Receiver in(source);
   if (!in.more(limits.firstBlockMs)) return false;
   const auto status = in.line(limits.receiveMs);
   if (!status || (status->find("200") == std::string::npos && status->find("302") == std::string::npos)) {

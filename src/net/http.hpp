@@ -47,4 +47,17 @@ inline constexpr size_t kMaxChunkSizeDigits = 16;
 // local copy untouched and creates nothing.
 bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits = {});
 
+// Where an answer's bytes come from: the connection, or memory in tests and the fuzzer.
+class ByteSource {
+ public:
+  enum class Status { Data, Closed, TimedOut };
+  virtual ~ByteSource() = default;
+  // Waits up to timeoutMs and receives at most capacity bytes into buffer; sets got.
+  virtual Status receive(char* buffer, size_t capacity, int timeoutMs, size_t& got) = 0;
+};
+
+// Reads one answer (status line, headers, body) from source and stores the body as HttpGetToFile
+// does. Exposed for tests and fuzzing.
+bool readHttpResponse(ByteSource& source, const std::filesystem::path& localPath, const HttpLimits& limits);
+
 }  // namespace ovrel::net
