@@ -1,0 +1,349 @@
+#include "state/state_loader.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/byte_io.hpp"
+#include "platform/files.hpp"
+#include "platform/image.hpp"
+#include "store/store_paths.hpp"
+
+namespace ovrel::state {
+
+namespace {
+
+using platform::ByteReader;
+
+// Smallest number of bytes one element of each list takes in the file (a text takes at least its
+// terminator). A count is accepted only when count × this fits into the bytes left, which bounds
+// every reservation by a small multiple of the file size.
+constexpr size_t kInt = 4;
+constexpr size_t kText = 1;
+constexpr size_t kPlayerMin = kText + 8 * kInt + 2 * kInt;
+constexpr size_t kCompanyScalars = 14;
+constexpr size_t kCompanyBlockValues = 10 + 10 + 40 + 9 + 9 + 9;
+constexpr size_t kCompanyMin = kText + (kCompanyScalars + kCompanyBlockValues) * kInt + 2 * kInt;
+constexpr size_t kBankMin = kText + 21 * kInt + 2 * kInt;
+constexpr size_t kEconomyValues = 2 + 3 * 5 + 10 + 11 + 9 + 9 + 1 + 2 * 12 + 10 + 10 * 16;
+constexpr size_t kEconomyMin = kEconomyValues * kInt + 5 * kInt;
+constexpr size_t kWorkerMin = kText + 30 * kInt;
+constexpr size_t kDebtCollectionMin = kText + 13 * kInt + kInt;
+
+class Parser {
+ public:
+  Parser(std::string_view bytes, const StateReadOptions& options, GameState& out)
+      : bytes_(bytes), r_(bytes), options_(options), out_(out) {}
+
+  StateReadResult run() {
+    int32_t round = 0;
+    // Not even a round number: this is no state file.
+    if (!r_.readInt32(round)) return StateReadResult::Broken;
+    out_.round = round;
+    if (options_.expectedRound && *options_.expectedRound != round) return StateReadResult::WrongRound;
+    if (options_.variant == StateVariant::Player) {
+      std::string name;  // a file that ends right after the round has no name
+      if (!r_.atEnd() && !readText(name)) return StateReadResult::Broken;
+      if (options_.expectedPlayer && *options_.expectedPlayer != name) return StateReadResult::WrongPlayer;
+      out_.playerName = std::move(name);
+    }
+    loadLogoNames();
+    for (int k = static_cast<int>(Section::Players); k <= kStateSectionCount; ++k) {
+      const auto section = static_cast<Section>(k);
+      if (!sectionInVariant(section, options_.variant)) continue;
+      if (r_.atEnd()) {
+        fillMissingFrom(section);
+        return StateReadResult::Loaded;
+      }
+      if (!readSection(section)) return StateReadResult::Broken;
+    }
+    return StateReadResult::Loaded;
+  }
+
+ private:
+  using Section = StateSection;
+
+  bool readSection(Section section) {
+    GameState& s = out_;
+    switch (section) {
+      case Section::Players: return readList(s.players, kPlayerMin, [this](Player& p) { return readPlayer(p); });
+      case Section::Companies: return readList(s.companies, kCompanyMin, [this](Company& c) { return readCompany(c); });
+      case Section::Banks: return readList(s.banks, kBankMin, [this](Bank& b) { return readBank(b); });
+      case Section::Notices:
+        return readList(s.notices, 4 * kInt + kText, [this](Notice& n) { return readValues(n.values) && readText(n.text); });
+      case Section::BankruptcyCases: return readBlocks(s.bankruptcyCases);
+      case Section::ProfitLossLines:
+        return readList(s.profitLossLines, 4 * kInt + kText,
+                        [this](ProfitLossLine& l) { return readValues(l.values) && readText(l.label); });
+      case Section::CeoVotes: return readBlocks(s.ceoVotes);
+      case Section::ReservedListA: return readBlocks(s.reservedListA);
+      case Section::ValueA: return r_.readInt32(s.valueA);
+      case Section::Forests: return readForests();
+      case Section::ValueB: return r_.readInt32(s.valueB);
+      case Section::Workers: return readWorkers();
+      case Section::JobOffers: return readBlocks(s.jobOffers);
+      case Section::Employments: return readBlocks(s.employments);
+      case Section::Machines: return readBlocks(s.machines);
+      case Section::ValueCAndPairD: return r_.readInt32(s.valueC) && readValues(s.pairD);
+      case Section::Computers: return readBlocks(s.computers);
+      case Section::TableE: {
+        // The count in front of table E does not change its size: seven values always follow.
+        int32_t ignoredCount = 0;
+        return r_.readInt32(ignoredCount) && readValues(s.tableE);
+      }
+      case Section::Economy: return readList(s.economy, kEconomyMin, [this](EconomyRecord& e) { return readEconomy(e); });
+      case Section::ReservedNamedList: return readNamed(s.reservedNamedList);
+      case Section::Trades: return readBlocks(s.trades);
+      case Section::GoodsMarket: return readBlocks(s.goodsMarket);
+      case Section::MarketOffers: return readBlocks(s.marketOffers);
+      case Section::LoggingRights: return readBlocks(s.loggingRights);
+      case Section::Stocks: return readNamed(s.stocks);
+      case Section::CreditOffers: return readNamed(s.creditOffers);
+      case Section::Bonds: return readNamed(s.bonds);
+      case Section::Loans: return readNamed(s.loans);
+      case Section::Funds: return readNamed(s.funds);
+      case Section::SavingsAccounts: return readBlocks(s.savingsAccounts);
+      case Section::BlockEntries: return readBlocks(s.blockEntries);
+      case Section::CurrentAccounts: return readBlocks(s.currentAccounts);
+      case Section::LevyDebts:
+        return readList(s.levyDebts, kText + 11 * kInt,
+                        [this](LevyDebt& d) { return readText(d.label) && readValues(d.values); });
+      case Section::ValueF: return r_.readInt32(s.valueF);
+      case Section::LawInitiatives:
+        return readList(s.lawInitiatives, kText + 8 * kInt,
+                        [this](LawInitiative& l) { return readText(l.title) && readValues(l.values); });
+      case Section::Laws: {
+        for (int law = 1; law <= kLawCount; ++law) {
+          if (!readValues(s.laws.entries[static_cast<size_t>(law)])) return false;
+        }
+        return true;
+      }
+      case Section::ShareOrders: return readBlocks(s.shareOrders);
+      case Section::FundOrders: return readBlocks(s.fundOrders);
+      case Section::National: return readValues(s.national);
+      case Section::DebtCollections:
+        return readList(s.debtCollections, kDebtCollectionMin, [this](DebtCollection& d) {
+          return readText(d.name) && readValues(d.values) && readArrays(d.items);
+        });
+      case Section::Round:
+      case Section::PlayerName: break;  // read before the sections
+    }
+    return false;
+  }
+
+  // An older file ends before `first`: the sections it lacks read as empty lists and zero values,
+  // as if every count and number in them were 0.
+  void fillMissingFrom(Section first) {
+    if (first <= Section::Forests) out_.forests.assign(1, Forest{});  // N = 0: forest number 0 only
+    if (first <= Section::Workers) out_.workers.assign(1, Worker{});
+    if (first <= Section::Laws) out_.laws = LawTable{};
+  }
+
+  // A text with its terminator. Every text of the file is followed by its terminator; one that
+  // runs into the end of the file means the file was cut inside it.
+  bool readText(std::string& out) {
+    if (!r_.readText(out)) return false;
+    const char last = bytes_[r_.position() - 1];
+    return last == '\r' || last == '\n' || last == '\0';
+  }
+
+  template <size_t N>
+  bool readValues(std::array<int32_t, N>& values) {
+    return r_.readBlock(values.data(), N);
+  }
+
+  // count, then `count` elements; a count below 1 means none.
+  template <typename T, typename ReadOne>
+  bool readList(std::vector<T>& list, size_t minElementBytes, ReadOne&& readOne) {
+    list.clear();
+    int32_t count = 0;
+    if (!r_.readInt32(count)) return false;
+    if (count < 1) return true;
+    const auto n = static_cast<size_t>(count);
+    if (n > r_.remaining() / minElementBytes) return false;
+    list.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+      if (!readOne(list.emplace_back())) return false;
+    }
+    return true;
+  }
+
+  // Lists whose elements are one block of values.
+  template <typename T>
+  bool readBlocks(std::vector<T>& list) {
+    constexpr size_t n = std::tuple_size_v<decltype(T::values)>;
+    return readList(list, n * kInt, [this](T& e) { return readValues(e.values); });
+  }
+
+  // Lists whose elements are a name text and one block of values.
+  template <typename T>
+  bool readNamed(std::vector<T>& list) {
+    constexpr size_t n = std::tuple_size_v<decltype(T::values)>;
+    return readList(list, kText + n * kInt, [this](T& e) { return readText(e.name) && readValues(e.values); });
+  }
+
+  template <size_t N>
+  bool readArrays(std::vector<std::array<int32_t, N>>& list) {
+    return readList(list, N * kInt, [this](std::array<int32_t, N>& a) { return readValues(a); });
+  }
+
+  // Keyed table: count, then per entry the key text and N values.
+  template <size_t N>
+  bool readKeyed(std::vector<KeyedEntry<N>>& table) {
+    return readList(table, kText + N * kInt, [this](KeyedEntry<N>& e) { return readText(e.key) && readValues(e.values); });
+  }
+
+  bool readPlayer(Player& p) {
+    if (!readText(p.name) || !readValues(p.values)) return false;
+    p.logo = logo(0, p.id());
+    return readKeyed(p.shareHoldings) && readKeyed(p.fundHoldings);
+  }
+
+  bool readCompany(Company& c) {
+    // The file's blocks are 10, 10, 40, 9, 9, 9 values; the company keeps 10, 9, 36, 9, 9, 9.
+    std::array<int32_t, kCompanyBlockValues> blocks{};
+    if (!readText(c.name) || !readValues(c.values) || !readValues(blocks)) return false;
+    auto from = blocks.begin();
+    auto take = [&from](auto& array, size_t fileCount) {
+      std::copy_n(from, array.size(), array.begin());
+      from += static_cast<std::ptrdiff_t>(fileCount);
+    };
+    take(c.arrayA, 10);
+    take(c.arrayB, 10);
+    take(c.arrayC, 40);
+    take(c.arrayD, 9);
+    take(c.arrayE, 9);
+    take(c.arrayF, 9);
+    c.logo = logo(1, c.id());
+    return readKeyed(c.shareHoldings) && readKeyed(c.fundHoldings);
+  }
+
+  bool readBank(Bank& b) {
+    if (!readText(b.name) || !readValues(b.values)) return false;
+    b.logo = logo(2, b.id());
+    return readKeyed(b.shareHoldings) && readKeyed(b.fundHoldings);
+  }
+
+  bool readForests() {
+    auto& forests = out_.forests;
+    forests.clear();
+    int32_t highest = 0;
+    if (!r_.readInt32(highest)) return false;
+    // N is the highest forest number; the table holds numbers 0..N. A negative N holds none.
+    if (highest < 0) return true;
+    const size_t n = static_cast<size_t>(highest) + 1;
+    if (n > r_.remaining() / sizeof(Forest::values)) return false;
+    forests.resize(n);
+    for (auto& f : forests) {
+      if (!readValues(f.values)) return false;
+    }
+    return true;
+  }
+
+  bool readWorkers() {
+    auto& workers = out_.workers;
+    workers.assign(1, Worker{});  // entry 0 stays empty
+    int32_t count = 0;
+    if (!r_.readInt32(count)) return false;
+    if (count < 1) return true;
+    const auto n = static_cast<size_t>(count);
+    if (n > r_.remaining() / kWorkerMin) return false;
+    workers.resize(n + 1);
+    for (size_t k = 1; k <= n; ++k) {
+      if (!readText(workers[k].name) || !readValues(workers[k].values)) return false;
+    }
+    return true;
+  }
+
+  bool readEconomy(EconomyRecord& e) {
+    return readValues(e.head) && readValues(e.taxes) && readValues(e.marketsA) && readValues(e.marketsB) &&
+           readValues(e.totals) && readValues(e.block11) && readValues(e.block9a) && readValues(e.block9b) &&
+           r_.readInt32(e.single) && readValues(e.ageClassesA) && readValues(e.ageClassesB) &&
+           readValues(e.block10) && readRows(e.rows) && readKeyed(e.table15) && readKeyed(e.table14) &&
+           readKeyed(e.table10a) && readKeyed(e.table10b) && readKeyed(e.table10c);
+  }
+
+  template <size_t Rows, size_t N>
+  bool readRows(std::array<std::array<int32_t, N>, Rows>& rows) {
+    for (auto& row : rows) {
+      if (!readValues(row)) return false;
+    }
+    return true;
+  }
+
+  // The logo folder is listed once, so that a world of many participants without logos does not
+  // try to open one missing file per participant.
+  void loadLogoNames() {
+    if (options_.logoDir.empty()) return;
+    logoNames_ = platform::listEntries(options_.logoDir, "*.png");
+  }
+
+  Logo logo(int32_t kind, int32_t id) const {
+    if (logoNames_.empty()) return nullptr;
+    const std::string name = logoFileName(kind, id);
+    if (!std::binary_search(logoNames_.begin(), logoNames_.end(), name)) return nullptr;
+    return platform::loadPng(options_.logoDir / name);
+  }
+
+  std::string_view bytes_;
+  ByteReader r_;
+  const StateReadOptions& options_;
+  GameState& out_;
+  std::vector<std::string> logoNames_;  // sorted
+};
+
+}  // namespace
+
+StateReadResult readState(std::string_view bytes, const StateReadOptions& options, GameState& out) {
+  return Parser(bytes, options, out).run();
+}
+
+std::string logoFileName(int32_t kind, int32_t id) {
+  return std::to_string(kind) + "-" + std::to_string(id) + ".png";
+}
+
+std::string stateFileName(int32_t round) { return std::to_string(round) + ".ovrgam"; }
+
+bool loadStateFile(const std::filesystem::path& file, const StateReadOptions& options, GameState& state,
+                   platform::Ui& ui) {
+  std::string bytes;
+  if (!platform::readWholeFile(file, bytes)) return true;
+  GameState fresh;
+  const StateReadResult result = readState(bytes, options, fresh);
+  bytes = std::string();
+  switch (result) {
+    case StateReadResult::Loaded: break;
+    case StateReadResult::WrongRound:
+      ui.message("Fehler", "Dieser Spielstand ist nicht für die Runde " +
+                               std::to_string(options.expectedRound.value_or(0)) + " gemacht.");
+      return false;
+    case StateReadResult::WrongPlayer:
+      ui.message("Fehler",
+                 "Dieser Spielstand ist nicht für den Spieler " + options.expectedPlayer.value_or("") + " gemacht.");
+      return false;
+    case StateReadResult::Broken:
+      ui.message("Fehler", "Der Spielstand " + file.string() + " ist beschädigt und konnte nicht gelesen werden.");
+      return false;
+  }
+  if (options.variant == StateVariant::Player) {
+    // The order books are only in the full variant; a player's file leaves them as they were.
+    fresh.shareOrders = std::move(state.shareOrders);
+    fresh.fundOrders = std::move(state.fundOrders);
+  }
+  std::swap(state, fresh);
+  return true;
+}
+
+bool loadState(const std::filesystem::path& base, std::string_view gameName, int32_t round,
+               std::string_view playerName, GameState& state, platform::Ui& ui) {
+  if (!store::isSafeName(gameName)) return true;
+  const std::filesystem::path game = store::gameDir(base, gameName);
+  StateReadOptions options;
+  options.variant = playerName.empty() ? StateVariant::Full : StateVariant::Player;
+  options.expectedRound = round;
+  if (!playerName.empty()) options.expectedPlayer = std::string(playerName);
+  options.logoDir = game / std::string(store::kLogosDir);
+  return loadStateFile(game / std::string(store::kStateDir) / stateFileName(round), options, state, ui);
+}
+
+}  // namespace ovrel::state
