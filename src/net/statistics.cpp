@@ -1,0 +1,308 @@
+#include "net/statistics.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/byte_io.hpp"
+#include "platform/files.hpp"
+#include "state/lookups.hpp"
+#include "store/store_paths.hpp"
+
+namespace ovrel::net {
+
+namespace {
+
+// A file of 10^4 stocks over a few hundred rounds stays far below this.
+constexpr size_t kMaxFileBytes = size_t{1} << 30;
+// The smallest snapshot (round and M) and the smallest entry (a key ended by one byte, six values).
+constexpr size_t kMinSnapshotBytes = 8;
+constexpr size_t kMinEntryBytes = 1 + 6 * 4;
+// The values the file stores, as positions in StatEntry::values.
+constexpr std::array<size_t, 6> kStoredValues = {0, 1, 3, 4, 5, 6};
+
+int32_t clamp32(int64_t v) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int64_t times(int64_t a, int64_t b) {
+  const __int128 p = static_cast<__int128>(a) * b;
+  if (p > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+  if (p < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(p);
+}
+
+// Adds entries to a snapshot; a repeated key overwrites the earlier entry in its place.
+class SnapshotBuilder {
+ public:
+  explicit SnapshotBuilder(RoundSnapshot& snapshot) : snapshot_(snapshot) {
+    for (size_t i = 0; i < snapshot_.entries.size(); ++i) positions_.emplace(snapshot_.entries[i].key, i);
+  }
+  void put(std::string key, const std::array<int32_t, 7>& values) {
+    const auto [it, added] = positions_.emplace(key, snapshot_.entries.size());
+    if (added) {
+      snapshot_.entries.push_back({std::move(key), values});
+    } else {
+      snapshot_.entries[it->second].values = values;
+    }
+  }
+
+ private:
+  RoundSnapshot& snapshot_;
+  std::unordered_map<std::string, size_t> positions_;
+};
+
+std::string problemAt(const char* what, size_t section, size_t snapshot, const platform::ByteReader& r,
+                      size_t total) {
+  static constexpr const char* kSections[] = {"Spieler", "Aktien", "Fonds"};
+  return std::string(what) + " in Abschnitt " + kSections[section] + ", Runde Nr. " + std::to_string(snapshot + 1) +
+         " (Byte " + std::to_string(r.position()) + " von " + std::to_string(total) + ")";
+}
+
+// Owner key of the sums by owner.
+int64_t ownerKey(int32_t id, int32_t kind) { return (static_cast<int64_t>(kind) << 32) ^ static_cast<uint32_t>(id); }
+
+// What the balance views need of the whole round, gathered in one pass per list.
+struct RoundSums {
+  explicit RoundSums(const state::GameState& s) {
+    for (const auto& a : s.savingsAccounts) savings[ownerKey(a.ownerId(), a.ownerKind())] += a.balance();
+    for (const auto& m : s.machines) assets[ownerKey(m.ownerId(), m.ownerKind())] += m.value();
+    for (const auto& c : s.computers) assets[ownerKey(c.ownerId(), c.ownerKind())] += c.value();
+    for (const auto& f : s.forests) assets[ownerKey(f.ownerId(), f.ownerKind())] += f.value();
+    for (const auto& l : s.loggingRights) assets[ownerKey(l.holderId(), l.holderKind())] += l.value();
+    // Stock and fund id 0 stand for no record and are never valued.
+    for (const auto& st : s.stocks) {
+      if (st.id() != 0) stockPrices[st.name] += st.price();
+    }
+    for (const auto& f : s.funds) {
+      if (f.id() != 0) fundPrices[f.name] += f.unitPrice();
+    }
+  }
+  int64_t savingsOf(int32_t id, int32_t kind) const { return valueIn(savings, ownerKey(id, kind)); }
+  int64_t assetsOf(int32_t id, int32_t kind) const { return valueIn(assets, ownerKey(id, kind)); }
+
+  // Σ count held × price over the holdings (the first entry of a key counts, as in the lookups).
+  static int64_t holdingsValue(const std::vector<state::Holding>& holdings,
+                               const std::unordered_map<std::string, int64_t>& prices) {
+    int64_t sum = 0;
+    std::unordered_set<std::string_view> seen;
+    for (const auto& h : holdings) {
+      if (!seen.insert(h.key).second) continue;
+      const auto it = prices.find(h.key);
+      if (it != prices.end()) sum += times(h.values[state::kHeldCountIndex], it->second);
+    }
+    return sum;
+  }
+  template <typename Holder>
+  int64_t securitiesOf(const Holder& h) const {
+    return holdingsValue(h.shareHoldings, stockPrices) + holdingsValue(h.fundHoldings, fundPrices);
+  }
+
+  std::unordered_map<int64_t, int64_t> savings, assets;
+  std::unordered_map<std::string, int64_t> stockPrices, fundPrices;
+
+ private:
+  static int64_t valueIn(const std::unordered_map<int64_t, int64_t>& m, int64_t key) {
+    const auto it = m.find(key);
+    return it == m.end() ? 0 : it->second;
+  }
+};
+
+// The total of the company's balance sheet as the balance views draw it: every asset row, and a
+// loss (a profit of zero or below) booked on the asset side.
+int64_t companyBalanceTotal(const state::GameState& s, const RoundSums& sums, const state::Company& c) {
+  int64_t total = c.cash();
+  total += sums.securitiesOf(c);
+  total += sums.savingsOf(c.id(), 1);
+  if (const auto* own = state::findStock(s, c.stockId())) total += times(own->initialShares(), own->nominalValue());
+  total += sums.assetsOf(c.id(), 1);
+  total += times(c.warehouses(), s.valueB);
+  if (!s.goodsMarket.empty()) {
+    for (size_t i = 0; i < c.arrayA.size(); ++i) total += times(c.arrayA[i], s.goodsMarket.front().slotPrice(i));
+  }
+  if (c.profit() <= 0) total += c.profit();
+  return total;
+}
+
+// A bank has no balance sheet view of its own; its total is what it owns: securities, savings,
+// machines, computers, forests and logging rights.
+int64_t bankTotal(const RoundSums& sums, const state::Bank& b) {
+  return sums.securitiesOf(b) + sums.savingsOf(b.id(), 2) + sums.assetsOf(b.id(), 2);
+}
+
+}  // namespace
+
+const StatEntry* RoundSnapshot::find(std::string_view key) const {
+  for (const auto& e : entries) {
+    if (e.key == key) return &e;
+  }
+  return nullptr;
+}
+
+std::filesystem::path statisticsPath(const std::filesystem::path& base, std::string_view game) {
+  return store::gameDir(base, game) / std::string(kStatisticsFile);
+}
+
+turn::ReadOutcome parseStatistics(std::string_view bytes, StatisticsFile& out) {
+  platform::ByteReader r(bytes);
+  if (!r.readText(out.game) || !r.readInt32(out.lastRound) || !r.readText(out.playerName)) {
+    return {turn::ReadStatus::Damaged, "Kopf unvollständig (" + std::to_string(bytes.size()) + " Bytes)"};
+  }
+  std::vector<RoundSnapshot>* sections[] = {&out.lists.players, &out.lists.shares, &out.lists.funds};
+  for (size_t section = 0; section < 3; ++section) {
+    std::vector<RoundSnapshot>& list = *sections[section];
+    int32_t snapshots = 0;
+    if (!r.readInt32(snapshots) || snapshots < 0) {
+      return {turn::ReadStatus::Damaged, problemAt("Anzahl fehlt oder negativ", section, 0, r, bytes.size())};
+    }
+    list.reserve(std::min<size_t>(static_cast<size_t>(snapshots), r.remaining() / kMinSnapshotBytes));
+    for (int32_t k = 0; k < snapshots; ++k) {
+      RoundSnapshot snapshot;
+      int32_t entries = 0;
+      if (!r.readInt32(snapshot.round) || !r.readInt32(entries) || entries < 0) {
+        return {turn::ReadStatus::Damaged, problemAt("Runde unvollständig", section, k, r, bytes.size())};
+      }
+      snapshot.entries.reserve(std::min<size_t>(static_cast<size_t>(entries), r.remaining() / kMinEntryBytes));
+      SnapshotBuilder builder(snapshot);
+      for (int32_t e = 0; e < entries; ++e) {
+        std::string key;
+        int32_t stored[6] = {};
+        if (!r.readText(key) || !r.readBlock(stored, 6)) {
+          // The snapshot is cut; what it holds so far is kept with it.
+          list.push_back(std::move(snapshot));
+          return {turn::ReadStatus::Damaged, problemAt("Eintrag unvollständig", section, k, r, bytes.size())};
+        }
+        std::array<int32_t, 7> values{};
+        values[2] = -1;
+        for (size_t i = 0; i < kStoredValues.size(); ++i) values[kStoredValues[i]] = stored[i];
+        builder.put(std::move(key), values);
+      }
+      list.push_back(std::move(snapshot));
+    }
+  }
+  if (!r.atEnd()) {
+    return {turn::ReadStatus::Damaged, std::to_string(r.remaining()) + " Bytes nach dem letzten Abschnitt"};
+  }
+  return {};
+}
+
+std::string serializeStatistics(const StatisticsFile& file) {
+  platform::ByteWriter w;
+  w.writeLine(file.game);
+  w.writeInt32(file.lastRound);
+  w.writeLine(file.playerName);
+  for (const auto* list : {&file.lists.players, &file.lists.shares, &file.lists.funds}) {
+    w.writeInt32(clamp32(static_cast<int64_t>(list->size())));
+    for (const auto& snapshot : *list) {
+      w.writeInt32(snapshot.round);
+      w.writeInt32(clamp32(static_cast<int64_t>(snapshot.entries.size())));
+      for (const auto& e : snapshot.entries) {
+        w.writeLine(e.key);
+        for (const size_t i : kStoredValues) w.writeInt32(e.values[i]);
+      }
+    }
+  }
+  return w.take();
+}
+
+int32_t ReadStatistics(const std::filesystem::path& base, std::string_view game, int32_t round, Statistics& lists,
+                       platform::Ui& ui, platform::Log* log) {
+  lists = Statistics{};
+  const auto path = statisticsPath(base, game);
+  std::string bytes;
+  if (!store::isSafeName(game) || !platform::isFile(path) || !platform::readWholeFile(path, bytes, kMaxFileBytes)) {
+    if (round > 1) ui.message("Fehler", "Konnte die statistischen Angaben nicht lesen.\n");
+    return 0;
+  }
+  StatisticsFile file;
+  const auto outcome = parseStatistics(bytes, file);
+  if (file.game != game) {
+    ui.message("Fehler", "Statistischen Angaben gehören nicht zu diesem Spiel.\n");
+    return 0;
+  }
+  lists = std::move(file.lists);
+  if (outcome.status == turn::ReadStatus::Damaged) {
+    if (log != nullptr) log->LogAppend("Statistik beschädigt: " + path.string() + ": " + outcome.problem);
+    return 0;
+  }
+  return file.lastRound;
+}
+
+RoundSnapshot playerSnapshot(const state::GameState& s, int32_t round) {
+  RoundSnapshot snapshot{round, {}};
+  SnapshotBuilder builder(snapshot);
+  const RoundSums sums(s);
+  for (const auto& p : s.players) {
+    const int64_t wealth = int64_t{p.values[1]} + sums.savingsOf(p.id(), 0);
+    builder.put(std::to_string(p.id()), {p.id(), -1, -1, -1, clamp32(wealth), -1, p.equity()});
+  }
+  return snapshot;
+}
+
+RoundSnapshot shareSnapshot(const state::GameState& s, int32_t round) {
+  RoundSnapshot snapshot{round, {}};
+  SnapshotBuilder builder(snapshot);
+  const RoundSums sums(s);
+  std::unordered_map<int32_t, const state::Company*> companyOf;
+  std::unordered_map<int32_t, const state::Bank*> bankOf;
+  for (const auto& c : s.companies) companyOf.emplace(c.stockId(), &c);
+  for (const auto& b : s.banks) bankOf.emplace(b.stockId(), &b);
+  for (const auto& st : s.stocks) {
+    std::array<int32_t, 7> v = {st.id(), st.price(), st.totalShares(), -1, -1, -1, -1};
+    if (const auto c = companyOf.find(st.id()); c != companyOf.end()) {
+      v[3] = c->second->equity();
+      v[4] = clamp32(companyBalanceTotal(s, sums, *c->second));
+      v[5] = c->second->profit();
+      v[6] = c->second->dividend();
+    } else if (const auto b = bankOf.find(st.id()); b != bankOf.end()) {
+      v[3] = b->second->equity();
+      v[4] = clamp32(bankTotal(sums, *b->second));
+    }
+    builder.put(std::to_string(st.id()), v);
+  }
+  return snapshot;
+}
+
+RoundSnapshot fundSnapshot(const state::GameState& s, int32_t round) {
+  RoundSnapshot snapshot{round, {}};
+  SnapshotBuilder builder(snapshot);
+  // Units of each fund held by all participants (the first entry of a key per holder counts).
+  std::unordered_map<std::string, int64_t> unitsHeld;
+  const auto count = [&unitsHeld](const std::vector<state::Holding>& holdings) {
+    std::unordered_set<std::string_view> seen;
+    for (const auto& h : holdings) {
+      if (seen.insert(h.key).second) unitsHeld[h.key] += h.values[state::kHeldCountIndex];
+    }
+  };
+  for (const auto& p : s.players) count(p.fundHoldings);
+  for (const auto& c : s.companies) count(c.fundHoldings);
+  for (const auto& b : s.banks) count(b.fundHoldings);
+  for (const auto& f : s.funds) {
+    const auto it = unitsHeld.find(f.name);
+    const int64_t value = it == unitsHeld.end() ? 0 : times(it->second, f.unitPrice());
+    builder.put(std::to_string(f.id()), {f.id(), f.unitPrice(), -1, -1, clamp32(value), -1, -1});
+  }
+  return snapshot;
+}
+
+bool AddRoundStatistics(const std::filesystem::path& base, std::string_view game, int32_t round,
+                        std::string_view playerName, const state::GameState& state, Statistics& lists) {
+  const auto add = [round](std::vector<RoundSnapshot>& list, RoundSnapshot snapshot) {
+    const auto same = std::find_if(list.begin(), list.end(), [round](const auto& s) { return s.round == round; });
+    if (same != list.end()) {
+      *same = std::move(snapshot);
+    } else {
+      list.push_back(std::move(snapshot));
+    }
+  };
+  add(lists.players, playerSnapshot(state, round));
+  add(lists.shares, shareSnapshot(state, round));
+  add(lists.funds, fundSnapshot(state, round));
+  if (!store::isSafeName(game)) return false;
+  StatisticsFile file{std::string(game), round, std::string(playerName), lists};
+  return platform::safeSave(statisticsPath(base, game), serializeStatistics(file));
+}
+
+}  // namespace ovrel::net

@@ -1,0 +1,296 @@
+#include "net/statistics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "platform/byte_io.hpp"
+#include "platform/clock.hpp"
+#include "platform/log.hpp"
+#include "support/scripted_ui.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace ovrel;
+using net::RoundSnapshot;
+using net::StatEntry;
+using test::readFile;
+using test::ScriptedUi;
+using test::TempDir;
+using test::writeFile;
+
+namespace {
+
+state::Holding holding(std::string key, int32_t count) {
+  state::Holding h;
+  h.key = std::move(key);
+  h.values = {0, 0, count};
+  return h;
+}
+
+// One company with something in every row of its balance sheet, a bank, two players, two funds.
+state::GameState world() {
+  state::GameState s;
+  state::Player anna;
+  anna.name = "Anna";
+  anna.values = {4, 5000, 0, 0, 7000, 0, 0, 0};  // id, second value, ..., equity
+  anna.fundHoldings = {holding("Misch", 3), holding("Misch", 99)};  // the first entry of a key counts
+  state::Player bert = anna;
+  bert.name = "Bert";
+  bert.id() = 5;
+  bert.fundHoldings = {holding("Misch", 2)};
+  s.players = {anna, bert};
+
+  state::Company c;
+  c.name = "Holzwerk";
+  c.id() = 3;
+  c.stockId() = 30;
+  c.cash() = 1000;
+  c.equity() = 2500;
+  c.profit() = -40;
+  c.dividend() = 6;
+  c.warehouses() = 2;
+  c.arrayA[0] = 3;
+  c.shareHoldings = {holding("Waldbank", 10)};
+  c.fundHoldings = {holding("Misch", 5)};
+  s.companies = {c};
+  state::Bank b;
+  b.name = "Waldbank";
+  b.id() = 3;  // same id as the company: another participant
+  b.stockId() = 20;
+  b.equity() = 90000;
+  b.shareHoldings = {holding("Holzwerk", 4)};
+  s.banks = {b};
+
+  const auto stock = [&s](std::string name, int32_t id, int32_t price, int32_t total, int32_t initial, int32_t nominal) {
+    state::Stock st;
+    st.name = std::move(name);
+    st.values = {id, 0, 0, total, price, initial, nominal, 0};
+    s.stocks.push_back(st);
+  };
+  stock("Holzwerk", 30, 15, 1000, 50, 10);
+  stock("Waldbank", 20, 12, 400, 0, 0);
+  stock("Ohne", 40, 1, 1, 0, 0);  // no issuer
+  const auto fund = [&s](std::string name, int32_t id, int32_t unitPrice) {
+    state::Fund f;
+    f.name = std::move(name);
+    f.id() = id;
+    f.unitPrice() = unitPrice;
+    s.funds.push_back(f);
+  };
+  fund("Misch", 8, 20);
+  fund("Leer", 9, 30);
+
+  state::SavingsAccount sa;
+  sa.ownerId() = 3;
+  sa.ownerKind() = 1;
+  sa.balance() = 300;
+  s.savingsAccounts.push_back(sa);
+  sa.ownerId() = 4;
+  sa.ownerKind() = 0;
+  sa.balance() = 250;
+  s.savingsAccounts.push_back(sa);
+  state::Machine m;
+  m.ownerId() = 3;
+  m.ownerKind() = 1;
+  m.value() = 700;
+  s.machines.push_back(m);
+  m.ownerKind() = 2;  // the bank's
+  m.value() = 11;
+  s.machines.push_back(m);
+  state::Computer pc;
+  pc.ownerId() = 3;
+  pc.ownerKind() = 1;
+  pc.value() = 80;
+  s.computers.push_back(pc);
+  s.forests[5].ownerId() = 3;
+  s.forests[5].ownerKind() = 1;
+  s.forests[5].value() = 900;
+  state::LoggingRight lr;
+  lr.holderId() = 3;
+  lr.holderKind() = 1;
+  lr.value() = 60;
+  s.loggingRights.push_back(lr);
+  s.valueB = 250;
+  state::GoodsMarket gm;
+  gm.values[0] = 7;
+  s.goodsMarket.push_back(gm);
+  return s;
+}
+
+net::StatisticsFile sampleFile() {
+  net::StatisticsFile f;
+  f.game = "Wald";
+  f.lastRound = 2;
+  f.playerName = "Jörg";
+  f.lists.players = {{1, {{"4", {4, -1, -1, -1, 100, -1, 50}}}}, {2, {{"4", {4, -1, -1, -1, 110, -1, 55}}}}};
+  f.lists.shares = {{2, {{"30", {30, 15, -1, 2500, 4241, -40, 6}}, {"20", {20, 12, -1, 90000, 181, -1, -1}}}}};
+  f.lists.funds = {};
+  return f;
+}
+
+std::string le(int32_t v) {
+  platform::ByteWriter w;
+  w.writeInt32(v);
+  return w.bytes();
+}
+
+}  // namespace
+
+TEST(StatisticsFile, LayoutAndRoundTrip) {
+  net::StatisticsFile f;
+  f.game = "Wald";
+  f.lastRound = 3;
+  f.playerName = "Jörg";
+  f.lists.funds = {{3, {{"8", {8, 20, 77, -1, 100, -1, -1}}}}};
+  EXPECT_EQ(net::serializeStatistics(f), "Wald\r\n" + le(3) + "J\xF6rg\r\n" + le(0) + le(0) + le(1) + le(3) + le(1) +
+                                             "8\r\n" + le(8) + le(20) + le(-1) + le(100) + le(-1) + le(-1));
+
+  net::StatisticsFile back;
+  ASSERT_EQ(net::parseStatistics(net::serializeStatistics(f), back).status, turn::ReadStatus::Read);
+  EXPECT_EQ(back.game, "Wald");
+  EXPECT_EQ(back.lastRound, 3);
+  EXPECT_EQ(back.playerName, "Jörg");
+  ASSERT_EQ(back.lists.funds.size(), 1u);
+  // Value 3 lives only in memory.
+  EXPECT_EQ(back.lists.funds[0].entries[0].values, (std::array<int32_t, 7>{8, 20, -1, -1, 100, -1, -1}));
+
+  const auto sample = sampleFile();
+  net::StatisticsFile again;
+  ASSERT_EQ(net::parseStatistics(net::serializeStatistics(sample), again).status, turn::ReadStatus::Read);
+  EXPECT_EQ(again.lists, sample.lists);
+}
+
+TEST(StatisticsFile, RepeatedKeyOverwritesInPlace) {
+  const std::string bytes = "Wald\r\n" + le(1) + "A\r\n" + le(1) + le(1) + le(3) +  // players: one snapshot, 3 entries
+                            "4\r\n" + le(4) + le(1) + le(1) + le(1) + le(1) + le(1) +      //
+                            "5\r\n" + le(5) + le(2) + le(2) + le(2) + le(2) + le(2) +      //
+                            "4\r\n" + le(4) + le(3) + le(3) + le(3) + le(3) + le(3) +      //
+                            le(0) + le(0);
+  net::StatisticsFile f;
+  ASSERT_EQ(net::parseStatistics(bytes, f).status, turn::ReadStatus::Read);
+  ASSERT_EQ(f.lists.players.size(), 1u);
+  const auto& entries = f.lists.players[0].entries;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0], (StatEntry{"4", {4, 3, -1, 3, 3, 3, 3}}));
+  EXPECT_EQ(entries[1].key, "5");
+}
+
+TEST(StatisticsFile, DamagedFilesNeverReadBeyondTheirBytes) {
+  const std::string bytes = net::serializeStatistics(sampleFile());
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    net::StatisticsFile f;
+    const auto outcome = net::parseStatistics(std::string_view(bytes).substr(0, cut), f);
+    EXPECT_EQ(outcome.status, turn::ReadStatus::Damaged) << cut;
+    EXPECT_FALSE(outcome.problem.empty()) << cut;
+    EXPECT_LE(f.lists.players.size(), 2u);
+    EXPECT_LE(f.lists.shares.size(), 1u);
+  }
+  net::StatisticsFile f;
+  EXPECT_EQ(net::parseStatistics(bytes + "x", f).status, turn::ReadStatus::Damaged);
+  EXPECT_EQ(f.lists, sampleFile().lists);
+
+  for (const int32_t count : {-1, std::numeric_limits<int32_t>::max()}) {
+    net::StatisticsFile claimed;
+    EXPECT_EQ(net::parseStatistics("Wald\r\n" + le(1) + "A\r\n" + le(count) + le(1) + le(0), claimed).status,
+              turn::ReadStatus::Damaged)
+        << count;
+    net::StatisticsFile entries;
+    EXPECT_EQ(net::parseStatistics("Wald\r\n" + le(1) + "A\r\n" + le(1) + le(1) + le(count), entries).status,
+              turn::ReadStatus::Damaged)
+        << count;
+  }
+}
+
+TEST(Statistics, SnapshotsOfARound) {
+  const auto s = world();
+  const RoundSnapshot players = net::playerSnapshot(s, 4);
+  EXPECT_EQ(players.round, 4);
+  ASSERT_EQ(players.entries.size(), 2u);
+  // The record's second value plus the player's savings; equity.
+  EXPECT_EQ(players.entries[0], (StatEntry{"4", {4, -1, -1, -1, 5250, -1, 7000}}));
+  EXPECT_EQ(players.entries[1], (StatEntry{"5", {5, -1, -1, -1, 5000, -1, 7000}}));
+
+  const RoundSnapshot shares = net::shareSnapshot(s, 4);
+  ASSERT_EQ(shares.entries.size(), 3u);
+  // Cash 1000, shares 10 × 12, fund units 5 × 20, savings 300, initial shares 50 × 10, machine 700,
+  // computer 80, warehouses 2 × 250, forest 900, logging right 60, goods 3 × 7, and the loss -40.
+  EXPECT_EQ(*shares.find("30"), (StatEntry{"30", {30, 15, 1000, 2500, 4241, -40, 6}}));
+  // The bank: shares 4 × 15 and its machine 11.
+  EXPECT_EQ(*shares.find("20"), (StatEntry{"20", {20, 12, 400, 90000, 71, -1, -1}}));
+  EXPECT_EQ(*shares.find("40"), (StatEntry{"40", {40, 1, 1, -1, -1, -1, -1}}));
+
+  const RoundSnapshot funds = net::fundSnapshot(s, 4);
+  ASSERT_EQ(funds.entries.size(), 2u);
+  EXPECT_EQ(funds.entries[0], (StatEntry{"8", {8, 20, -1, -1, (3 + 2 + 5) * 20, -1, -1}}));
+  EXPECT_EQ(funds.entries[1], (StatEntry{"9", {9, 30, -1, -1, 0, -1, -1}}));
+
+  // A profit is not an asset.
+  auto profitable = s;
+  profitable.companies[0].profit() = 500;
+  EXPECT_EQ(net::shareSnapshot(profitable, 4).find("30")->values[4], 4281);
+
+  // Sums beyond 32 bits are held at the limit.
+  auto rich = s;
+  rich.companies[0].cash() = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(net::shareSnapshot(rich, 4).find("30")->values[4], std::numeric_limits<int32_t>::max());
+}
+
+TEST(Statistics, ReadAndAddOverRounds) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Spiele" / "Wald");
+  ScriptedUi ui;
+  net::Statistics lists;
+
+  // Round 1 of a new game: no file, no message; one snapshot per list is written.
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Wald", 1, lists, ui, nullptr), 0);
+  EXPECT_TRUE(ui.shown.empty());
+  ASSERT_TRUE(net::AddRoundStatistics(dir.path(), "Wald", 1, "Anna", world(), lists));
+  net::Statistics read;
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Wald", 2, read, ui, nullptr), 1);
+  EXPECT_EQ(read.players.size(), 1u);
+  EXPECT_EQ(read.shares.size(), 1u);
+  EXPECT_EQ(read.funds.size(), 1u);
+
+  ASSERT_TRUE(net::AddRoundStatistics(dir.path(), "Wald", 2, "Anna", world(), read));
+  ASSERT_TRUE(net::AddRoundStatistics(dir.path(), "Wald", 2, "Anna", world(), read));  // same round: replaced
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Wald", 1, lists, ui, nullptr), 2);
+  EXPECT_EQ(lists.players.size(), 2u);
+  EXPECT_EQ(lists.players[1].round, 2);
+  EXPECT_TRUE(ui.shown.empty());
+
+  // Without a file for a later round, and with a file of another game.
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Berg", 3, lists, ui, nullptr), 0);
+  EXPECT_EQ(ui.messagesTitled("Fehler"), std::vector<std::string>{"Konnte die statistischen Angaben nicht lesen.\n"});
+  std::filesystem::create_directories(dir.path() / "Spiele" / "Berg");
+  std::filesystem::copy_file(dir.path() / "Spiele" / "Wald" / "Stat.ovrStt", dir.path() / "Spiele" / "Berg" / "Stat.ovrStt");
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Berg", 3, lists, ui, nullptr), 0);
+  EXPECT_EQ(ui.messagesTitled("Fehler").back(), "Statistischen Angaben gehören nicht zu diesem Spiel.\n");
+  EXPECT_TRUE(lists.players.empty());
+
+  // The file cannot be written: the snapshot stays in memory, nothing is shown.
+  const size_t shown = ui.shown.size();
+  EXPECT_FALSE(net::AddRoundStatistics(dir.path(), "Ohne Ordner", 1, "Anna", world(), lists));
+  EXPECT_EQ(lists.players.size(), 1u);
+  EXPECT_EQ(ui.shown.size(), shown);
+}
+
+TEST(Statistics, ADamagedFileIsLoggedAndRewrittenByTheNextRound) {
+  TempDir dir;
+  platform::FixedClock clock(platform::makeDate(2024, 3, 1, 12, 30));
+  platform::Log log(clock);
+  ScriptedUi ui;
+  ASSERT_TRUE(log.open(dir.path(), ui));
+  const std::string bytes = net::serializeStatistics(sampleFile());
+  writeFile(dir.path() / "Spiele" / "Wald" / "Stat.ovrStt", bytes.substr(0, bytes.size() - 10));
+
+  net::Statistics lists;
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Wald", 3, lists, ui, &log), 0);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(lists.players, sampleFile().lists.players);  // what came before the fault
+  EXPECT_NE(readFile(dir.path() / "Ovrel.log").find("Statistik besch"), std::string::npos);
+
+  ASSERT_TRUE(net::AddRoundStatistics(dir.path(), "Wald", 3, "Anna", world(), lists));
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Wald", 3, lists, ui, &log), 3);
+  EXPECT_EQ(lists.players.size(), 3u);
+}
