@@ -1,0 +1,157 @@
+// ovrelctl turn: show a turn file, add a command to it, or write its send copy.
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "commands.hpp"
+#include "console_ui.hpp"
+#include "net/turn_file.hpp"
+#include "platform/byte_io.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+#include "state/state_loader.hpp"
+#include "turn/command.hpp"
+#include "turn/describe.hpp"
+#include "turn/state_index.hpp"
+
+namespace ovrelctl {
+
+namespace {
+
+namespace fs = std::filesystem;
+using ovrel::turn::ReadStatus;
+
+constexpr const char* kUsage =
+    "turn show TURNFILE [--state STATEFILE [--player NAME]] | turn add TURNFILE ACTORID ACTORKIND LINE | "
+    "turn sendcopy TURNFILE GAME FIRSTNAME SURNAME PLAYERKEY OUT";
+
+std::optional<int32_t> toInt32(const std::string& text) {
+  int32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+struct LoadedTurn {
+  ovrel::turn::Turn turn;
+  int32_t round = 0;  // as the file's header says
+  bool damaged = false;
+};
+
+// Reads a turn file given by its path. Reports a damaged file on stderr and keeps what could be
+// read. Nothing when the file is missing (and `missingIsEmpty` is false) or unreadable.
+std::optional<LoadedTurn> readTurnFile(const fs::path& file, bool missingIsEmpty) {
+  LoadedTurn loaded;
+  if (!ovrel::platform::isFile(file)) {
+    if (missingIsEmpty) {
+      // A new turn file takes its round from its name, "<round>.ovrtrn".
+      loaded.round = toInt32(file.stem().string()).value_or(0);
+      return loaded;
+    }
+    std::cerr << "Die Datei " << file.string() << " gibt es nicht.\n";
+    return std::nullopt;
+  }
+  std::string bytes;
+  if (!ovrel::platform::readWholeFile(file, bytes, size_t{256} << 20)) {
+    std::cerr << "Die Datei " << file.string() << " kann nicht gelesen werden.\n";
+    return std::nullopt;
+  }
+  ovrel::platform::ByteReader header(bytes);
+  if (!header.skipInt32(3) || !header.readInt32(loaded.round) || !header.skipInt32(1)) {
+    std::cerr << "Die Datei " << file.string() << " ist kürzer als der Kopf einer Spielzugdatei.\n";
+    return std::nullopt;
+  }
+  const auto outcome = ovrel::net::parseTurnFile(bytes, loaded.turn);
+  if (outcome.status == ReadStatus::Damaged) {
+    std::cerr << "Die Datei " << file.string() << " ist beschädigt: " << outcome.problem << "\n";
+    loaded.damaged = true;
+  }
+  return loaded;
+}
+
+int runShow(Args args) {
+  bool ok = true;
+  const std::string stateFile = takeOption(args, "--state", ok);
+  const std::string player = takeOption(args, "--player", ok);
+  if (!ok || args.size() != 1) return usageError(std::string("usage: ") + kUsage);
+  if (!player.empty() && stateFile.empty()) return usageError("--player needs --state");
+
+  const auto loaded = readTurnFile(args[0], false);
+  if (!loaded) return 1;
+
+  ovrel::state::GameState state;
+  if (!stateFile.empty()) {
+    if (!ovrel::platform::isFile(stateFile)) {
+      std::cerr << "Die Datei " << stateFile << " gibt es nicht.\n";
+      return 1;
+    }
+    ovrel::state::StateReadOptions options;
+    if (!player.empty()) options.expectedPlayer = player;
+    ConsoleUi ui(std::cerr);
+    if (!ovrel::state::loadStateFile(stateFile, options, state, ui)) return 1;
+  }
+  const ovrel::turn::StateIndex index(state);
+
+  std::cout << "send counter: " << loaded->turn.sendCounter << "\n";
+  std::cout << "commands: " << loaded->turn.commands.size() << "\n";
+  for (const auto& c : loaded->turn.commands) {
+    std::cout << c.actorId << "\t" << c.actorKind << "\t" << c.text;
+    if (!stateFile.empty()) std::cout << "\t" << ovrel::turn::DescribeCommand(index, c.text);
+    std::cout << "\n";
+  }
+  return loaded->damaged ? 1 : 0;
+}
+
+int runAdd(const Args& args) {
+  if (args.size() != 4) return usageError(std::string("usage: ") + kUsage);
+  const auto actorId = toInt32(args[1]);
+  const auto actorKind = toInt32(args[2]);
+  if (!actorId || !actorKind) return usageError("ACTORID and ACTORKIND must be numbers");
+
+  auto loaded = readTurnFile(args[0], true);
+  if (!loaded) return 1;
+  if (loaded->damaged) {
+    std::cerr << "Eine beschädigte Datei wird nicht überschrieben.\n";
+    return 1;
+  }
+  const ovrel::platform::SystemClock clock;
+  if (ovrel::turn::AddCommand(loaded->turn, *actorId, *actorKind, args[3], clock.now()) !=
+      ovrel::turn::AddResult::Added) {
+    std::cerr << "Ein Befehl darf keinen Zeilenumbruch enthalten.\n";
+    return 1;
+  }
+  if (!ovrel::platform::safeSave(args[0], ovrel::net::serializeTurnFile(loaded->turn, loaded->round))) {
+    std::cerr << "Die Datei " << args[0] << " kann nicht geschrieben werden.\n";
+    return 1;
+  }
+  return 0;
+}
+
+int runSendCopy(const Args& args) {
+  if (args.size() != 6) return usageError(std::string("usage: ") + kUsage);
+  const auto loaded = readTurnFile(args[0], false);
+  if (!loaded) return 1;
+  const ovrel::store::SignInRecord signIn{args[2], args[3], args[4]};
+  const ovrel::platform::SystemClock clock;
+  if (!ovrel::platform::safeSave(args[5], ovrel::net::buildSendCopy(loaded->turn, args[1], signIn, clock.now()))) {
+    std::cerr << "Die Datei " << args[5] << " kann nicht geschrieben werden.\n";
+    return 1;
+  }
+  return 0;
+}
+
+int runTurn(const Args& input) {
+  if (input.empty()) return usageError(std::string("usage: ") + kUsage);
+  const Args rest(input.begin() + 1, input.end());
+  if (input[0] == "show") return runShow(rest);
+  if (input[0] == "add") return runAdd(rest);
+  if (input[0] == "sendcopy") return runSendCopy(rest);
+  return usageError(std::string("usage: ") + kUsage);
+}
+
+}  // namespace
+
+OVRELCTL_COMMAND("turn", kUsage, runTurn);
+
+}  // namespace ovrelctl
