@@ -1,0 +1,60 @@
+#include "net/client_update.hpp"
+
+#include "platform/byte_io.hpp"
+#include "platform/files.hpp"
+#include "platform/process.hpp"
+#include "store/store_paths.hpp"
+
+namespace ovrel::net {
+
+namespace {
+
+// The build file holds one number; anything larger is not that file.
+constexpr size_t kMaxBuildFileBytes = 64 * 1024;
+
+}  // namespace
+
+std::string updaterProgramName() {
+  return std::string(kClientToken) + " Updater" + std::string(platform::kProgramExtension);
+}
+
+bool StartUpdater(const ProgramStarter& start) {
+  const std::string program = updaterProgramName();
+  return start ? start(program) : platform::startProgram(program);
+}
+
+bool CheckClientUpdate(Exchange& ex) {
+  const std::string fileName = "Client." + std::string(kClientToken) + ".txt";
+  const auto local = ex.base / std::string(store::kGamesDir) / fileName;
+
+  ex.ui.openProgress("Checke auf Updates");
+  ex.ui.setProgress("Baue Verbindung auf", 5);
+  ex.log.LogAppend("---Checkt Updates");
+  ex.ui.setProgress("Hole Datei", 5);
+  ex.ui.wait(100);
+
+  bool newer = false;
+  if (HttpGetToFile(ex.url(std::string(kServerUploadBase) + "/" + fileName), local, ex.httpLimits)) {
+    ex.log.LogAppend("Infos auf Remote-Server gefunden");
+    ex.ui.setProgress("Infos gefunden", 50);
+    ex.ui.wait(500);
+    std::string bytes;
+    if (platform::readWholeFile(local, bytes, kMaxBuildFileBytes)) {
+      // A file shorter than the number reads as build 0, like every number a file lacks.
+      int32_t build = 0;
+      platform::ByteReader(bytes).readInt32(build);
+      ex.log.LogAppend("gefundene Version " + std::to_string(build));
+      newer = build > kClientBuild;
+      ex.log.LogAppend(newer ? "Neuere Version des Clients ist verfügbar" : "Client Version ist aktuell");
+    }
+    platform::removeFile(local);
+  } else {
+    ex.log.LogAppend("Keine Infos über Updates gefunden");
+    ex.ui.setProgress("Keine Infos über Updates gefunden", 100);
+    ex.ui.wait(500);
+  }
+  ex.ui.closeProgress();
+  return newer;
+}
+
+}  // namespace ovrel::net
