@@ -118,7 +118,7 @@ int runState(const Args& input) {
 
   const bool withPlayer = options.variant == st::StateVariant::Player;
   if (asJson) {
-    std::cout << statejson::stateJson(state, withPlayer).dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
+    std::cout << statejson::stateJson(state, withPlayer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
               << "\n";
   } else {
     printSummary(std::cout, state, withPlayer);
