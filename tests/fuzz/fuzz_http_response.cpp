@@ -2,6 +2,7 @@
 // true or false without a crash, a hang or unbounded memory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
