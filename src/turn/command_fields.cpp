@@ -1,19 +1,20 @@
 #include "turn/command_fields.hpp"
 
+#include <cstring>
 #include <limits>
 
 namespace ovrel::turn {
 
 CommandFields::CommandFields(std::string_view line) {
-  size_t start = 0;
+  const char* p = line.data();
+  const char* const end = p + line.size();
   while (true) {
-    const size_t end = line.find(';', start);
-    const std::string_view field =
-        line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (kept_ < kMaxFields) fields_[kept_++] = field;
+    const auto* sep = static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
+    const char* const fieldEnd = sep != nullptr ? sep : end;
+    if (kept_ < kMaxFields) fields_[kept_++] = std::string_view(p, static_cast<size_t>(fieldEnd - p));
     ++count_;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+    if (sep == nullptr) break;
+    p = sep + 1;
   }
 }
 
@@ -23,40 +24,28 @@ int64_t CommandFields::amount(size_t n) const { return readAmount((*this)[n]); }
 namespace {
 
 int64_t readInteger(std::string_view text, bool apostrophes) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && (*p == ' ' || *p == '\t')) ++p;
   bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  // Accumulate as a negative number so that the smallest value is reachable without overflow.
-  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-  int64_t value = 0;
-  bool saturated = false;
-  bool lastWasDigit = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      const int digit = c - '0';
-      if (!saturated) {
-        if (value < (kMin + digit) / 10) {
-          saturated = true;
-        } else {
-          value = value * 10 - digit;
-        }
-      }
-      lastWasDigit = true;
-    } else if (apostrophes && c == '\'' && lastWasDigit && i + 1 < text.size() && text[i + 1] >= '0' &&
-               text[i + 1] <= '9') {
-      lastWasDigit = false;
-    } else {
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  // The magnitude, held at 2^63 + 1 once it is beyond every 64-bit value of either sign.
+  constexpr uint64_t kBeyond = (uint64_t{1} << 63) + 1;
+  uint64_t magnitude = 0;
+  for (; p != end; ++p) {
+    const auto digit = static_cast<unsigned>(*p - '0');
+    if (digit <= 9) {
+      magnitude = magnitude > (kBeyond - digit) / 10 ? kBeyond : magnitude * 10 + digit;
+    } else if (!(apostrophes && *p == '\'' && p != text.data() && p[-1] >= '0' && p[-1] <= '9' && p + 1 != end &&
+                 p[1] >= '0' && p[1] <= '9')) {
       break;
     }
   }
-  if (negative) return saturated ? kMin : value;
-  if (saturated || value == kMin) return std::numeric_limits<int64_t>::max();
-  return -value;
+  if (negative) {
+    return magnitude >= (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
+  }
+  return magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                               : static_cast<int64_t>(magnitude);
 }
 
 }  // namespace

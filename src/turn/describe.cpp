@@ -1,5 +1,6 @@
 #include "turn/describe.hpp"
 
+#include <charconv>
 #include <limits>
 
 #include "state/formatting.hpp"
@@ -27,6 +28,40 @@ int32_t clamp32(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(v);
+}
+
+void appendNumber(std::string& out, int64_t v) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  out.append(buffer, end);
+}
+
+void appendTimeWindow(std::string& out, int64_t from, int64_t to) {
+  if (from == 0) {
+    out += " sofort ";
+  } else if (to > from) {
+    out += " von Runde ";
+    appendNumber(out, from);
+    out += " bis ";
+    appendNumber(out, to);
+    out += ' ';
+  } else {
+    out += " in Runde ";
+    appendNumber(out, from);
+    out += ' ';
+  }
+}
+
+void appendMachineLabel(std::string& out, const state::Machine& machine) {
+  out += state::machineKindName(machine.kind());
+  out += " - ";
+  appendNumber(out, machine.id());
+}
+
+// Records named by one line lie anywhere in a large world; asking for the second while the text of
+// the first is built lets both arrive from memory together.
+void prefetch(const void* record) {
+  if (record != nullptr) __builtin_prefetch(record);
 }
 
 // A rate kept in tenths of a percent, as the descriptions show it.
@@ -57,18 +92,18 @@ class Describer {
   void field(size_t n) { out_ += f_[n]; }
   void money(int64_t v) { out_ += MoneyText(v); }
   void moneyField(size_t n) { money(f_.number(n)); }
-  void number(int64_t v) { out_ += std::to_string(v); }
+  void number(int64_t v) { appendNumber(out_, v); }
   void participant(int64_t id, int64_t kind) { ix_.appendParticipantName(out_, id, kind); }
   void participantFields(size_t idField, size_t kindField) { participant(f_.number(idField), f_.number(kindField)); }
   void goods(int64_t number) { out_ += state::goodsName(clamp32(number)); }
-  void timeWindow(size_t fromField) { out_ += TimeWindowText(f_.number(fromField), f_.number(fromField + 1)); }
+  void timeWindow(size_t fromField) { appendTimeWindow(out_, f_.number(fromField), f_.number(fromField + 1)); }
 
   template <typename Record>
   void nameOf(const Record* r) {
     if (r != nullptr) out_ += r->name;
   }
   void machineLabel(const state::Machine* m) {
-    if (m != nullptr) out_ += MachineLabel(*m);
+    if (m != nullptr) appendMachineLabel(out_, *m);
   }
   template <typename Record>
   void ownerOf(const Record* r) {
@@ -121,13 +156,17 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
 
     case codeKey("Pr", "A"): {
+      const auto* w = d.workerAt(3);
+      const bool release = f[4] == "-1";
+      const auto* m = release ? nullptr : ix.machine(f.number(4));
+      prefetch(w);
       d.add("Arbeiter ");
-      d.nameOf(d.workerAt(3));
-      if (f[4] == "-1") {
+      d.nameOf(w);
+      if (release) {
         d.add(" freistellen.");
       } else {
         d.add(" der Maschine '");
-        d.machineLabel(ix.machine(f.number(4)));
+        d.machineLabel(m);
         d.add("' zuweisen.");
       }
       return;
@@ -296,32 +335,41 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       d.timeWindow(8);
       d.add(buy ? " kaufen" : " verkaufen");
       return;
-    case codeKey("Ha", "MV"):
+    case codeKey("Ha", "MV"): {
+      prefetch(ix.company(f.number(3)));
+      const auto* m = ix.machine(f.number(5));
       d.participant(f.number(3), 1);
       d.add(": Maschine '");
-      d.machineLabel(ix.machine(f.number(5)));
+      d.machineLabel(m);
       d.add("' für ");
       d.moneyField(6);
       d.add(" ");
       d.timeWindow(7);
       d.add(" zum Verkauf anbieten");
       return;
-    case codeKey("Ha", "MK"):
+    }
+    case codeKey("Ha", "MK"): {
+      prefetch(ix.company(f.number(3)));
+      const auto* m = d.offeredMachine(5);
       d.participant(f.number(3), 1);
       d.add(": Für Maschine '");
-      d.machineLabel(d.offeredMachine(5));
+      d.machineLabel(m);
       d.add("' ");
       d.moneyField(6);
       d.add(" ");
       d.timeWindow(7);
       d.add(" bieten");
       return;
-    case codeKey("Ha", "MZ"):
+    }
+    case codeKey("Ha", "MZ"): {
+      prefetch(ix.company(f.number(3)));
+      const auto* m = d.offeredMachine(5);
       d.participant(f.number(3), 1);
       d.add(": Das Verkaufsangebot für Maschine '");
-      d.machineLabel(d.offeredMachine(5));
+      d.machineLabel(m);
       d.add("' zurückziehen");
       return;
+    }
     case codeKey("Ha", "CV"):
     case codeKey("Ha", "WlV"):
     case codeKey("Ha", "HV"):
@@ -390,24 +438,32 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       }
       return;
     }
-    case codeKey("Ar", "AE"):
+    case codeKey("Ar", "AE"): {
+      const auto* c = ix.company(f.number(4));
+      const auto* w = d.workerAt(3);
+      prefetch(w);
       d.add("Firma '");
-      d.nameOf(ix.company(f.number(4)));
+      d.nameOf(c);
       d.add("': Arbeiter '");
-      d.nameOf(d.workerAt(3));
+      d.nameOf(w);
       d.add("' zu einem Lohn von ");
       d.moneyField(5);
       d.add(" einstellen");
       return;
-    case codeKey("Ar", "LV"):
+    }
+    case codeKey("Ar", "LV"): {
+      const auto* c = ix.company(f.number(3));
+      const auto* w = d.workerAt(4);
+      prefetch(w);
       d.add("Firma '");
-      d.nameOf(ix.company(f.number(3)));
+      d.nameOf(c);
       d.add("': Den Lohn von Arbeiter '");
-      d.nameOf(d.workerAt(4));
+      d.nameOf(w);
       d.add("' neu auf ");
       d.moneyField(5);
       d.add(" festsetzen.");
       return;
+    }
 
     case codeKey("Fo", "I"): {
       static constexpr std::string_view kAreas[] = {"Grundtechnologie", "Effizienz", "Rationalisierung",
@@ -619,17 +675,14 @@ std::string DescribeCommand(const state::GameState& state, std::string_view line
 }
 
 std::string TimeWindowText(int64_t fromRound, int64_t toRound) {
-  if (fromRound == 0) return " sofort ";
-  if (toRound > fromRound) {
-    return " von Runde " + std::to_string(fromRound) + " bis " + std::to_string(toRound) + " ";
-  }
-  return " in Runde " + std::to_string(fromRound) + " ";
+  std::string out;
+  appendTimeWindow(out, fromRound, toRound);
+  return out;
 }
 
 std::string MachineLabel(const state::Machine& machine) {
-  std::string out(state::machineKindName(machine.kind()));
-  out += " - ";
-  out += std::to_string(machine.id());
+  std::string out;
+  appendMachineLabel(out, machine);
   return out;
 }
 

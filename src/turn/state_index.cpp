@@ -1,5 +1,6 @@
 #include "turn/state_index.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace ovrel::turn {
@@ -10,19 +11,71 @@ bool fitsId(int64_t id) {
   return id >= std::numeric_limits<int32_t>::min() && id <= std::numeric_limits<int32_t>::max();
 }
 
+constexpr uint32_t kHashFactor = 0x9E3779B1u;  // Fibonacci hashing: the high bits of id × factor
+
 }  // namespace
 
 template <typename List>
-const typename List::value_type* StateIndex::find(std::optional<Map>& map, const List& list, int64_t id,
+void StateIndex::IdTable::build(const List& list) {
+  if (list.empty()) return;
+  int64_t lowest = list.front().id(), highest = lowest;
+  for (const auto& r : list) {
+    lowest = std::min<int64_t>(lowest, r.id());
+    highest = std::max<int64_t>(highest, r.id());
+  }
+  const uint64_t range = static_cast<uint64_t>(highest - lowest) + 1;
+  // Ids numbered through (the usual case) get a table of at most a few slots per record.
+  if (range <= 4 * static_cast<uint64_t>(list.size()) + 64) {
+    direct_ = true;
+    lowest_ = lowest;
+    positions_.assign(range, 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+      uint32_t& slot = positions_[static_cast<size_t>(list[i].id() - lowest)];
+      if (slot == 0) slot = static_cast<uint32_t>(i + 1);
+    }
+    return;
+  }
+  direct_ = false;
+  uint32_t bits = 4;
+  while ((size_t{1} << bits) < 2 * list.size()) ++bits;
+  shift_ = 32 - bits;
+  positions_.assign(size_t{1} << bits, 0);
+  const size_t mask = positions_.size() - 1;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto key = static_cast<uint32_t>(list[i].id());
+    for (size_t h = (key * kHashFactor) >> shift_;; h = (h + 1) & mask) {
+      if (positions_[h] == 0) {
+        positions_[h] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      if (static_cast<uint32_t>(list[positions_[h] - 1].id()) == key) break;  // the first record keeps the id
+    }
+  }
+}
+
+template <typename List>
+int64_t StateIndex::IdTable::find(const List& list, int32_t id) const {
+  if (direct_) {
+    const int64_t at = int64_t{id} - lowest_;
+    if (at < 0 || static_cast<uint64_t>(at) >= positions_.size()) return -1;
+    return static_cast<int64_t>(positions_[static_cast<size_t>(at)]) - 1;
+  }
+  const auto key = static_cast<uint32_t>(id);
+  const size_t mask = positions_.size() - 1;
+  for (size_t h = (key * kHashFactor) >> shift_;; h = (h + 1) & mask) {
+    const uint32_t slot = positions_[h];
+    if (slot == 0) return -1;
+    if (list[slot - 1].id() == id) return static_cast<int64_t>(slot) - 1;
+  }
+}
+
+template <typename List>
+const typename List::value_type* StateIndex::find(std::optional<IdTable>& table, const List& list, int64_t id,
                                                   bool zeroIsNone) const {
   if (!fitsId(id) || (zeroIsNone && id == 0)) return nullptr;
-  if (!map) {
-    map.emplace();
-    map->reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) map->emplace(list[i].id(), static_cast<uint32_t>(i));
-  }
-  const auto it = map->find(static_cast<int32_t>(id));
-  return it == map->end() ? nullptr : &list[it->second];
+  if (!table) table.emplace().build(list);
+  const int64_t at = table->find(list, static_cast<int32_t>(id));
+  return at < 0 ? nullptr : &list[static_cast<size_t>(at)];
 }
 
 const state::Player* StateIndex::player(int64_t id) const { return find(players_, state_.players, id); }

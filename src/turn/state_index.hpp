@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "state/game_state.hpp"
 
@@ -47,14 +47,31 @@ class StateIndex {
   [[nodiscard]] std::string participantName(int64_t id, int64_t kind) const;
 
  private:
-  using Map = std::unordered_map<int32_t, uint32_t>;
-  // Builds the map of list on first use: id -> position of the first record with that id.
+  // Id -> position of the first record with that id in one list. Ids that lie close together get
+  // a direct table, others an open-addressing hash table that keeps only positions and compares
+  // the ids in the records (which are read next anyway): small tables stay in the caches.
+  class IdTable {
+   public:
+    template <typename List>
+    void build(const List& list);
+    // The position, or -1 when no record has the id.
+    template <typename List>
+    [[nodiscard]] int64_t find(const List& list, int32_t id) const;
+
+   private:
+    bool direct_ = true;
+    int64_t lowest_ = 0;
+    std::vector<uint32_t> positions_;  // position + 1 (direct: at id - lowest_; hashed: at the hash); 0 = none
+    uint32_t shift_ = 32;
+  };
+
+  // Builds the table of list on first use.
   template <typename List>
-  const typename List::value_type* find(std::optional<Map>& map, const List& list, int64_t id,
+  const typename List::value_type* find(std::optional<IdTable>& table, const List& list, int64_t id,
                                         bool zeroIsNone = false) const;
 
   const state::GameState& state_;
-  mutable std::optional<Map> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_,
+  mutable std::optional<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_,
       creditOffers_, savingsAccounts_, lawInitiatives_, marketOffers_;
 };
 
