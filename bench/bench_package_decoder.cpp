@@ -5,31 +5,32 @@
 
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "devkit/package_encoder.hpp"
+#include "devkit/state_writer.hpp"
 #include "net/package_decoder.hpp"
 
 namespace {
 
-// Data shaped like a state file: records of little-endian integers with small values and repeated
-// structure, names in between.
+// What packages carry: state files. A generated world's file, cut from its middle so that each
+// entry holds the bulk records (workers, machines, forests, lists) rather than the head.
 std::string sampleData(size_t size) {
-  std::mt19937 rng(42);
-  std::string out;
-  out.reserve(size + 64);
-  const char* names[] = {"Holzfäller AG\r\n", "Sägewerk Nord\r\n", "Anna Förster\r\n", "Papiermühle\r\n"};
-  while (out.size() < size) {
-    out += names[rng() % 4];
-    for (int k = 0; k < 26; ++k) {
-      const uint32_t v = (k % 3 == 0) ? rng() % 100000 : rng() % 16;
-      for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
-    }
-  }
-  out.resize(size);
-  return out;
+  static const std::string file = [] {
+    ovrel::devkit::LargeWorldParams p;
+    p.workers = 20000;
+    p.companies = 2000;
+    p.machines = 20000;
+    p.forests = 20000;
+    p.players = 200;
+    p.banks = 20;
+    p.listLength = 20000;
+    p.economyRounds = 20;
+    return ovrel::devkit::writeState(ovrel::devkit::largeWorld(p));
+  }();
+  const size_t start = file.size() > size ? (file.size() - size) / 2 : 0;
+  return file.substr(start, size);
 }
 
 struct Fixture {

@@ -77,6 +77,9 @@ class BitReader {
     count_ -= n;
     return v;
   }
+  // The next bit without taking it (needs a bit buffered).
+  [[nodiscard]] inline uint32_t peek1() const { return static_cast<uint32_t>(buf_ >> 63); }
+  [[nodiscard]] inline int buffered() const { return count_; }
   inline uint32_t bit() {
     refill();
     return take(1);
@@ -180,14 +183,20 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
   for (;;) {
     // Every path below consumes at most 32 bits before its own refill.
     in.refill();
-    if (in.take(1)) {  // literal
-      if (pos >= outSize) {
-        corrupt = true;
-        break;
-      }
-      out[pos++] = static_cast<uint8_t>(in.take(literalWidth) + literalBase);
+    if (in.peek1()) {  // a run of literals, decoded without going round the whole loop
+      do {
+        if (pos >= outSize) {
+          corrupt = true;
+          break;
+        }
+        in.take(1);
+        out[pos++] = static_cast<uint8_t>(in.take(literalWidth) + literalBase);
+        if (in.buffered() < 9) in.refill();
+      } while (in.peek1());
+      if (corrupt) break;
       continue;
     }
+    in.take(1);
     if (in.take(1)) {  // match with gamma codes
       const uint32_t g = in.gamma();
       uint64_t distance = lastDistance;
