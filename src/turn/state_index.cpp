@@ -16,7 +16,7 @@ constexpr uint32_t kHashFactor = 0x9E3779B1u;  // Fibonacci hashing: the high bi
 }  // namespace
 
 template <typename List>
-void StateIndex::IdTable::build(const List& list) {
+void IdTable::build(const List& list) {
   if (list.empty()) return;
   int64_t lowest = list.front().id(), highest = lowest;
   for (const auto& r : list) {
@@ -54,7 +54,7 @@ void StateIndex::IdTable::build(const List& list) {
 }
 
 template <typename List>
-int64_t StateIndex::IdTable::find(const List& list, int32_t id) const {
+int64_t IdTable::find(const List& list, int32_t id) const {
   if (direct_) {
     const int64_t at = int64_t{id} - lowest_;
     if (at < 0 || static_cast<uint64_t>(at) >= positions_.size()) return -1;

@@ -16,6 +16,24 @@
 
 namespace ovrel::turn {
 
+// Id -> position of the first record with that id in one list. Ids that lie close together get
+// a direct table, others an open-addressing hash table that keeps only positions and compares
+// the ids in the records (which are read next anyway): small tables stay in the caches.
+class IdTable {
+ public:
+  template <typename List>
+  void build(const List& list);
+  // The position, or -1 when no record has the id.
+  template <typename List>
+  [[nodiscard]] int64_t find(const List& list, int32_t id) const;
+
+ private:
+  bool direct_ = true;
+  int64_t lowest_ = 0;
+  std::vector<uint32_t> positions_;  // position + 1 (direct: at id - lowest_; hashed: at the hash); 0 = none
+  uint32_t shift_ = 32;
+};
+
 class StateIndex {
  public:
   explicit StateIndex(const state::GameState& state) : state_(state) {}
@@ -47,24 +65,6 @@ class StateIndex {
   [[nodiscard]] std::string participantName(int64_t id, int64_t kind) const;
 
  private:
-  // Id -> position of the first record with that id in one list. Ids that lie close together get
-  // a direct table, others an open-addressing hash table that keeps only positions and compares
-  // the ids in the records (which are read next anyway): small tables stay in the caches.
-  class IdTable {
-   public:
-    template <typename List>
-    void build(const List& list);
-    // The position, or -1 when no record has the id.
-    template <typename List>
-    [[nodiscard]] int64_t find(const List& list, int32_t id) const;
-
-   private:
-    bool direct_ = true;
-    int64_t lowest_ = 0;
-    std::vector<uint32_t> positions_;  // position + 1 (direct: at id - lowest_; hashed: at the hash); 0 = none
-    uint32_t shift_ = 32;
-  };
-
   // Builds the table of list on first use.
   template <typename List>
   const typename List::value_type* find(std::optional<IdTable>& table, const List& list, int64_t id,
