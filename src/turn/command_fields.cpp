@@ -1,20 +1,47 @@
 #include "turn/command_fields.hpp"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
 namespace ovrel::turn {
 
+namespace {
+
+// The position of the first ";" in text[from, size), or size. Eight bytes at a time: describing a
+// large turn splits every line, and lines are a few dozen bytes of short fields.
+size_t nextSeparator(const char* text, size_t from, size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    constexpr uint64_t kSeparators = kOnes * static_cast<unsigned char>(';');
+    for (; from + 8 <= size; from += 8) {
+      uint64_t word;
+      std::memcpy(&word, text + from, 8);
+      const uint64_t x = word ^ kSeparators;  // a zero byte where the text has ";"
+      // The lowest flagged byte is always a true zero byte.
+      const uint64_t zeros = (x - kOnes) & ~x & kHighs;
+      if (zeros != 0) return from + static_cast<size_t>(std::countr_zero(zeros)) / 8;
+    }
+  }
+  for (; from < size; ++from) {
+    if (text[from] == ';') return from;
+  }
+  return size;
+}
+
+}  // namespace
+
 CommandFields::CommandFields(std::string_view line) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
+  const char* const text = line.data();
+  const size_t size = line.size();
+  size_t start = 0;
   while (true) {
-    const auto* sep = static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
-    const char* const fieldEnd = sep != nullptr ? sep : end;
-    if (kept_ < kMaxFields) fields_[kept_++] = std::string_view(p, static_cast<size_t>(fieldEnd - p));
+    const size_t end = nextSeparator(text, start, size);
+    if (kept_ < kMaxFields) fields_[kept_++] = line.substr(start, end - start);
     ++count_;
-    if (sep == nullptr) break;
-    p = sep + 1;
+    if (end == size) break;
+    start = end + 1;
   }
 }
 
