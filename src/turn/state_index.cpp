@@ -40,15 +40,18 @@ void IdTable::build(const List& list) {
   while ((size_t{1} << bits) < 2 * list.size()) ++bits;
   shift_ = 32 - bits;
   positions_.assign(size_t{1} << bits, 0);
+  tags_.assign(positions_.size(), 0);
   const size_t mask = positions_.size() - 1;
   for (size_t i = 0; i < list.size(); ++i) {
-    const auto key = static_cast<uint32_t>(list[i].id());
-    for (size_t h = (key * kHashFactor) >> shift_;; h = (h + 1) & mask) {
+    const uint32_t hash = static_cast<uint32_t>(list[i].id()) * kHashFactor;
+    const auto tag = static_cast<uint8_t>(hash >> (shift_ - 8));
+    for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
       if (positions_[h] == 0) {
         positions_[h] = static_cast<uint32_t>(i + 1);
+        tags_[h] = tag;
         break;
       }
-      if (static_cast<uint32_t>(list[positions_[h] - 1].id()) == key) break;  // the first record keeps the id
+      if (tags_[h] == tag && list[positions_[h] - 1].id() == list[i].id()) break;  // the first record keeps the id
     }
   }
 }
@@ -60,12 +63,13 @@ int64_t IdTable::find(const List& list, int32_t id) const {
     if (at < 0 || static_cast<uint64_t>(at) >= positions_.size()) return -1;
     return static_cast<int64_t>(positions_[static_cast<size_t>(at)]) - 1;
   }
-  const auto key = static_cast<uint32_t>(id);
+  const uint32_t hash = static_cast<uint32_t>(id) * kHashFactor;
+  const auto tag = static_cast<uint8_t>(hash >> (shift_ - 8));
   const size_t mask = positions_.size() - 1;
-  for (size_t h = (key * kHashFactor) >> shift_;; h = (h + 1) & mask) {
+  for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
     const uint32_t slot = positions_[h];
     if (slot == 0) return -1;
-    if (list[slot - 1].id() == id) return static_cast<int64_t>(slot) - 1;
+    if (tags_[h] == tag && list[slot - 1].id() == id) return static_cast<int64_t>(slot) - 1;
   }
 }
 

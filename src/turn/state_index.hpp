@@ -16,9 +16,10 @@
 
 namespace ovrel::turn {
 
-// Id -> position of the first record with that id in one list. Ids that lie close together get
-// a direct table, others an open-addressing hash table that keeps only positions and compares
-// the ids in the records (which are read next anyway): small tables stay in the caches.
+// Id -> position of the first record with that id in one list, for StateIndex. Ids that lie close
+// together get a direct table, others an open-addressing hash table that keeps only positions (and
+// a tag) and compares the ids in the records, which are read next anyway: small tables stay in the
+// processor's caches.
 class IdTable {
  public:
   template <typename List>
@@ -31,6 +32,8 @@ class IdTable {
   bool direct_ = true;
   int64_t lowest_ = 0;
   std::vector<uint32_t> positions_;  // position + 1 (direct: at id - lowest_; hashed: at the hash); 0 = none
+  std::vector<uint8_t> tags_;        // hashed: 8 more bits of the id's hash, so that most other ids
+                                     // are passed over without reading their record
   uint32_t shift_ = 32;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,30 @@ TEST(StateIndex, AnswersAsTheLookups) {
     EXPECT_EQ(index.worker(id), state::worker(s, id)) << id;
   }
   EXPECT_EQ(index.company(3)->name, "Holzwerk");
+}
+
+TEST(StateIndex, SparseAndRepeatedIds) {
+  // Ids spread far apart take the hashed table; ids next to each other the direct one.
+  for (const int32_t spread : {1, 1000, 70001}) {
+    state::GameState s;
+    std::vector<int32_t> ids;
+    for (int32_t k = 0; k < 3000; ++k) ids.push_back(static_cast<int32_t>((k * spread) % 2147483647) - 50000);
+    ids.push_back(std::numeric_limits<int32_t>::min());
+    ids.push_back(std::numeric_limits<int32_t>::max());
+    ids.push_back(ids[17]);  // a repeated id: the first record keeps it
+    for (const int32_t id : ids) {
+      state::Machine m;
+      m.id() = id;
+      m.kind() = static_cast<int32_t>(s.machines.size());
+      s.machines.push_back(m);
+    }
+    const turn::StateIndex index(s);
+    for (const int32_t id : ids) EXPECT_EQ(index.machine(id), state::findMachine(s, id)) << spread << " " << id;
+    for (const int32_t id : {-49999, 12345678, 7, 0}) {
+      EXPECT_EQ(index.machine(id), state::findMachine(s, id)) << spread << " " << id;
+    }
+    EXPECT_EQ(index.machine(ids[17])->kind(), 17);
+  }
 }
 
 TEST(MachineLabel, KindNameAndId) {
