@@ -1,10 +1,9 @@
 #include "net/turn_file.hpp"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <limits>
 
+#include "net/digest.hpp"
 #include "platform/byte_io.hpp"
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
@@ -110,19 +109,8 @@ bool StoreTurn(const std::filesystem::path& base, std::string_view game, int32_t
 }
 
 std::string turnSignature(std::string_view game, const store::SignInRecord& signIn) {
-  const std::string text = platform::utf8ToLatin1(std::string(game) + "." + signIn.firstName + "." +
-                                                  signIn.surname + "." + signIn.playerKey);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr) != 1) return "";
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex.push_back(kHex[digest[i] >> 4]);
-    hex.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return hex;
+  return sha1Hex(platform::utf8ToLatin1(std::string(game) + "." + signIn.firstName + "." + signIn.surname + "." +
+                                        signIn.playerKey));
 }
 
 std::string sendCopyName(std::string_view game, int32_t round, std::string_view playerKey) {

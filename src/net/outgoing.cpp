@@ -1,0 +1,131 @@
+#include "net/outgoing.hpp"
+
+#include "net/digest.hpp"
+#include "net/upload.hpp"
+#include "platform/codec.hpp"
+#include "store/store_paths.hpp"
+
+namespace ovrel::net {
+
+namespace {
+
+// The phrase whose digest opens every sign-in request; the server checks it.
+constexpr std::string_view kSignInPhrase = "ElaufLyuWsbpZplefajx";
+
+std::string identityLine(const std::vector<std::string>& userInfo, size_t i) {
+  return i < userInfo.size() ? userInfo[i] : std::string();
+}
+
+// Name in the game, first name, surname: how the log names a sign-in.
+std::string signInLogFields(const std::vector<std::string>& userInfo) {
+  return identityLine(userInfo, 2) + ", " + identityLine(userInfo, 0) + ", " + identityLine(userInfo, 1);
+}
+
+}  // namespace
+
+SendResult SendTurnNow(Exchange& ex, std::string_view game, int32_t round) {
+  store::SignInRecord signIn;
+  if (!store::ReadSignInRecord(ex.base, game, signIn) || signIn.playerKey.empty()) {
+    ex.log.LogAppend("Spielzug für " + std::string(game) + " nicht gesendet: kein SignIn.ovrset mit Spielerschlüssel");
+    return SendResult::BadName;
+  }
+  const UploadFn upload = [&ex](std::string_view playerKey, const std::filesystem::path& sendCopy) {
+    return UploadLocalFile(ex.uploadTarget(), playerKey, sendCopy, ex.clock, ex.ui).answered;
+  };
+  return SendTurn(ex.base, game, round, signIn, ex.clock, upload, &ex.log);
+}
+
+std::string composedMessageText(std::string_view msgId, std::string_view playerKey, std::string_view receiver,
+                                std::string_view subject, std::string_view body) {
+  std::string oneLineSubject(subject);
+  for (char& c : oneLineSubject) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  const std::string text = std::string(msgId) + "\r\n" + "Sender:" + std::string(playerKey) + "\r" +
+                           "Receiver: " + std::string(receiver) + "\r" + "Betreff: " + oneLineSubject + "\r" +
+                           std::string(body);
+  return platform::utf8ToLatin1(text);
+}
+
+std::string composedMessageFileName(std::string_view game, std::string_view playerKey) {
+  return std::string(kClientToken) + "." + std::string(game) + ".SendMsg." + std::string(playerKey);
+}
+
+bool SendComposedMessage(Exchange& ex, const ComposedMessage& message) {
+  store::SignInRecord signIn;
+  if (!store::ReadSignInRecord(ex.base, message.game, signIn) || signIn.playerKey.empty()) {
+    ex.log.LogAppend("Mitteilung für " + message.game + " nicht gesendet: kein SignIn.ovrset mit Spielerschlüssel");
+    return false;
+  }
+  std::vector<std::string> receivers;
+  if (message.receiver) {
+    receivers.push_back(*message.receiver);
+  } else {
+    receivers = message.receivers;
+  }
+  if (receivers.empty()) return false;
+
+  // Messages and turns carry the same digest of the sign-in record.
+  const std::string msgId = turnSignature(message.game, signIn);
+  const std::string fileName = composedMessageFileName(message.game, signIn.playerKey);
+  for (const std::string& receiver : receivers) {
+    const std::string text = composedMessageText(msgId, signIn.playerKey, receiver, message.subject, message.body);
+    if (!UploadFile(ex.uploadTarget(), signIn.playerKey, fileName, text, ex.clock, ex.ui).answered) return false;
+  }
+  return true;
+}
+
+std::string signInCheckLine() { return sha1Hex(platform::utf8ToLatin1(kSignInPhrase)); }
+
+std::string signInMessageId(const std::vector<std::string>& userInfo) {
+  return sha1Hex(platform::utf8ToLatin1(identityLine(userInfo, 1) + identityLine(userInfo, 0) +
+                                        identityLine(userInfo, 2)));
+}
+
+std::string signInRequestText(std::string_view game, const std::vector<std::string>& userInfo,
+                              platform::DateValue now) {
+  const std::string first = identityLine(userInfo, 0);
+  const std::string surname = identityLine(userInfo, 1);
+  const std::string email = identityLine(userInfo, 3);
+  const std::string g(game);
+  std::string text = signInCheckLine() + "\r\n";
+  for (const std::string& line : {"Sender: " + surname + ", " + first, std::string("Receiver: Admin"),
+                                  "Betreff: Signin " + g, "Name: " + g, "SendDate: " + std::to_string(now),
+                                  "SpielerName: " + surname, "SpielerVorName: " + first,
+                                  "SpielerSpielName: " + identityLine(userInfo, 2),
+                                  "SMsg: " + (email.empty() ? std::string("Anonym") : email),
+                                  "MsgID: " + signInMessageId(userInfo)}) {
+    text += line + "\r";
+  }
+  return platform::utf8ToLatin1(text);
+}
+
+SignInRequest SendSignInRequest(Exchange& ex, std::string_view game) {
+  SignInRequest request;
+  request.msgId = signInMessageId(ex.userInfo);
+  if (!store::isSafeName(game)) return request;
+  const std::string fileName =
+      std::string(kClientToken) + "." + std::string(game) + ".Signin.Signin." + request.msgId + ".ovrmsg";
+  request.answered = UploadFile(ex.uploadTarget(), "Signin", fileName,
+                                signInRequestText(game, ex.userInfo, ex.clock.now()), ex.clock, ex.ui)
+                         .answered;
+  return request;
+}
+
+bool SignInToGame(Exchange& ex, std::string_view game) {
+  const SignInRequest request = SendSignInRequest(ex, game);
+  const std::string fields = signInLogFields(ex.userInfo);
+  if (!request.answered) {
+    ex.log.LogAppend("Signin war nicht möglich für: " + fields);
+    return false;
+  }
+  ex.log.LogAppend("Signin-Daten wurden übertragen: " + fields);
+  if (!store::WritePendingSignIn(ex.base, game, store::makePendingSignIn(request.msgId, ex.userInfo, ex.clock.now()))) {
+    ex.log.LogAppend("Die Anmeldedatei " + std::string(game) + std::string(store::kPendingSignInSuffix) +
+                     " konnte nicht geschrieben werden");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ovrel::net
