@@ -10,6 +10,7 @@
 #include "console_ui.hpp"
 #include "net/exchange.hpp"
 #include "net/http.hpp"
+#include "net/messages.hpp"
 #include "net/package.hpp"
 #include "net/package_decoder.hpp"
 #include "net/refresh.hpp"
@@ -147,9 +148,17 @@ int runRefresh(const Args& given) {
   // There is no preferences file yet, so an automatic run takes the start-up flags as a run without
   // one has them: all three on.
   options.preferences = net::RefreshPreferences{};
-  // Messages are not fetched here yet: the hook stays empty until they are wired.
-  const net::RefreshHooks hooks;
+  net::RefreshHooks hooks;
+  std::vector<net::Message> messages;
+  hooks.messages = [&ex, &messages] {
+    net::ExchangeActions actions(ex);
+    messages = net::RunMessageStep(ex, actions);
+  };
   const auto result = net::Refresh(ex, options, hooks);
+  for (const auto& m : messages) {
+    std::cout << "Nachricht: " << (m.game.empty() ? "-" : m.game) << " | " << m.kind << " | " << m.sender << " | "
+              << m.dateText << "\n";
+  }
 
   if (result.closeClient) {
     std::cout << "Der Client wird für das Update beendet.\n";
