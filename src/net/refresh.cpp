@@ -76,6 +76,12 @@ bool markGameEnded(const Exchange& ex, const std::string& game) {
     platform::ByteReader r(bytes);
     r.skipText();
     at = r.position();
+    // A name without its line end would swallow the status; give it one.
+    const char last = bytes[at - 1];
+    if (at == bytes.size() && last != '\r' && last != '\n' && last != '\0') {
+      bytes += "\r\n";
+      at += 2;
+    }
   }
   if (bytes.size() < at + 4) bytes.resize(at + 4, '\0');
   platform::ByteWriter status;

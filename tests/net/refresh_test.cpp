@@ -321,28 +321,33 @@ TEST_F(RefreshTest, VanishedGamesAreDeletedOrMarkedEndedAndEndedOnesNeverAsked) 
   weg.participants = {"Ab", "Cd"};
   for (const auto* g : {&alt, &ende, &weg}) join(*g, "K");
   ASSERT_TRUE(store::EnsureGameDirectories(base, "Ohne", ui));  // no settings at all
+  ASSERT_TRUE(store::EnsureGameDirectories(base, "Kurz", ui));
+  writeFile(store::settingsFilePath(base, "Kurz", 0), "Kurz");  // a name without its line end
   ASSERT_TRUE(store::WritePendingSignIn(base, "Neu",
                                         store::makePendingSignIn(kMsgId, {"Anna", "Berg", "Ab", ""}, clock.now())));
   for (const int fetches : {1, 2}) {
     server.answer(httpOk("Neu\r\nWald\r\n"));
     for (int i = 0; i < fetches; ++i) server.answer(kNotFound);
   }
-  ui.answers = {platform::Answer::Yes, platform::Answer::No, platform::Answer::No};
+  ui.answers = {platform::Answer::Yes, platform::Answer::No, platform::Answer::No, platform::Answer::No};
 
   // Only "Neu" is fetched, but every folder the list does not name is looked at.
   EXPECT_FALSE(net::DownloadGameList(ex, "Neu"));
-  ASSERT_EQ(ui.shown.size(), 3u);
+  ASSERT_EQ(ui.shown.size(), 4u);
   EXPECT_EQ(ui.shown[0].kind, "yesno");
   EXPECT_EQ(ui.shown[0].title, "Spiel 'Alt' wurde gelöscht");
   EXPECT_EQ(ui.shown[0].text, "Sollen die Spieldateien für das Spiel 'Alt' gelöscht werden?");
-  EXPECT_EQ(ui.shown[1].title, "Spiel 'Ohne' wurde gelöscht");
-  EXPECT_EQ(ui.shown[2].title, "Spiel 'Weg' wurde gelöscht");
+  EXPECT_EQ(ui.shown[1].title, "Spiel 'Kurz' wurde gelöscht");
+  EXPECT_EQ(ui.shown[2].title, "Spiel 'Ohne' wurde gelöscht");
+  EXPECT_EQ(ui.shown[3].title, "Spiel 'Weg' wurde gelöscht");
   EXPECT_FALSE(fs::exists(base / "Spiele/Alt"));
 
   store::Game read;
-  ASSERT_TRUE(store::ReadSettingsFile(store::settingsFilePath(base, "Ohne", 0), read));
-  EXPECT_EQ(read.name, "Ohne");
-  EXPECT_EQ(read.status, store::kEnded);
+  for (const char* name : {"Ohne", "Kurz"}) {
+    ASSERT_TRUE(store::ReadSettingsFile(store::settingsFilePath(base, name, 0), read));
+    EXPECT_EQ(read.name, name);
+    EXPECT_EQ(read.status, store::kEnded);
+  }
   ASSERT_TRUE(store::ReadSettingsFile(store::settingsFilePath(base, "Weg", 0), read));
   store::Game expected = weg;
   expected.status = store::kEnded;
