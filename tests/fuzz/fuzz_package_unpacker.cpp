@@ -3,6 +3,7 @@
 // and nothing may appear outside the player folder. Entries are capped low so that every input runs
 // quickly; the caps themselves are checked by the unit tests.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -41,11 +42,26 @@ std::set<std::string> entriesOutside(const Playground& p) {
   return out;
 }
 
+constexpr std::string_view kPrefix = "ovrel-unpack-";
+
+// libFuzzer ends the process without running exit handlers, so each run removes the folders that
+// runs before it left: their names carry the id of a process that no longer exists.
+void removeLeftovers(const fs::path& tmp) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(tmp, ec)) {
+    const std::string name = e.path().filename().string();
+    if (!name.starts_with(kPrefix)) continue;
+    const std::string pid = name.substr(kPrefix.size(), name.find('-', kPrefix.size()) - kPrefix.size());
+    if (!pid.empty() && !fs::exists("/proc/" + pid)) ovrel::platform::removeTree(e.path());
+  }
+}
+
 Playground& playground() {
   static Playground p = [] {
     Playground made;
     const fs::path tmp = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (tmp / "ovrel-unpack-XXXXXX").string();
+    removeLeftovers(tmp);
+    std::string pattern = (tmp / (std::string(kPrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) __builtin_trap();
     made.root = pattern;
     made.base = made.root / "aussen" / "Spieler";
@@ -53,7 +69,6 @@ Playground& playground() {
     fs::create_directories(made.base);
     if (!ovrel::platform::safeSave(made.guard, kGuardText)) __builtin_trap();
     made.outside = entriesOutside(made);
-    atexit([] { ovrel::platform::removeTree(playground().root); });
     return made;
   }();
   return p;
