@@ -111,9 +111,11 @@ std::vector<FetchedMessage> LoadPendingMessages(Exchange& ex, const MessageLimit
 // Handles the fetched messages in order and empties the list; returns the kept messages for the
 // message list. A message whose subject does not start with "Ovrel" is dropped. A kept message is
 // stored as "<field 3> <field 4>.ovrmsg" (replacing an older one of that name) in
-// "Spiele/<game>/Msgs" of a joined game, or in "StdMsgs" when the game field is empty. A game
-// field, stored name or attachment name that may not become a file name below the player folder
-// is logged and refused; the other messages are handled as usual.
+// "Spiele/<game>/Msgs" of a joined game, or in "StdMsgs" when the game field is empty; a message of
+// a game not joined is listed (with an empty path) but creates no folder. A game field that may not
+// become a folder name refuses the message, a stored name that may not become a file name leaves it
+// unstored and unlisted, an attachment name likewise skips only that attachment; each is logged and
+// the other messages are handled as usual.
 // Remote commands (game = field 2, id = field 4 and new id = field 5 of the "Cmd" value):
 //   AddPlayer      appends id to the participants of the game's newest settings unless present
 //   RemovePlayer   removes the first participant equal to id
