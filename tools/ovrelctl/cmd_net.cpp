@@ -145,9 +145,10 @@ int runRefresh(const Args& given) {
 
   net::RefreshOptions options;
   options.mode = automatic ? net::RefreshMode::Automatic : net::RefreshMode::User;
-  // There is no preferences file yet, so an automatic run takes the start-up flags as a run without
-  // one has them: all three on.
-  options.preferences = net::RefreshPreferences{};
+  // An automatic run follows the three start-up preferences; the tool reads no profile, so they
+  // have the values a player without a profile has: sign-ins and state downloads off, the update
+  // check on.
+  options.preferences = net::RefreshPreferences{false, false, true};
   net::RefreshHooks hooks;
   std::vector<net::Message> messages;
   hooks.messages = [&ex, &messages] {
