@@ -32,13 +32,17 @@ size_t nextSeparator(const char* text, size_t from, size_t size) {
 
 }  // namespace
 
-CommandFields::CommandFields(std::string_view line) {
+CommandFields::CommandFields(std::string_view line) : line_(line) {
   const char* const text = line.data();
   const size_t size = line.size();
   size_t start = 0;
   while (true) {
     const size_t end = nextSeparator(text, start, size);
-    if (kept_ < kMaxFields) fields_[kept_++] = line.substr(start, end - start);
+    if (kept_ < kMaxFields) {
+      starts_[kept_] = start;
+      ends_[kept_] = end;
+      ++kept_;
+    }
     ++count_;
     if (end == size) break;
     start = end + 1;

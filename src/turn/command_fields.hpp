@@ -2,7 +2,6 @@
 // Reading the fields of one command line. A line is a list of fields separated by ";" with no
 // escaping; fields are numbered from 1. Numbers in fields are read leniently, as the evaluation
 // reads them: a field's leading integer, after optional blanks (the game window writes "; 0; 0").
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,7 +19,8 @@ class CommandFields {
   [[nodiscard]] size_t count() const { return count_; }
   // The text of field `number` (1-based); "" for a field the line does not have.
   [[nodiscard]] std::string_view operator[](size_t number) const {
-    return number >= 1 && number <= kept_ ? fields_[number - 1] : std::string_view();
+    if (number < 1 || number > kept_ || number > kMaxFields) return {};
+    return std::string_view(line_.data() + starts_[number - 1], ends_[number - 1] - starts_[number - 1]);
   }
   // The field's leading integer (see readNumber); 0 for a missing field.
   [[nodiscard]] int64_t number(size_t n) const;
@@ -28,7 +28,11 @@ class CommandFields {
   [[nodiscard]] int64_t amount(size_t n) const;
 
  private:
-  std::array<std::string_view, kMaxFields> fields_{};
+  std::string_view line_;
+  // Where the kept fields start and end in the line; only the first kept_ entries are set (the
+  // arrays are left uninitialised: lines are split by the hundred thousand).
+  size_t starts_[kMaxFields];
+  size_t ends_[kMaxFields];
   size_t kept_ = 0;
   size_t count_ = 0;
 };

@@ -40,18 +40,19 @@ void IdTable::build(const List& list) {
   while ((size_t{1} << bits) < 2 * list.size()) ++bits;
   shift_ = 32 - bits;
   positions_.assign(size_t{1} << bits, 0);
-  tags_.assign(positions_.size(), 0);
+  positionMask_ = list.size() < (size_t{1} << 24) - 1 ? 0x00FFFFFFu : 0xFFFFFFFFu;
   const size_t mask = positions_.size() - 1;
   for (size_t i = 0; i < list.size(); ++i) {
     const uint32_t hash = static_cast<uint32_t>(list[i].id()) * kHashFactor;
-    const auto tag = static_cast<uint8_t>(hash >> (shift_ - 8));
+    const uint32_t tag = (hash >> (shift_ - 8)) << 24 & ~positionMask_;
     for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
-      if (positions_[h] == 0) {
-        positions_[h] = static_cast<uint32_t>(i + 1);
-        tags_[h] = tag;
+      const uint32_t slot = positions_[h];
+      if (slot == 0) {
+        positions_[h] = tag | static_cast<uint32_t>(i + 1);
         break;
       }
-      if (tags_[h] == tag && list[positions_[h] - 1].id() == list[i].id()) break;  // the first record keeps the id
+      // The first record keeps the id.
+      if ((slot & ~positionMask_) == tag && list[(slot & positionMask_) - 1].id() == list[i].id()) break;
     }
   }
 }
@@ -64,12 +65,13 @@ int64_t IdTable::find(const List& list, int32_t id) const {
     return static_cast<int64_t>(positions_[static_cast<size_t>(at)]) - 1;
   }
   const uint32_t hash = static_cast<uint32_t>(id) * kHashFactor;
-  const auto tag = static_cast<uint8_t>(hash >> (shift_ - 8));
+  const uint32_t tag = (hash >> (shift_ - 8)) << 24 & ~positionMask_;
   const size_t mask = positions_.size() - 1;
   for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
     const uint32_t slot = positions_[h];
     if (slot == 0) return -1;
-    if (tags_[h] == tag && list[slot - 1].id() == id) return static_cast<int64_t>(slot) - 1;
+    const uint32_t position = slot & positionMask_;
+    if ((slot & ~positionMask_) == tag && list[position - 1].id() == id) return static_cast<int64_t>(position) - 1;
   }
 }
 

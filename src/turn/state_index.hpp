@@ -31,9 +31,11 @@ class IdTable {
  private:
   bool direct_ = true;
   int64_t lowest_ = 0;
-  std::vector<uint32_t> positions_;  // position + 1 (direct: at id - lowest_; hashed: at the hash); 0 = none
-  std::vector<uint8_t> tags_;        // hashed: 8 more bits of the id's hash, so that most other ids
-                                     // are passed over without reading their record
+  // Direct: position + 1 at id - lowest_. Hashed: position + 1 in the low bits and, for lists below
+  // 2^24 records, 8 more bits of the id's hash in the top byte, so that most other ids are passed
+  // over without reading their record. 0 = no record.
+  std::vector<uint32_t> positions_;
+  uint32_t positionMask_ = 0xFFFFFFFFu;
   uint32_t shift_ = 32;
 };
 
