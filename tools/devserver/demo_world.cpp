@@ -1,0 +1,345 @@
+#include "devserver/demo_world.hpp"
+
+#include <algorithm>
+
+#include "devkit/settings_writer.hpp"
+#include "devkit/state_writer.hpp"
+
+namespace ovrel::devserver {
+
+using state::OwnerKind;
+using state::OwnerRef;
+
+namespace {
+
+constexpr int32_t kDay = 24 * 3600;
+constexpr int32_t kStartingCash = 100000;
+
+OwnerRef player(int32_t id) { return {id, static_cast<int32_t>(OwnerKind::Player)}; }
+OwnerRef company(int32_t id) { return {id, static_cast<int32_t>(OwnerKind::Company)}; }
+OwnerRef bank(int32_t id) { return {id, static_cast<int32_t>(OwnerKind::Bank)}; }
+
+// Goods numbers as bits of the machine fields: bit i stands for goods number i + 1.
+constexpr int32_t goodsBit(int goods) { return int32_t{1} << (goods - 1); }
+enum Goods { kFelling = 1, kTrees = 2, kRawWood = 3, kBoards = 4, kFirewood = 5, kChips = 6, kCharcoal = 7 };
+
+// Midnight of the day of value.
+int32_t dayOf(platform::DateValue value) { return static_cast<int32_t>(value - value % kDay); }
+
+// The public hand, a bank with its stock, and forests of the public hand: what every world has.
+void addBasics(devkit::WorldBuilder& b, int firstPublicForest, int publicForests) {
+  b.addPlayer("Öffentlich", state::kPublicHand.id, 5000000).equity() = 5000000;
+  auto& waldbank = b.addBank("Waldbank", 1, state::kPublicHand, 2000000);
+  waldbank.savingsRate() = 250;
+  auto& stock = b.addStock("Waldbank Aktie", 3, 140, bank(1));
+  stock.totalShares() = 20000;
+  stock.initialShares() = 20000;
+  stock.nominalValue() = 100;
+  b.holdShares(state::kPublicHand, "Waldbank Aktie", bank(1), 20000);
+  for (int i = 0; i < publicForests; ++i) {
+    const int32_t n = firstPublicForest + i;
+    b.setForest(n, state::kPublicHand, 400 + 50 * i,
+                {40 * n, 30 * n, 30, 25, 20, 20, 30, 25 + n, 20, 10, 5, 1})
+        .value() = 60000 + 5000 * i;
+  }
+  auto& credit = b.world().creditOffers.emplace_back();
+  credit.name = "Waldbank Kredit 20 Runden";
+  credit.id() = 1;
+  credit.bankId() = 1;
+  credit.interestRate() = 70;
+  credit.termRounds() = 20;
+  // Prices of goods slots 0..9 (slot i holds goods number i + 2).
+  b.world().goodsMarket.emplace_back().values = {40, 25, 60, 15, 8, 45, 70, 55, 80, 0};
+  b.world().valueA = 500;
+  b.world().valueB = 20000;
+  b.world().valueC = goodsBit(kRawWood) | goodsBit(kBoards) | goodsBit(kFirewood) | goodsBit(kCharcoal);
+}
+
+void addEconomyRecord(state::GameState& world, int32_t round) {
+  auto& e = world.economy.emplace_back();
+  e.head = {round, 0};
+  e.taxes = {1200 + round * 10, 800 + round * 5, 2500 + round * 20, 1900 + round * 15, 50};
+  e.totals[0] = 50000 + round * 1000;
+  e.totals[1] = 3250 + round * 60;
+  e.totals[2] = 5000000;
+  e.totals[6] = 900000 + round * 7000;
+  e.totals[7] = 950000 + round * 7500;
+  e.totals[8] = 870000 + round * 6000;
+}
+
+void addNotice(state::GameState& world, int32_t round, const std::string& text) {
+  auto& n = world.notices.emplace_back();
+  n.values = {round, static_cast<int32_t>(world.notices.size()), 0, 0};
+  n.text = text;
+}
+
+state::GameState runningWorld(int32_t round) {
+  devkit::WorldBuilder b(round);
+  addBasics(b, 1, 3);
+
+  auto& greta = b.addPlayer("Greta Holz", 2, 42000);
+  greta.equity() = 180000;
+  auto& karl = b.addPlayer("Karl Stamm", 3, 27500);
+  karl.equity() = 120000;
+
+  auto& nord = b.addCompany("Sägewerk Nord", 1, player(2), 150000);
+  nord.equity() = 260000;
+  nord.assets() = 310000;
+  nord.profit() = 12500;
+  nord.dividend() = 2;
+  nord.warehouses() = 2;
+  nord.arrayA = {0, 350, 120, 0, 40, 0, 0, 0, 0, 0};  // per goods slot, as the market
+  nord.arrayB[0] = 2;
+  nord.arrayD[0] = 1;
+  auto& sued = b.addCompany("Holzhandel Süd", 2, player(3), 90000);
+  sued.equity() = 140000;
+  sued.assets() = 175000;
+  sued.profit() = -3200;
+  sued.warehouses() = 1;
+  sued.arrayA = {0, 80, 0, 200, 60, 30, 0, 0, 0, 0};
+  sued.arrayB[1] = 1;
+
+  for (auto [name, id, issuer, shares, price] :
+       {std::tuple{"Sägewerk Nord Aktie", 1, company(1), 10000, 31}, {"Holzhandel Süd Aktie", 2, company(2), 8000, 17}}) {
+    auto& s = b.addStock(name, id, price, issuer);
+    s.totalShares() = shares;
+    s.initialShares() = shares;
+    s.nominalValue() = 10;
+  }
+  b.holdShares(player(2), "Sägewerk Nord Aktie", company(1), 5100);
+  b.holdShares(player(3), "Sägewerk Nord Aktie", company(1), 900);
+  b.holdShares(player(3), "Holzhandel Süd Aktie", company(2), 4400);
+  b.holdShares(company(1), "Holzhandel Süd Aktie", company(2), 600);
+  b.addFund("Waldfonds", 1, 120).values[1] = 5000;
+  b.holdFundUnits(player(3), "Waldfonds", 1, 50);
+  b.holdFundUnits(player(2), "Waldfonds", 1, 120);
+
+  b.setForest(4, player(2), 500, {120, 90, 60, 40, 30, 30, 20, 15, 10, 5, 0, 0}).value() = 48000;
+  b.setForest(5, company(1), 800, {0, 0, 40, 60, 80, 90, 120, 150, 80, 40, 10, 2}).value() = 132000;
+  b.setForest(6, player(3), 300, {200, 50, 20, 10, 5, 0, 0, 0, 0, 0, 0, 0}).value() = 21000;
+  b.world().forests[6].protection() = 1;
+
+  // Two machines of the sawmill with a crew, a charcoal kiln of the trade house, one idle saw for sale.
+  auto crew = [&](const char* name, int32_t wage, int32_t companyId, int32_t machineId) {
+    auto& w = b.addWorker(name, wage);
+    w.employerRef() = companyId;
+    w.activity() = machineId != 0 ? 1 : 0;
+    w.machineId() = machineId;
+    w.contractRounds() = 12;
+    w.noticeRounds() = 2;
+    w.trainedSkills() = 1 << 3;
+    auto& e = b.world().employments.emplace_back();
+    e.employerId() = companyId;
+    e.employerKind() = 1;
+    e.workerNumber() = b.lastWorkerNumber();
+    e.wage() = wage;
+    e.duration() = 12;
+    return b.lastWorkerNumber();
+  };
+  auto machine = [&](int32_t id, OwnerRef owner, int32_t kind, int32_t raw, int32_t finished, int32_t price) -> state::Machine& {
+    auto& m = b.addMachine(id, owner, kind);
+    m.price() = price;
+    m.age() = std::max(1, b.world().round - 1);
+    m.value() = price - price / 10 * m.age();
+    m.productionCost() = price / 20;
+    m.productionQuantity() = 120;
+    m.rawGoods() = raw;
+    m.finishedGoods() = finished;
+    m.inputGoods() = raw;
+    m.outputGoods() = finished;
+    return m;
+  };
+  auto& saw = machine(1, company(1), 0, goodsBit(kRawWood), goodsBit(kBoards) | goodsBit(kChips), 30000);
+  saw.workers(0) = crew("Jonas Eiche", 1800, 1, 1);
+  saw.workers(1) = crew("Mara Linde", 1750, 1, 1);
+  saw.workers(2) = crew("Paul Ahorn", 1700, 1, 1);
+  auto& feller = machine(4, company(1), 0, goodsBit(kFelling), goodsBit(kRawWood), 28000);
+  feller.loggingForest() = 5;
+  feller.loggingSettings(1) = 60;
+  feller.workers(0) = crew("Ida Birke", 1650, 1, 4);
+  auto& kiln = machine(2, company(2), 1, goodsBit(kFirewood), goodsBit(kCharcoal), 35000);
+  kiln.workers(0) = crew("Emil Tanne", 1600, 2, 2);
+  kiln.workers(1) = crew("Lena Kiefer", 1600, 2, 2);
+  machine(3, company(2), 0, goodsBit(kRawWood), goodsBit(kBoards), 30000).condition() = 85;
+  b.addWorker("Otto Erle", 1500).trainedSkills() = 1 << 2;  // looking for work
+  auto& offer = b.world().jobOffers.emplace_back();
+  offer.employerId() = 2;
+  offer.employerKind() = 1;
+  offer.workerNumber() = b.lastWorkerNumber();
+  offer.wage() = 1550;
+  offer.duration() = 6;
+  b.addComputer(1, company(1), 4000);
+
+  auto& sale = b.world().marketOffers.emplace_back();
+  sale.id() = 1;
+  sale.sellerId() = 2;
+  sale.sellerKind() = 1;
+  sale.itemKind() = static_cast<int32_t>(state::ItemKind::Machine);
+  sale.itemId() = 3;
+  sale.price() = 21000;
+  auto& right = b.world().loggingRights.emplace_back();
+  right.holderId() = 2;
+  right.holderKind() = 1;
+  right.id() = 1;
+  right.trunks() = 40;
+  right.forestNumber() = 2;
+  right.duration() = 5;
+  right.value() = 3200;
+
+  auto& loan = b.addLoan("Betriebskredit", 1, company(1), 1, 50000);
+  loan.interestRate() = 65;
+  loan.interestDue() = 270;
+  loan.termRounds() = 10;
+  loan.elapsedRounds() = std::max(0, round - 1);
+  b.addLoan("Anschaffungskredit", 2, company(2), 1, 30000).interestRate() = 70;
+  b.world().loans.back().termRounds() = 8;
+  b.addSavingsAccount(1, player(2), 1, 20000).interestRate() = 250;
+  b.addCurrentAccount(player(2), 1, 42000).limit() = 10000;
+  b.addCurrentAccount(player(3), 1, 27500).limit() = 5000;
+  b.addCurrentAccount(company(1), 1, 150000).limit() = 50000;
+  b.addCurrentAccount(company(2), 1, -4000).limit() = 20000;
+
+  auto& trade = b.world().trades.emplace_back();
+  trade.partyAId() = 1;
+  trade.partyAKind() = 1;
+  trade.partyBId() = 2;
+  trade.partyBKind() = 1;
+  trade.itemId() = 2;
+  trade.itemKind() = static_cast<int32_t>(state::ItemKind::Shares);
+  trade.quantity() = 600;
+  trade.price() = 17;
+  trade.total() = 10200;
+
+  for (int32_t r = 1; r < round; ++r) addEconomyRecord(b.world(), r);
+  addNotice(b.world(), round, "Sägewerk Nord hat eine Säge in Betrieb genommen.");
+  addNotice(b.world(), round, "Holzhandel Süd bietet eine Säge zum Verkauf an.");
+  return b.take();
+}
+
+state::GameState waitingWorld() {
+  devkit::WorldBuilder b(0);
+  addBasics(b, 1, 4);
+  return b.take();
+}
+
+state::GameState invitationWorld(int32_t round) {
+  devkit::WorldBuilder b(round);
+  addBasics(b, 1, 2);
+  b.addPlayer("Hanna Buche", 2, 60000).equity() = 90000;
+  b.addCompany("Köhlerei am Bach", 1, player(2), 45000).equity() = 70000;
+  auto& s = b.addStock("Köhlerei am Bach Aktie", 1, 12, company(1));
+  s.totalShares() = 5000;
+  s.initialShares() = 5000;
+  s.nominalValue() = 10;
+  b.holdShares(player(2), "Köhlerei am Bach Aktie", company(1), 5000);
+  b.setForest(3, company(1), 350, {60, 40, 30, 30, 20, 20, 10, 5, 0, 0, 0, 0}).value() = 30000;
+  b.addMachine(1, company(1), 1).price() = 35000;
+  b.addCurrentAccount(player(2), 1, 60000);
+  for (int32_t r = 1; r < round; ++r) addEconomyRecord(b.world(), r);
+  return b.take();
+}
+
+}  // namespace
+
+std::vector<DemoGame> demoGames(platform::DateValue now) {
+  const int32_t today = dayOf(now);
+  std::vector<DemoGame> games;
+
+  // Weekly rounds; round 4 is due within the week.
+  constexpr int32_t kRunningRound = 4;
+  store::Game running = devkit::makeGame(std::string(kDemoRunning), kRunningRound,
+                                         today - kRunningRound * 7 * kDay + 2 * kDay);
+  running.maxPlayers = 12;
+  running.participants = {"Greta Holz", "Karl Stamm"};
+  running.playersSignedIn = 2;
+  running.startFigure = 7;
+  running.remark = "Ein laufendes Spiel zum Ausprobieren: Sägewerke, Wälder, Kredite.";
+  running.texts = {"Demo", "Waldwirtschaft", "", "", ""};
+  games.push_back({running, runningWorld(kRunningRound)});
+
+  store::Game waiting = devkit::makeGame(std::string(kDemoWaiting), 0, today);
+  waiting.status = store::kWaitingForStart;
+  waiting.dueDate = 0;
+  waiting.startCondition = 0;
+  waiting.startFigure = 14;
+  waiting.maxPlayers = 8;
+  waiting.daysPerRound = 3;
+  waiting.totalRounds = 30;
+  waiting.lateSignIn = 0;
+  waiting.remark = "Wartet auf Spieler; es beginnt zwei Wochen nach dem Stichtag.";
+  games.push_back({waiting, waitingWorld()});
+
+  constexpr int32_t kInvitationRound = 2;
+  store::Game invitation = devkit::makeGame(std::string(kDemoInvitation), kInvitationRound,
+                                            today - kInvitationRound * 7 * kDay + kDay);
+  invitation.invitedOnly = 1;
+  invitation.maxPlayers = 4;
+  invitation.participants = {"Hanna Buche"};
+  invitation.playersSignedIn = 1;
+  invitation.invitations = {std::string(kDemoInvitedName), std::string(kDemoInvitedEmail)};
+  invitation.remark = "Nur mit Einladung.";
+  games.push_back({invitation, invitationWorld(kInvitationRound)});
+  return games;
+}
+
+int32_t addJoiningPlayer(state::GameState& world, const std::string& name) {
+  int32_t id = 1;
+  for (const auto& p : world.players) id = std::max(id, p.id() + 1);
+  auto& p = world.players.emplace_back();
+  p.name = name;
+  p.id() = id;
+  p.cash() = kStartingCash;
+  p.equity() = kStartingCash;
+  if (!world.banks.empty()) {
+    auto& account = world.currentAccounts.emplace_back();
+    account.ownerId() = id;
+    account.ownerKind() = static_cast<int32_t>(OwnerKind::Player);
+    account.bankId() = world.banks.front().id();
+    account.balance() = 0;
+    account.limit() = 10000;
+  }
+  return id;
+}
+
+void advanceWorld(state::GameState& world) {
+  const int32_t evaluated = world.round;
+  ++world.round;
+  const int32_t round = world.round;
+
+  for (auto& f : world.forests) {
+    if (f.area() <= 0) continue;
+    // A fifth of every class moves up (the oldest stay), and the area sows a tenth of seedlings.
+    for (size_t k = state::kAgeClassCount - 1; k > 0; --k) {
+      const int32_t moving = f.trees(k - 1) / 5;
+      f.trees(k - 1) -= moving;
+      f.trees(k) += moving;
+    }
+    f.trees(0) += f.area() / 10;
+    f.value() += f.area() * 2;
+  }
+  for (auto& c : world.companies) {
+    const int32_t change = (c.id() * 7919 + round * 104729) % 9001 - 3000;
+    c.cash() += change;
+    c.profit() = change;
+    c.equity() += change;
+  }
+  for (auto& p : world.players) {
+    if (p.id() == state::kPublicHand.id) continue;
+    p.cash() += (p.id() * 31 + round * 17) % 1001 - 300;
+  }
+  for (auto& m : world.machines) {
+    ++m.age();
+    m.value() -= m.value() / 20;
+  }
+  for (auto& l : world.loans) {
+    if (l.elapsedRounds() < l.termRounds()) ++l.elapsedRounds();
+  }
+  for (auto& a : world.savingsAccounts) a.balance() += static_cast<int32_t>(int64_t{a.balance()} * a.interestRate() / 10000);
+  for (auto& s : world.stocks) s.price() = std::max(1, s.price() + (s.id() + round) % 5 - 2);
+
+  addEconomyRecord(world, evaluated);
+  world.notices.clear();
+  addNotice(world, round, "Runde " + std::to_string(evaluated) + " wurde ausgewertet.");
+}
+
+}  // namespace ovrel::devserver
