@@ -1,5 +1,6 @@
 #include "net/upload.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <random>
 
@@ -27,6 +28,43 @@ std::string buildUploadRequest(std::string_view host, uint16_t port, std::string
   request += "\r\n";
   return request;
 }
+
+namespace {
+
+// An answer larger than this is not read further: the code stands near its start.
+constexpr size_t kMaxAnswer = 1 << 20;
+
+// True when the head has arrived and, if it announces a Content-Length, the whole body too.
+bool answerComplete(std::string_view answer) {
+  const size_t headEnd = answer.find("\r\n\r\n");
+  if (headEnd == std::string_view::npos) return false;
+  const std::string_view head = answer.substr(0, headEnd);
+  size_t line = 0;
+  while (line < head.size()) {
+    size_t end = head.find("\r\n", line);
+    if (end == std::string_view::npos) end = head.size();
+    const std::string_view h = head.substr(line, end - line);
+    constexpr std::string_view kLength = "content-length:";
+    if (h.size() >= kLength.size()) {
+      bool match = true;
+      for (size_t i = 0; i < kLength.size() && match; ++i) {
+        match = std::tolower(static_cast<unsigned char>(h[i])) == kLength[i];
+      }
+      if (match) {
+        size_t i = kLength.size();
+        while (i < h.size() && (h[i] == ' ' || h[i] == '\t')) ++i;
+        unsigned long long length = 0;
+        while (i < h.size() && h[i] >= '0' && h[i] <= '9' && length < (1ull << 40)) length = length * 10 + (h[i++] - '0');
+        return answer.size() - (headEnd + 4) >= length;
+      }
+    }
+    line = end + 2;
+  }
+  // Without a length the answer ends when the server closes.
+  return false;
+}
+
+}  // namespace
 
 int uploadResultCode(std::string_view answer) {
   size_t start = 0;
@@ -65,17 +103,19 @@ UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::
   if (!conn.sendAll(request, target.limits.sendMs)) return fail();
   result.connected = true;
 
-  // The server answers once it has handled the file; read until it closes or a short block ends it.
+  // The server answers once it has handled the file. Read until the answer is complete: the body
+  // its Content-Length announces, or until the server closes; a head may arrive in several pieces.
   ui.wait(1000);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(target.limits.answerMs);
   char block[1000];
   for (;;) {
+    if (answerComplete(result.answer)) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     const auto r = conn.receive(block, sizeof block, static_cast<int>(left.count()));
     if (r.status != platform::TcpConnection::RecvStatus::Data) break;
     result.answer.append(block, r.bytes);
-    if (r.bytes < sizeof block && result.answer.find("\r\n\r\n") != std::string::npos) break;
+    if (result.answer.size() > kMaxAnswer) break;
   }
   if (result.answer.empty()) return fail();
   result.answered = true;

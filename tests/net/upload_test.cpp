@@ -121,3 +121,18 @@ TEST(Upload, LocalFileIsSentUnderItsOwnName) {
   EXPECT_NE(server.requests()[0].find("\r\n\r\nHallo\r\n--"), std::string::npos);
   EXPECT_FALSE(UploadLocalFile(target(server), "Bert", dir / "fehlt", clock, ui).connected);
 }
+
+TEST(Upload, AnswerArrivingInPiecesIsReadUntilItsLength) {
+  // Head and body in separate writes, as many servers send them: the code stands in the body.
+  FakeHttpServer server;
+  const std::string body = "Upload\r\nfertig\r\n170\r\n";
+  const std::string head = "HTTP/1.1 200 OK\r\nA: 1\r\nB: 2\r\nC: 3\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n";
+  server.add({{{head, 100}, {body.substr(0, 5), 100}, {body.substr(5), 0}}, 0});
+  FixedClock clock(9);
+  ScriptedUi ui;
+  const auto r = UploadFile(target(server), "u", "f", "d", clock, ui);
+  EXPECT_TRUE(r.answered);
+  EXPECT_EQ(r.answer, head + body);
+  EXPECT_EQ(r.code, 170);
+}
