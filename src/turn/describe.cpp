@@ -58,12 +58,6 @@ void appendMachineLabel(std::string& out, const state::Machine& machine) {
   appendNumber(out, machine.id());
 }
 
-// Records named by one line lie anywhere in a large world; asking for the second while the text of
-// the first is built lets both arrive from memory together.
-void prefetch(const void* record) {
-  if (record != nullptr) __builtin_prefetch(record);
-}
-
 // A rate kept in tenths of a percent, as the descriptions show it.
 std::string rateText(int64_t tenths) { return HundredthsText(times(tenths, 10)); }
 
@@ -122,10 +116,6 @@ class Describer {
     return offer != nullptr ? ix_.machine(offer->itemId()) : nullptr;
   }
   const state::Worker* workerAt(size_t n) const { return ix_.worker(f_.number(n)); }
-  // The company a worker works for: the employer reference the worker commands use.
-  const state::Company* employerOf(const state::Worker* w) const {
-    return w != nullptr ? ix_.company(w->employerRef()) : nullptr;
-  }
   // The stock of company (kind 1) or bank (kind 2) id.
   const state::Stock* stockOf(int64_t id, int64_t kind) const {
     if (kind == 1) {
@@ -156,12 +146,10 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
 
     case codeKey("Pr", "A"): {
-      const auto* w = d.workerAt(3);
       const bool release = f[4] == "-1";
       const auto* m = release ? nullptr : ix.machine(f.number(4));
-      prefetch(w);
       d.add("Arbeiter ");
-      d.nameOf(w);
+      d.add(ix.workerName(f.number(3)));
       if (release) {
         d.add(" freistellen.");
       } else {
@@ -216,7 +204,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
     case codeKey("Au", "LA"):
       d.field(5);
       d.add(f[2] == "LB" ? " Lager für Firma '" : " Lager der Firma '");
-      d.nameOf(ix.company(f.number(4)));
+      d.add(ix.companyName(f.number(4)));
       d.add(f[2] == "LB" ? "' bauen" : "' abreissen");
       return;
     case codeKey("Au", "W"):
@@ -227,12 +215,8 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
     case codeKey("Au", "FK"): {
       const int64_t kind = f.number(4);
-      std::string name;
-      if (kind == 1) {
-        if (const auto* c = ix.company(f.number(3))) name = c->name;
-      } else if (kind == 2) {
-        if (const auto* b = ix.bank(f.number(3))) name = b->name;
-      }
+      const std::string_view name =
+          kind == 1 ? ix.companyName(f.number(3)) : kind == 2 ? ix.bankName(f.number(3)) : std::string_view();
       d.add(name);
       d.add(": Über die ");
       d.add(name);
@@ -242,7 +226,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
     }
     case codeKey("Au", "CEO"): {
-      d.nameOf(ix.player(f.number(3)));
+      d.add(ix.playerName(f.number(3)));
       if (f.number(6) > -1 && f.number(7) > -1) {
         d.add(": Für ");
         d.participantFields(6, 7);
@@ -336,7 +320,6 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       d.add(buy ? " kaufen" : " verkaufen");
       return;
     case codeKey("Ha", "MV"): {
-      prefetch(ix.company(f.number(3)));
       const auto* m = ix.machine(f.number(5));
       d.participant(f.number(3), 1);
       d.add(": Maschine '");
@@ -349,7 +332,6 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
     }
     case codeKey("Ha", "MK"): {
-      prefetch(ix.company(f.number(3)));
       const auto* m = d.offeredMachine(5);
       d.participant(f.number(3), 1);
       d.add(": Für Maschine '");
@@ -362,7 +344,6 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
     }
     case codeKey("Ha", "MZ"): {
-      prefetch(ix.company(f.number(3)));
       const auto* m = d.offeredMachine(5);
       d.participant(f.number(3), 1);
       d.add(": Das Verkaufsangebot für Maschine '");
@@ -418,11 +399,12 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
 
     case codeKey("Ar", "U"):
     case codeKey("Ar", "K"): {
+      // The worker's employer: the company its employer reference names.
       const auto* w = d.workerAt(3);
       d.add("Firma '");
-      d.nameOf(d.employerOf(w));
+      if (w != nullptr) d.add(ix.companyName(w->employerRef()));
       d.add("': Arbeiter '");
-      d.nameOf(w);
+      d.add(ix.workerName(f.number(3)));
       if (f[2] == "U") {
         d.add("' für ");
         d.add(state::skillName(clamp32(f.number(4))));
@@ -439,26 +421,20 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
     }
     case codeKey("Ar", "AE"): {
-      const auto* c = ix.company(f.number(4));
-      const auto* w = d.workerAt(3);
-      prefetch(w);
       d.add("Firma '");
-      d.nameOf(c);
+      d.add(ix.companyName(f.number(4)));
       d.add("': Arbeiter '");
-      d.nameOf(w);
+      d.add(ix.workerName(f.number(3)));
       d.add("' zu einem Lohn von ");
       d.moneyField(5);
       d.add(" einstellen");
       return;
     }
     case codeKey("Ar", "LV"): {
-      const auto* c = ix.company(f.number(3));
-      const auto* w = d.workerAt(4);
-      prefetch(w);
       d.add("Firma '");
-      d.nameOf(c);
+      d.add(ix.companyName(f.number(3)));
       d.add("': Den Lohn von Arbeiter '");
-      d.nameOf(w);
+      d.add(ix.workerName(f.number(4)));
       d.add("' neu auf ");
       d.moneyField(5);
       d.add(" festsetzen.");
@@ -482,7 +458,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       const auto* offer = ix.creditOffer(f.number(5));
       d.participantFields(3, 4);
       d.add(": Bei ");
-      if (offer != nullptr) d.nameOf(ix.bank(offer->bankId()));
+      if (offer != nullptr) d.add(ix.bankName(offer->bankId()));
       d.add(" den Kredit ");
       d.nameOf(offer);
       d.add(" über ");
@@ -521,7 +497,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       const auto* bank = ix.bank(f.number(5));
       d.participantFields(3, 4);
       d.add(": Bei der Bank ");
-      d.nameOf(bank);
+      d.add(ix.bankName(f.number(5)));
       d.add(" ");
       d.money(f.amount(6));
       d.add(" sparen für ");
@@ -533,7 +509,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       const auto* account = ix.savingsAccount(f.number(5));
       d.participantFields(3, 4);
       d.add(": Vom Sparbuch bei der Bank ");
-      if (account != nullptr) d.nameOf(ix.bank(account->bankId()));
+      if (account != nullptr) d.add(ix.bankName(account->bankId()));
       d.add(" ");
       d.moneyField(6);
       d.add(" abheben ");

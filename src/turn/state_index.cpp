@@ -76,12 +76,53 @@ int64_t IdTable::find(const List& list, int32_t id) const {
 }
 
 template <typename List>
+void NameTable::build(const List& list) {
+  size_t total = 0;
+  for (const auto& r : list) total += r.name.size();
+  if (total > std::numeric_limits<uint32_t>::max()) return;
+  usable_ = true;
+  text_.reserve(total);
+  ends_.reserve(list.size());
+  for (const auto& r : list) {
+    text_ += r.name;
+    ends_.push_back(static_cast<uint32_t>(text_.size()));
+  }
+}
+
+template <typename List>
+int64_t StateIndex::position(std::optional<IdTable>& table, const List& list, int64_t id, bool zeroIsNone) const {
+  if (!fitsId(id) || (zeroIsNone && id == 0)) return -1;
+  if (!table) table.emplace().build(list);
+  return table->find(list, static_cast<int32_t>(id));
+}
+
+template <typename List>
 const typename List::value_type* StateIndex::find(std::optional<IdTable>& table, const List& list, int64_t id,
                                                   bool zeroIsNone) const {
-  if (!fitsId(id) || (zeroIsNone && id == 0)) return nullptr;
-  if (!table) table.emplace().build(list);
-  const int64_t at = table->find(list, static_cast<int32_t>(id));
+  const int64_t at = position(table, list, id, zeroIsNone);
   return at < 0 ? nullptr : &list[static_cast<size_t>(at)];
+}
+
+template <typename List>
+std::string_view StateIndex::nameAt(std::optional<NameTable>& names, const List& list, int64_t position) const {
+  if (position < 0) return {};
+  if (!names) names.emplace().build(list);
+  if (!names->usable()) return list[static_cast<size_t>(position)].name;
+  return names->at(static_cast<size_t>(position));
+}
+
+std::string_view StateIndex::playerName(int64_t id) const {
+  return nameAt(playerNames_, state_.players, position(players_, state_.players, id));
+}
+std::string_view StateIndex::companyName(int64_t id) const {
+  return nameAt(companyNames_, state_.companies, position(companies_, state_.companies, id));
+}
+std::string_view StateIndex::bankName(int64_t id) const {
+  return nameAt(bankNames_, state_.banks, position(banks_, state_.banks, id));
+}
+std::string_view StateIndex::workerName(int64_t number) const {
+  if (number < 1 || static_cast<uint64_t>(number) >= state_.workers.size()) return {};
+  return nameAt(workerNames_, state_.workers, number);
 }
 
 const state::Player* StateIndex::player(int64_t id) const { return find(players_, state_.players, id); }
@@ -111,16 +152,16 @@ const state::Worker* StateIndex::worker(int64_t number) const {
 }
 
 void StateIndex::appendParticipantName(std::string& out, int64_t id, int64_t kind) const {
-  const auto named = [&out](std::string_view prefix, const auto* record) {
+  const auto named = [&out](std::string_view prefix, std::string_view name) {
     out += prefix;
-    if (record != nullptr) out += record->name;
+    out += name;
     out += "' ";
   };
   switch (kind) {
-    case 0: return named("Spieler '", player(id));
-    case 1: return named("Firma '", company(id));
-    case 2: return named("Bank '", bank(id));
-    case 3: return named("Arbeiter '", worker(id));
+    case 0: return named("Spieler '", playerName(id));
+    case 1: return named("Firma '", companyName(id));
+    case 2: return named("Bank '", bankName(id));
+    case 3: return named("Arbeiter '", workerName(id));
     default: return;
   }
 }

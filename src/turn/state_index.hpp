@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/game_state.hpp"
@@ -39,6 +40,25 @@ class IdTable {
   uint32_t shift_ = 32;
 };
 
+// The names of one list by position, copied next to each other: describing many lines then reads
+// a few hundred kilobytes of names instead of a record scattered somewhere in the world per name.
+class NameTable {
+ public:
+  template <typename List>
+  void build(const List& list);
+  [[nodiscard]] std::string_view at(size_t position) const {
+    const uint32_t begin = position == 0 ? 0 : ends_[position - 1];
+    return std::string_view(text_.data() + begin, ends_[position] - begin);
+  }
+  // False when the names do not fit in 4 GB of text; the records are read instead.
+  [[nodiscard]] bool usable() const { return usable_; }
+
+ private:
+  std::string text_;
+  std::vector<uint32_t> ends_;  // where the name of each position ends in text_
+  bool usable_ = false;
+};
+
 class StateIndex {
  public:
   explicit StateIndex(const state::GameState& state) : state_(state) {}
@@ -63,6 +83,12 @@ class StateIndex {
   // Direct index into the worker table (number 0 is no worker).
   const state::Worker* worker(int64_t number) const;
 
+  // The name of the record, "" when there is none.
+  [[nodiscard]] std::string_view playerName(int64_t id) const;
+  [[nodiscard]] std::string_view companyName(int64_t id) const;
+  [[nodiscard]] std::string_view bankName(int64_t id) const;
+  [[nodiscard]] std::string_view workerName(int64_t number) const;
+
   // Appends participantName(id, kind): "Spieler '", "Firma '", "Bank '" or "Arbeiter '" + name +
   // "' " for kind 0..3 (an id that names no record gives the prefix with an empty name), nothing
   // for any other kind.
@@ -75,7 +101,14 @@ class StateIndex {
   const typename List::value_type* find(std::optional<IdTable>& table, const List& list, int64_t id,
                                         bool zeroIsNone = false) const;
 
+  // The position of the first record with the id, or -1.
+  template <typename List>
+  int64_t position(std::optional<IdTable>& table, const List& list, int64_t id, bool zeroIsNone = false) const;
+  template <typename List>
+  std::string_view nameAt(std::optional<NameTable>& names, const List& list, int64_t position) const;
+
   const state::GameState& state_;
+  mutable std::optional<NameTable> playerNames_, companyNames_, bankNames_, workerNames_;
   mutable std::optional<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_,
       creditOffers_, savingsAccounts_, lawInitiatives_, marketOffers_;
 };

@@ -315,6 +315,11 @@ TEST(StateIndex, AnswersAsTheLookups) {
     EXPECT_EQ(index.savingsAccount(id), state::findSavingsAccount(s, id)) << id;
     EXPECT_EQ(index.lawInitiative(id), state::findLawInitiative(s, id)) << id;
     EXPECT_EQ(index.worker(id), state::worker(s, id)) << id;
+    const auto nameOf = [](const auto* record) { return record ? std::string_view(record->name) : std::string_view(); };
+    EXPECT_EQ(index.playerName(id), nameOf(state::findPlayer(s, id))) << id;
+    EXPECT_EQ(index.companyName(id), nameOf(state::findCompany(s, id))) << id;
+    EXPECT_EQ(index.bankName(id), nameOf(state::findBank(s, id))) << id;
+    EXPECT_EQ(index.workerName(id), nameOf(state::worker(s, id))) << id;
   }
   EXPECT_EQ(index.company(3)->name, "Holzwerk");
 }
