@@ -52,10 +52,10 @@ void appendTimeWindow(std::string& out, int64_t from, int64_t to) {
   }
 }
 
-void appendMachineLabel(std::string& out, const state::Machine& machine) {
-  out += state::machineKindName(machine.kind());
+void appendMachineLabel(std::string& out, int32_t kind, int32_t id) {
+  out += state::machineKindName(kind);
   out += " - ";
-  appendNumber(out, machine.id());
+  appendNumber(out, id);
 }
 
 // A rate kept in tenths of a percent, as the descriptions show it.
@@ -96,8 +96,11 @@ class Describer {
   void nameOf(const Record* r) {
     if (r != nullptr) out_ += r->name;
   }
-  void machineLabel(const state::Machine* m) {
-    if (m != nullptr) appendMachineLabel(out_, *m);
+  void machineLabel(const MachineBrief* m) {
+    if (m != nullptr) appendMachineLabel(out_, m->kind, m->machineId);
+  }
+  void ownerOf(const MachineBrief* m) {
+    if (m != nullptr) participant(m->ownerId, m->ownerKind);
   }
   template <typename Record>
   void ownerOf(const Record* r) {
@@ -111,9 +114,9 @@ class Describer {
   void offeredItemId(size_t n, state::ItemKind kind) {
     if (const auto* offer = offerOf(n, kind)) number(offer->itemId());
   }
-  const state::Machine* offeredMachine(size_t n) const {
+  const MachineBrief* offeredMachine(size_t n) const {
     const auto* offer = offerOf(n, state::ItemKind::Machine);
-    return offer != nullptr ? ix_.machine(offer->itemId()) : nullptr;
+    return offer != nullptr ? ix_.machineBrief(offer->itemId()) : nullptr;
   }
   const state::Worker* workerAt(size_t n) const { return ix_.worker(f_.number(n)); }
   // The stock of company (kind 1) or bank (kind 2) id.
@@ -147,7 +150,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
 
     case codeKey("Pr", "A"): {
       const bool release = f[4] == "-1";
-      const auto* m = release ? nullptr : ix.machine(f.number(4));
+      const auto* m = release ? nullptr : ix.machineBrief(f.number(4));
       d.add("Arbeiter ");
       d.add(ix.workerName(f.number(3)));
       if (release) {
@@ -160,7 +163,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       return;
     }
     case codeKey("Pr", "ME"): {
-      const auto* m = ix.machine(f.number(3));
+      const auto* m = ix.machineBrief(f.number(3));
       d.ownerOf(m);
       d.add("': Maschine '");
       d.machineLabel(m);
@@ -172,7 +175,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
     }
     case codeKey("Pr", "MD"):
     case codeKey("Pr", "Mr"): {
-      const auto* m = ix.machine(f.number(3));
+      const auto* m = ix.machineBrief(f.number(3));
       d.ownerOf(m);
       d.add("': Maschine '");
       d.machineLabel(m);
@@ -186,7 +189,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
     }
     case codeKey("Pr", "Pr"):
     case codeKey("Pr", "MV"): {
-      const auto* m = ix.machine(f.number(4));
+      const auto* m = ix.machineBrief(f.number(4));
       d.ownerOf(m);
       d.add("': Maschine '");
       d.machineLabel(m);
@@ -320,7 +323,7 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       d.add(buy ? " kaufen" : " verkaufen");
       return;
     case codeKey("Ha", "MV"): {
-      const auto* m = ix.machine(f.number(5));
+      const auto* m = ix.machineBrief(f.number(5));
       d.participant(f.number(3), 1);
       d.add(": Maschine '");
       d.machineLabel(m);
@@ -658,7 +661,7 @@ std::string TimeWindowText(int64_t fromRound, int64_t toRound) {
 
 std::string MachineLabel(const state::Machine& machine) {
   std::string out;
-  appendMachineLabel(out, machine);
+  appendMachineLabel(out, machine.kind(), machine.id());
   return out;
 }
 

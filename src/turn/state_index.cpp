@@ -128,7 +128,25 @@ std::string_view StateIndex::workerName(int64_t number) const {
 const state::Player* StateIndex::player(int64_t id) const { return find(players_, state_.players, id); }
 const state::Company* StateIndex::company(int64_t id) const { return find(companies_, state_.companies, id); }
 const state::Bank* StateIndex::bank(int64_t id) const { return find(banks_, state_.banks, id); }
-const state::Machine* StateIndex::machine(int64_t id) const { return find(machines_, state_.machines, id); }
+const std::vector<MachineBrief>& StateIndex::machineBriefs() const {
+  if (!machineBriefs_) {
+    auto& briefs = machineBriefs_.emplace();
+    briefs.reserve(state_.machines.size());
+    for (const auto& m : state_.machines) briefs.push_back({m.id(), m.kind(), m.ownerId(), m.ownerKind()});
+  }
+  return *machineBriefs_;
+}
+
+// The machines' id table is built over the briefs: finding an id then reads 16-byte entries.
+const state::Machine* StateIndex::machine(int64_t id) const {
+  const int64_t at = position(machines_, machineBriefs(), id);
+  return at < 0 ? nullptr : &state_.machines[static_cast<size_t>(at)];
+}
+const MachineBrief* StateIndex::machineBrief(int64_t id) const {
+  const auto& briefs = machineBriefs();
+  const int64_t at = position(machines_, briefs, id);
+  return at < 0 ? nullptr : &briefs[static_cast<size_t>(at)];
+}
 const state::Computer* StateIndex::computer(int64_t id) const { return find(computers_, state_.computers, id); }
 const state::Stock* StateIndex::stock(int64_t id) const { return find(stocks_, state_.stocks, id, true); }
 const state::Fund* StateIndex::fund(int64_t id) const { return find(funds_, state_.funds, id, true); }

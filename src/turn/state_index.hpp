@@ -59,6 +59,16 @@ class NameTable {
   bool usable_ = false;
 };
 
+// What descriptions read of a machine, kept for all machines next to each other (16 bytes instead
+// of a record of 104 somewhere in the world).
+struct MachineBrief {
+  int32_t machineId = 0;
+  int32_t kind = 0;
+  int32_t ownerId = 0;
+  int32_t ownerKind = 0;
+  [[nodiscard]] int32_t id() const { return machineId; }
+};
+
 class StateIndex {
  public:
   explicit StateIndex(const state::GameState& state) : state_(state) {}
@@ -72,6 +82,8 @@ class StateIndex {
   const state::Company* company(int64_t id) const;
   const state::Bank* bank(int64_t id) const;
   const state::Machine* machine(int64_t id) const;
+  // The same machine's kind and owner.
+  const MachineBrief* machineBrief(int64_t id) const;
   const state::Computer* computer(int64_t id) const;
   const state::Stock* stock(int64_t id) const;
   const state::Fund* fund(int64_t id) const;
@@ -109,6 +121,8 @@ class StateIndex {
 
   const state::GameState& state_;
   mutable std::optional<NameTable> playerNames_, companyNames_, bankNames_, workerNames_;
+  mutable std::optional<std::vector<MachineBrief>> machineBriefs_;
+  const std::vector<MachineBrief>& machineBriefs() const;
   mutable std::optional<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_,
       creditOffers_, savingsAccounts_, lawInitiatives_, marketOffers_;
 };

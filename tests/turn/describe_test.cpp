@@ -340,7 +340,11 @@ TEST(StateIndex, SparseAndRepeatedIds) {
       s.machines.push_back(m);
     }
     const turn::StateIndex index(s);
-    for (const int32_t id : ids) EXPECT_EQ(index.machine(id), state::findMachine(s, id)) << spread << " " << id;
+    for (const int32_t id : ids) {
+      EXPECT_EQ(index.machine(id), state::findMachine(s, id)) << spread << " " << id;
+      ASSERT_NE(index.machineBrief(id), nullptr);
+      EXPECT_EQ(index.machineBrief(id)->kind, state::findMachine(s, id)->kind()) << spread << " " << id;
+    }
     for (const int32_t id : {-49999, 12345678, 7, 0}) {
       EXPECT_EQ(index.machine(id), state::findMachine(s, id)) << spread << " " << id;
     }

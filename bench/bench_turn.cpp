@@ -1,0 +1,324 @@
+// The turn's hot paths against baselines measured in the same run:
+// - AddCommand of 10^4 lines into one turn, beside building 10^4 strings of the same lines with
+//   reserve + append;
+// - DescribeCommand of 10^5 lines of every described code against a large world (10^5 workers,
+//   machines, forests and list elements, 10^4 companies; the lines name records all over it),
+//   beside building the same 10^5 description strings with reserve + append of their words
+//   (limit: 4 times the baseline);
+// - StoreTurn + LoadTurn of 10^4 commands, beside saving the same bytes the same way (temporary
+//   file, flush to disk, rename) and reading them back (limit: 3 times the baseline).
+// Ratios of work in memory use processor time, the file ratio elapsed time. The description limit
+// is checked on passes taken in turns with the baseline, the median of nine.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "devkit/state_writer.hpp"
+#include "net/turn_file.hpp"
+#include "platform/files.hpp"
+#include "turn/command.hpp"
+#include "turn/describe.hpp"
+#include "turn/state_index.hpp"
+
+namespace {
+
+using namespace ovrel;
+
+constexpr size_t kAddLines = 10000;
+constexpr size_t kDescribeLines = 100000;
+constexpr size_t kStoredCommands = 10000;
+
+std::vector<std::string> gAddLines;
+// Lines to describe against one world, their descriptions, and the words of each description
+// (each with the blank after it) for the baseline.
+struct DescribeSet {
+  state::GameState* world = nullptr;
+  std::vector<std::string> lines;
+  std::vector<std::string> descriptions;
+  std::vector<std::vector<std::string_view>> words;
+};
+DescribeSet gLarge;
+// The same lines against a world small enough to stay in the processor's caches: shows what the
+// descriptions cost apart from fetching records from memory.
+DescribeSet gSmall;
+std::filesystem::path gBase;
+turn::Turn gStored;
+std::string gStoredBytes;
+
+// A mix as a player builds it: trading orders that accumulate, machine set-ups that replace per
+// machine, wage changes that replace often, credits.
+void makeAddLines() {
+  for (size_t i = 0; i < kAddLines; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 4) {
+      case 0: gAddLines.push_back("Ha;WK;3;1;8;" + n + ";35;0;0;-1"); break;
+      case 1: gAddLines.push_back("Pr;ME;" + n + ";3;4"); break;
+      case 2: gAddLines.push_back("Ar;LV;3;" + std::to_string(i % 100) + ";" + n); break;
+      default: gAddLines.push_back("Fi;KA;4;0;12;10'000"); break;
+    }
+  }
+}
+
+// Lines of every described code naming records of the large world.
+void makeDescribeLines(DescribeSet& set) {
+  const state::GameState& s = *set.world;
+  const auto id = [](const auto& list, size_t k) { return std::to_string(list[k % list.size()].id()); };
+  for (size_t i = 0; i < kDescribeLines; ++i) {
+    const size_t k = i * 7919;
+    const std::string company = id(s.companies, k), machine = id(s.machines, k), player = id(s.players, k);
+    const std::string bank = id(s.banks, k), worker = std::to_string(1 + k % (s.workers.size() - 1));
+    const std::string stock = id(s.stocks, k), offer = id(s.marketOffers, k), amount = std::to_string(k % 2000000);
+    std::string line;
+    switch (i % 24) {
+      case 0: line = "Wa;F;" + company + ";1;" + std::to_string(k % 1000) + ";1"; break;
+      case 1: line = "Pr;A;" + worker + ";" + machine; break;
+      case 2: line = "Pr;ME;" + machine + ";3;4"; break;
+      case 3: line = "Pr;Pr;" + player + ";" + machine; break;
+      case 4: line = "Au;LB;" + player + ";" + company + ";3"; break;
+      case 5: line = "Au;CEO;" + player + ";" + company + ";1;" + player + ";0"; break;
+      case 6: line = "Au;CLW;" + company + ";1;" + amount; break;
+      case 7: line = "Au;FG;Neue Holz AG;" + player + ";0;" + amount + ";100"; break;
+      case 8: line = "Ha;AK;" + player + ";0;" + stock + ";50;" + amount + ";0;0"; break;
+      case 9: line = "Ha;WK;" + company + ";1;8;" + amount + ";35;7;9;-1"; break;
+      case 10: line = "Ha;MV;" + company + ";1;" + machine + ";" + amount + "; 0; 0"; break;
+      case 11: line = "Ha;MK;" + company + ";1;" + offer + ";" + amount + "; 0; 0"; break;
+      case 12: line = "Ar;U;" + worker + ";3"; break;
+      case 13: line = "Ar;AE;" + worker + ";" + company + ";" + amount; break;
+      case 14: line = "Ar;LV;" + company + ";" + worker + ";" + amount; break;
+      case 15: line = "Fo;I;" + company + ";4;2;" + amount; break;
+      case 16: line = "Fi;KA;" + player + ";0;" + id(s.creditOffers, k) + ";10'000"; break;
+      case 17: line = "Fi;KT;" + id(s.loans, k) + ";" + amount; break;
+      case 18: line = "Fi;GS;" + player + ";0;" + bank + ";1'000"; break;
+      case 19: line = "Fi;DA;" + company + ";1;" + amount; break;
+      case 20: line = "Fi;IK;" + player + ";0;" + stock + ";20;0;0"; break;
+      case 21: line = "Fi;KKF;" + player + ";0;" + bank; break;
+      case 22: line = "Po;G;" + player + ";8;" + std::to_string(k % 100) + ";0"; break;
+      default: line = "Po;S;" + player + ";" + id(s.lawInitiatives, k) + ";0;0"; break;
+    }
+    set.lines.push_back(std::move(line));
+  }
+  const turn::StateIndex index(s);
+  for (const auto& line : set.lines) set.descriptions.push_back(turn::DescribeCommand(index, line));
+  for (const std::string_view d : set.descriptions) {
+    std::vector<std::string_view> words;
+    size_t start = 0;
+    for (size_t i = 0; i < d.size(); ++i) {
+      if (d[i] == ' ') {
+        words.push_back(d.substr(start, i + 1 - start));
+        start = i + 1;
+      }
+    }
+    if (start < d.size()) words.push_back(d.substr(start));
+    set.words.push_back(std::move(words));
+  }
+}
+
+void BM_AddCommand(benchmark::State& bs) {
+  for (auto _ : bs) {
+    turn::Turn t;
+    for (const auto& line : gAddLines) turn::AddCommand(t, 3, 1, line, 1'700'000'000);
+    benchmark::DoNotOptimize(t.commands.data());
+  }
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * gAddLines.size()));
+}
+
+void BM_AddBaseline(benchmark::State& bs) {
+  for (auto _ : bs) {
+    std::vector<std::string> out;
+    for (const auto& line : gAddLines) {
+      std::string s;
+      s.reserve(line.size());
+      s.append(line);
+      out.push_back(std::move(s));
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * gAddLines.size()));
+}
+
+void describeAll(benchmark::State& bs, const DescribeSet& set) {
+  // One index per loaded round; it is built before the timing (BM_IndexBuild shows its cost).
+  const turn::StateIndex index(*set.world);
+  for (const auto& line : set.lines) turn::DescribeCommand(index, line);
+  for (auto _ : bs) {
+    for (const auto& line : set.lines) {
+      std::string d = turn::DescribeCommand(index, line);
+      benchmark::DoNotOptimize(d.data());
+    }
+  }
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * set.lines.size()));
+}
+
+void buildAll(benchmark::State& bs, const DescribeSet& set) {
+  for (auto _ : bs) {
+    for (size_t i = 0; i < set.descriptions.size(); ++i) {
+      std::string d;
+      d.reserve(set.descriptions[i].size());
+      for (const std::string_view word : set.words[i]) d.append(word);
+      benchmark::DoNotOptimize(d.data());
+    }
+  }
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * set.descriptions.size()));
+}
+
+// Processor time of this thread, in seconds.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The ratio of describing every line of the set to building its descriptions, measured in turns
+// (baseline pass, description pass, ...) so that a slow phase of the machine hits both; the median
+// of the rounds.
+double interleavedRatio(const DescribeSet& set, int rounds = 9) {
+  const turn::StateIndex index(*set.world);
+  for (const auto& line : set.lines) turn::DescribeCommand(index, line);
+  std::vector<double> ratios;
+  for (int r = 0; r < rounds; ++r) {
+    double start = threadSeconds();
+    for (size_t i = 0; i < set.descriptions.size(); ++i) {
+      std::string d;
+      d.reserve(set.descriptions[i].size());
+      for (const std::string_view word : set.words[i]) d.append(word);
+      benchmark::DoNotOptimize(d.data());
+    }
+    const double built = threadSeconds() - start;
+    start = threadSeconds();
+    for (const auto& line : set.lines) {
+      std::string d = turn::DescribeCommand(index, line);
+      benchmark::DoNotOptimize(d.data());
+    }
+    const double described = threadSeconds() - start;
+    if (built > 0) ratios.push_back(described / built);
+  }
+  if (ratios.empty()) return 0;
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
+void BM_Describe(benchmark::State& bs) { describeAll(bs, gLarge); }
+void BM_DescribeBaseline(benchmark::State& bs) { buildAll(bs, gLarge); }
+void BM_DescribeSmallWorld(benchmark::State& bs) { describeAll(bs, gSmall); }
+void BM_DescribeSmallWorldBaseline(benchmark::State& bs) { buildAll(bs, gSmall); }
+
+void BM_IndexBuild(benchmark::State& bs) {
+  for (auto _ : bs) {
+    const turn::StateIndex index(*gLarge.world);
+    // Touch every list the descriptions use once.
+    for (size_t i = 0; i < 24; ++i) benchmark::DoNotOptimize(turn::DescribeCommand(index, gLarge.lines[i]));
+  }
+}
+
+void BM_StoreLoad(benchmark::State& bs) {
+  for (auto _ : bs) {
+    if (!net::StoreTurn(gBase, "Wald", 7, gStored)) bs.SkipWithError("store failed");
+    turn::Turn back;
+    if (net::LoadTurn(gBase, "Wald", 7, back, nullptr).status != turn::ReadStatus::Read ||
+        back.commands.size() != kStoredCommands) {
+      bs.SkipWithError("load failed");
+    }
+    benchmark::DoNotOptimize(back.commands.data());
+  }
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * kStoredCommands));
+}
+
+void BM_StoreLoadBaseline(benchmark::State& bs) {
+  const auto file = gBase / "Spiele" / "Wald" / "Zug" / "raw.bin";
+  for (auto _ : bs) {
+    if (!platform::safeSave(file, gStoredBytes)) bs.SkipWithError("save failed");
+    std::string back;
+    if (!platform::readWholeFile(file, back) || back.size() != gStoredBytes.size()) bs.SkipWithError("read failed");
+    benchmark::DoNotOptimize(back.data());
+  }
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * kStoredCommands));
+}
+
+// Each is run five times; the ratios use the medians.
+BENCHMARK(BM_AddBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddCommand)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DescribeBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Describe)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DescribeSmallWorldBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DescribeSmallWorld)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreLoadBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      // The median of the repetitions: one run disturbed by other programs does not decide.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+        realTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+        cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> realTimes;
+  std::map<std::string, double> cpuTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  makeAddLines();
+  gLarge.world = new state::GameState(devkit::largeWorld(devkit::LargeWorldParams{}));
+  makeDescribeLines(gLarge);
+  devkit::LargeWorldParams small;
+  small.workers = small.machines = small.forests = small.listLength = 1000;
+  small.companies = small.players = 100;
+  small.banks = 10;
+  small.economyRounds = 1;
+  gSmall.world = new state::GameState(devkit::largeWorld(small));
+  makeDescribeLines(gSmall);
+
+  gBase = std::filesystem::temp_directory_path() / ("ovrel-bench-turn-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(gBase / "Spiele" / "Wald" / "Zug");
+  for (size_t i = 0; i < kStoredCommands; ++i) {
+    gStored.commands.push_back({gLarge.lines[i], static_cast<int32_t>(i % 1000), static_cast<int32_t>(i % 3),
+                                1'700'000'000 + static_cast<int32_t>(i)});
+  }
+  gStoredBytes = net::serializeTurnFile(gStored, 7);
+  std::printf("turn file of %zu commands: %zu bytes\n", kStoredCommands, gStoredBytes.size());
+
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(gBase, ec);
+
+  // Work in memory is compared by processor time, which other programs on the machine disturb
+  // less; the files by elapsed time, which includes waiting for the disk.
+  const auto ratio = [](std::map<std::string, double>& times, const char* name, const char* baseline) {
+    const double t = times[name], b = times[baseline];
+    return t > 0 && b > 0 ? t / b : 0.0;
+  };
+  const auto perSecond = [&](const char* name, size_t lines) {
+    const double ms = reporter.cpuTimes[name];
+    return ms > 0 ? static_cast<double>(lines) / (ms / 1000.0) : 0.0;
+  };
+  auto& cpu = reporter.cpuTimes;
+  std::printf("AddCommand: %.0f lines/s, baseline %.0f lines/s, ratio %.2f\n", perSecond("BM_AddCommand", kAddLines),
+              perSecond("BM_AddBaseline", kAddLines), ratio(cpu, "BM_AddCommand", "BM_AddBaseline"));
+  std::printf("DescribeCommand: %.0f lines/s, baseline %.0f lines/s, ratio of the medians %.2f\n",
+              perSecond("BM_Describe", kDescribeLines), perSecond("BM_DescribeBaseline", kDescribeLines),
+              ratio(cpu, "BM_Describe", "BM_DescribeBaseline"));
+  std::printf("DescribeCommand / baseline, passes in turns: %.2f (limit 4)\n", interleavedRatio(gLarge));
+  std::printf("the same in a world that stays in the caches: %.2f\n", interleavedRatio(gSmall));
+  std::printf("StoreTurn + LoadTurn / save + read of the same bytes (elapsed time): %.2f (limit 3)\n",
+              ratio(reporter.realTimes, "BM_StoreLoad", "BM_StoreLoadBaseline"));
+  return 0;
+}
