@@ -57,6 +57,18 @@ const state::GameState& smallWorld() {
       w.employerRef() = id;
       s.workers.push_back(w);
     }
+    // Machines and offers with ids far apart, so that their ids are looked up by hash.
+    for (const int32_t id : {1000000, -7, 2147483647, -2147483647 - 1, 99}) {
+      state::Machine m;
+      m.id() = id;
+      m.kind() = id % 11;
+      m.ownerId() = 1;
+      m.ownerKind() = 1;
+      s.machines.push_back(m);
+      state::MarketOffer o;
+      o.values = {id, 0, 0, 0, 0, 0, 3, id};
+      s.marketOffers.push_back(o);
+    }
     return s;
   }();
   return world;
