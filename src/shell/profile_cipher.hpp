@@ -50,7 +50,7 @@ namespace cipher_detail {
 
 // round-half-to-even(binary32(numerator / denominator) / 4): the quotient is taken exactly,
 // rounded once to the nearest single-precision value (ties to even), divided by 4 and rounded to
-// the nearest integer (ties to even). denominator must not be 0. Exact for every value below 2^62.
+// the nearest integer (ties to even). Exact for every pair of 64-bit values; 0 when either is 0.
 int64_t quarterOfRatio(uint64_t numerator, uint64_t denominator);
 
 // The step table for the key bytes as padded to K bytes (keyBytes.size() == K, a multiple of 4
