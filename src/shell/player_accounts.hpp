@@ -148,8 +148,9 @@ std::vector<JoinedGameRow> joinedGameRows(const std::filesystem::path& playerFol
 //
 // The player's entry of a game is the participant entry equal to the player's name in the game
 // (the third UserInfo line). "Ändern" replaces that entry by the field's text in the game's newest
-// settings file; nothing is sent to the server, so the next download of the settings brings back
-// what the server knows.
+// settings file, written back under that file's own round number (so that it never hides the
+// settings the refresh downloads later); nothing is sent to the server, so the next download of
+// the settings brings back what the server knows.
 class ChangeDataDialog {
  public:
   static constexpr std::string_view kTitle = "Spieldaten ändern";
@@ -187,6 +188,8 @@ class ChangeDataDialog {
   platform::Ui& ui_;
   std::vector<JoinedGameRow> rows_;
   std::optional<size_t> selected_;
+  // The player's participant entry in the selected game, as it stands in the settings file.
+  std::optional<std::string> entry_;
   std::string firstNameText_;
   std::string surnameText_;
 };
