@@ -42,15 +42,6 @@ int32_t newestSettingsNumber(const fs::path& playerFolder, const std::string& ga
   return static_cast<int32_t>(newest);
 }
 
-std::vector<std::string> gameFolders(const fs::path& playerFolder) {
-  std::vector<std::string> games;
-  for (std::string& name :
-       platform::listEntries(playerFolder / std::string(store::kGamesDir), "*", platform::EntryKind::Directories)) {
-    if (!name.empty() && name.front() != '.') games.push_back(std::move(name));
-  }
-  return games;
-}
-
 }  // namespace
 
 bool isPlayerNameChar(char c) {
@@ -172,9 +163,18 @@ bool NewPlayerDialog::anmelden() {
 
 // ---- joined games ----
 
+std::vector<std::string> joinedGames(const fs::path& playerFolder) {
+  std::vector<std::string> games;
+  for (std::string& name :
+       platform::listEntries(playerFolder / std::string(store::kGamesDir), "*", platform::EntryKind::Directories)) {
+    if (!name.empty() && name.front() != '.') games.push_back(std::move(name));
+  }
+  return games;
+}
+
 std::vector<JoinedGameRow> joinedGameRows(const fs::path& playerFolder) {
   std::vector<JoinedGameRow> rows;
-  for (std::string& game : gameFolders(playerFolder)) {
+  for (std::string& game : joinedGames(playerFolder)) {
     store::Game settings;
     store::SelectSettingsFile(playerFolder, game, -1, settings);
     rows.push_back({std::move(game), "Runde: " + std::to_string(settings.round)});

@@ -138,7 +138,10 @@ struct JoinedGameRow {
   std::string game;
   std::string info;
 };
-// A row per folder of "Spiele" in the player folder (names not starting with "."), by name.
+// The joined games: the folders of "Spiele" in the player folder (names not starting with "."),
+// by name.
+std::vector<std::string> joinedGames(const std::filesystem::path& playerFolder);
+// A row per joined game.
 std::vector<JoinedGameRow> joinedGameRows(const std::filesystem::path& playerFolder);
 
 // The change-of-data dialog "Spieldaten ändern" (590 × 140): the list of joined games (columns

@@ -31,8 +31,9 @@ inline constexpr int kDetailsInvitations = 2;
 // began or begins and whether late sign-ins are allowed, whether an invitation is needed, the
 // rhythm and the evaluation of the turns, the start capital (only when above 0), the remark, and
 // by flags the participants ("Teilnehmer") and the invitations ("Einladungen"), one entry a line.
-// Dates "%dd.%mm.%yyyy"; a game counts as running for this text only with status 1. The settings
-// file holds no start capital, so callers without one pass 0. Lines end with "\n".
+// Dates "%dd.%mm.%yyyy". A started game (running, paused or ended) tells when it began and its
+// round; only a running one tells when the next turn is due. The settings file holds no start
+// capital, so callers without one pass 0. Lines end with "\n".
 std::string GameDetailsText(const store::Game& game, int flags, int64_t startCapital = 0);
 
 // The details dialog "Spiel Details" (453 × 444): the text, read-only, and "OK".
@@ -116,8 +117,9 @@ class SignInDialog {
   //     <surname>"; stays open.
   //   otherwise asks "Anmelden?" / "Wollen Sie sich zu diesem Spiel:\n<game>\nanmelden?". No: stays
   //     open. Yes: net::SignInToGame sends the request (e-mail "Anonym" when empty) and, when the
-  //     server answered it, writes "Spiele/<game>-Signin.nfo" and logs; the dialog closes. A request
-  //     the server did not answer keeps the dialog open, so the player can try again.
+  //     server answered it, writes "Spiele/<game>-Signin.nfo" and logs; the dialog closes. When the
+  //     server did not answer, or the request file could not be written, the dialog stays open so
+  //     that the player can try again (the server takes the same request twice).
   Outcome anmelden();
 
   // "Abbrechen" and the close box just close the dialog.
