@@ -151,6 +151,9 @@ class MainWindowModel {
   [[nodiscard]] bool deleteGameEnabled() const { return deleteGameEnabled_; }
   // Fills the game list (RefreshTurnList) with the selected game selected again.
   void fillGameList();
+  // The start-up's last step: the game list filled, the messages in memory listed, no game
+  // selected (the buttons that need one disabled).
+  void reloadLists();
   // A click on the game list (row: the selected row, nothing when none). A pending sign-in row
   // counts as no selection. Loads the game's newest settings, its sign-in lines and its messages.
   void selectGame(std::optional<size_t> row);
