@@ -3,6 +3,8 @@
 // "new player" dialog that creates a player folder with its "User.nfo", and the change-of-data
 // dialog. The Qt dialogs lay out the controls, forward each event to the model and show what the
 // model says (rows, title, enabled buttons, field texts). Every message box goes through the Ui.
+// Player and game names come from folder and file names and from the server: the Qt side shows
+// them as plain text, never as markup.
 //
 // A player is a folder of the client folder; its name is the folder's name and the player's name
 // in the game. "User.nfo" in it holds five Latin-1 lines (CR LF): first name, surname, name in the

@@ -180,7 +180,8 @@ std::string plainFileText(const fs::path& folder) {
 }  // namespace
 
 std::string preferencesText(const Preferences& prefs) {
-  const std::string path = platform::folderText(folderWithoutTrailingSeparator(prefs.playerFolder));
+  const std::string path =
+      prefs.playerFolder.empty() ? std::string() : platform::folderText(folderWithoutTrailingSeparator(prefs.playerFolder));
   const auto number = [](int32_t v) { return std::to_string(v); };
   const std::pair<std::string_view, std::string> lines[] = {
       {"[Global]", ""},
