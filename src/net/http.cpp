@@ -187,7 +187,9 @@ class OutFile {
 };
 
 // Copies exactly `length` body bytes; false when the answer ends first.
-bool copyLength(Receiver& in, OutFile& out, long long length, int timeoutMs) {
+bool copyLength(Receiver& in, OutFile& out, long long length, int timeoutMs, long long& budget) {
+  if (length > budget) return false;
+  budget -= length;
   long long left = length;
   while (left > 0) {
     if (in.pending().empty() && !in.more(timeoutMs)) return false;
@@ -199,7 +201,7 @@ bool copyLength(Receiver& in, OutFile& out, long long length, int timeoutMs) {
   return true;
 }
 
-bool copyChunked(Receiver& in, OutFile& out, int timeoutMs) {
+bool copyChunked(Receiver& in, OutFile& out, int timeoutMs, long long budget) {
   for (;;) {
     const auto sizeLine = in.line(timeoutMs);
     if (!sizeLine) return false;
@@ -213,17 +215,20 @@ bool copyChunked(Receiver& in, OutFile& out, int timeoutMs) {
     if (ec != std::errc() || ptr != s.data() + s.size()) return false;
     if (size == 0) return true;  // last chunk; trailers are not needed
     if (size > static_cast<unsigned long long>(INT64_MAX)) return false;
-    if (!copyLength(in, out, static_cast<long long>(size), timeoutMs)) return false;
+    if (!copyLength(in, out, static_cast<long long>(size), timeoutMs, budget)) return false;
     const auto crlf = in.line(timeoutMs);  // the CR LF after the data
     if (!crlf || !crlf->empty()) return false;
   }
 }
 
-void copyUntilClose(Receiver& in, OutFile& out, int timeoutMs) {
+bool copyUntilClose(Receiver& in, OutFile& out, int timeoutMs, long long budget) {
   for (;;) {
-    out.write(in.pending());
-    in.consume(in.pending().size());
-    if (!in.more(timeoutMs)) return;
+    const auto chunk = in.pending();
+    if (static_cast<long long>(chunk.size()) > budget) return false;
+    budget -= static_cast<long long>(chunk.size());
+    out.write(chunk);
+    in.consume(chunk.size());
+    if (!in.more(timeoutMs)) return true;
   }
 }
 
@@ -290,13 +295,13 @@ bool readHttpResponse(ByteSource& source, const std::filesystem::path& localPath
   {
     OutFile out(temp);
     if (!out.ok()) return false;
+    long long budget = limits.maxBodyBytes;
     if (chunked) {
-      ok = copyChunked(in, out, limits.receiveMs);
+      ok = copyChunked(in, out, limits.receiveMs, budget);
     } else if (length >= 0) {
-      ok = copyLength(in, out, length, limits.receiveMs);
+      ok = copyLength(in, out, length, limits.receiveMs, budget);
     } else {
-      copyUntilClose(in, out, limits.untilCloseMs);
-      ok = true;
+      ok = copyUntilClose(in, out, limits.untilCloseMs, budget);
     }
     ok = out.close() && ok;
   }

@@ -33,6 +33,9 @@ struct HttpLimits {
   int firstBlockMs = 10000;   // until the answer starts
   int receiveMs = 10000;      // per receive of a body with a length or chunks
   int untilCloseMs = 1000;    // per receive of a body read until the server closes
+  // A body larger than this is refused (nothing is stored): the largest state packages are a few
+  // hundred MiB, and a hostile server must not fill the disk.
+  long long maxBodyBytes = 1LL << 30;
 };
 
 // Caps against hostile answers.

@@ -123,3 +123,22 @@ TEST(HttpGetToFile, UnreachableServerOrBadUrlFails) {
   EXPECT_FALSE(HttpGetToFile("ftp://127.0.0.1/x", dir / "x", fastLimits()));
   EXPECT_FALSE(ovrel::platform::pathExists(dir / "x"));
 }
+
+TEST(HttpGetToFile, BodiesBeyondTheCapAreRefused) {
+  HttpLimits limits = fastLimits();
+  limits.maxBodyBytes = 10;
+  const std::vector<std::pair<std::string, bool>> answers = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789", true},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n0123456789A", false},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n012345\r\n5\r\n6789A\r\n0\r\n\r\n", false},
+      {"HTTP/1.1 200 OK\r\n\r\n0123456789A", false},
+      {"HTTP/1.1 200 OK\r\n\r\n0123456789", true},
+  };
+  for (const auto& [answer, ok] : answers) {
+    FakeHttpServer server;
+    server.answer(answer);
+    TempDir dir;
+    EXPECT_EQ(HttpGetToFile(url(server, "/f"), dir / "f", limits), ok) << answer;
+    EXPECT_EQ(ovrel::platform::pathExists(dir / "f"), ok) << answer;
+  }
+}
