@@ -9,6 +9,7 @@
 #include "platform/files.hpp"
 #include "state/formatting.hpp"
 #include "state/state_loader.hpp"
+#include "state_args.hpp"
 #include "state_json.hpp"
 #include "store/store_paths.hpp"
 
@@ -80,41 +81,14 @@ void printSummary(std::ostream& out, const st::GameState& s, bool withPlayer) {
 
 int runState(const Args& input) {
   Args args = input;
-  bool ok = true;
-  const std::string player = takeOption(args, "--player", ok);
-  const std::string roundText = takeOption(args, "--round", ok);
-  const bool full = takeFlag(args, "--full");
   const bool asJson = takeFlag(args, "--json");
-  if (!ok) return usageError("--player and --round need a value");
-  if (args.size() != 1 || args[0].starts_with("--")) return usageError("usage: state FILE [--player NAME | --full] [--round N] [--json]");
-  if (full && !player.empty()) return usageError("--player and --full exclude each other");
-
-  st::StateReadOptions options;
-  options.variant = full ? st::StateVariant::Full : st::StateVariant::Player;
-  if (!player.empty()) options.expectedPlayer = player;
-  if (!roundText.empty()) {
-    int32_t round = 0;
-    const auto [end, ec] = std::from_chars(roundText.data(), roundText.data() + roundText.size(), round);
-    if (ec != std::errc() || end != roundText.data() + roundText.size()) return usageError("--round needs a number");
-    options.expectedRound = round;
+  LoadedState loaded;
+  if (const auto exit = loadStateFromArgs(args, 1, "state FILE [--player NAME | --full] [--round N] [--json]", loaded)) {
+    return *exit;
   }
-
-  const std::filesystem::path file = args[0];
-  if (!ovrel::platform::isFile(file)) {
-    std::cerr << "Die Datei " << file.string() << " gibt es nicht.\n";
-    return 1;
-  }
-  if (!std::ifstream(file, std::ios::binary)) {
-    std::cerr << "Die Datei " << file.string() << " kann nicht gelesen werden.\n";
-    return 1;
-  }
-  // A file in a game's "Spielstand" folder finds its logos beside it, in the game's "Logos" folder.
-  const auto logoDir = file.parent_path().parent_path() / std::string(ovrel::store::kLogosDir);
-  if (ovrel::platform::isDirectory(logoDir)) options.logoDir = logoDir;
-
-  ConsoleUi ui(std::cerr);
-  st::GameState state;
-  if (!st::loadStateFile(file, options, state, ui)) return 1;
+  if (args.size() != 1) return usageError("usage: state FILE [--player NAME | --full] [--round N] [--json]");
+  const st::GameState& state = loaded.state;
+  const auto& options = loaded.options;
 
   const bool withPlayer = options.variant == st::StateVariant::Player;
   if (asJson) {
