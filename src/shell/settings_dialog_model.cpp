@@ -39,7 +39,12 @@ bool isInside(const fs::path& inner, const fs::path& outer) {
 bool listFiles(const fs::path& root, std::vector<std::pair<std::string, uintmax_t>>& out) {
   std::error_code ec;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) out.emplace_back(fs::relative(it->path(), root, ec).generic_string(), it->file_size(ec));
+    const fs::file_type type = it->symlink_status(ec).type();
+    if (ec) return false;
+    if (type == fs::file_type::directory) continue;
+    // Links and special files are listed too: the copy leaves them out, so the check refuses the move.
+    const uintmax_t size = type == fs::file_type::regular ? it->file_size(ec) : 0;
+    out.emplace_back(fs::relative(it->path(), root, ec).generic_string(), size);
     if (ec) return false;
   }
   if (ec) return false;
@@ -58,7 +63,7 @@ bool movePlayerFolder(const fs::path& from, const fs::path& to, std::string& rea
              ".\nDie Spieldaten können nicht in sich selbst verschoben werden; der Speicherpfad bleibt unverändert.";
     return false;
   }
-  const std::vector<std::string> entries = platform::listEntries(src, "*");
+  const std::vector<std::string> entries = platform::listEntries(src, "*", platform::EntryKind::All);
   for (const std::string& name : entries) {
     if (platform::pathExists(dst / name)) {
       reason = "Im Ordner " + platform::folderText(to) + " gibt es schon " + name +
@@ -166,6 +171,7 @@ bool SettingsDialogModel::moveTo(const fs::path& target) {
   }
   s_.log.LogAppend("Speicherpfad verschoben nach " + platform::folderText(target));
   s_.setPlayerFolder(target);
+  store::EnsureBaseDirectories(target, s_.log, s_.ui);
   return true;
 }
 
