@@ -7,12 +7,14 @@
 //   (limit: 4 times the baseline);
 // - StoreTurn + LoadTurn of 10^4 commands, beside saving the same bytes the same way (temporary
 //   file, flush to disk, rename) and reading them back (limit: 3 times the baseline).
-// Ratios of work in memory use processor time, the file ratio elapsed time. The description limit
-// is checked on passes taken in turns with the baseline, the median of nine.
+// Ratios of work in memory use processor time, the file ratio elapsed time. The limits are checked
+// on passes taken in turns with their baselines (the median of the rounds), which the load of other
+// programs on the machine disturbs least.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -231,6 +233,31 @@ void BM_StoreLoad(benchmark::State& bs) {
   bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * kStoredCommands));
 }
 
+// StoreTurn + LoadTurn against saving and reading the bytes, by elapsed time, in turns so that a
+// slow phase of the disk hits both; the median of the rounds.
+double interleavedStoreLoadRatio(int rounds = 15) {
+  const auto raw = gBase / "Spiele" / "Wald" / "Zug" / "raw.bin";
+  std::vector<double> ratios;
+  for (int r = 0; r < rounds; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    platform::safeSave(raw, gStoredBytes);
+    std::string back;
+    platform::readWholeFile(raw, back);
+    benchmark::DoNotOptimize(back.data());
+    const std::chrono::duration<double> plain = std::chrono::steady_clock::now() - start;
+    start = std::chrono::steady_clock::now();
+    net::StoreTurn(gBase, "Wald", 7, gStored);
+    turn::Turn loaded;
+    net::LoadTurn(gBase, "Wald", 7, loaded, nullptr);
+    benchmark::DoNotOptimize(loaded.commands.data());
+    const std::chrono::duration<double> turnFile = std::chrono::steady_clock::now() - start;
+    if (plain.count() > 0) ratios.push_back(turnFile.count() / plain.count());
+  }
+  if (ratios.empty()) return 0;
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
 void BM_StoreLoadBaseline(benchmark::State& bs) {
   const auto file = gBase / "Spiele" / "Wald" / "Zug" / "raw.bin";
   for (auto _ : bs) {
@@ -297,8 +324,6 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(gBase, ec);
 
   // Work in memory is compared by processor time, which other programs on the machine disturb
   // less; the files by elapsed time, which includes waiting for the disk.
@@ -318,7 +343,10 @@ int main(int argc, char** argv) {
               ratio(cpu, "BM_Describe", "BM_DescribeBaseline"));
   std::printf("DescribeCommand / baseline, passes in turns: %.2f (limit 4)\n", interleavedRatio(gLarge));
   std::printf("the same in a world that stays in the caches: %.2f\n", interleavedRatio(gSmall));
-  std::printf("StoreTurn + LoadTurn / save + read of the same bytes (elapsed time): %.2f (limit 3)\n",
+  std::printf("StoreTurn + LoadTurn / save + read of the same bytes, ratio of the medians: %.2f\n",
               ratio(reporter.realTimes, "BM_StoreLoad", "BM_StoreLoadBaseline"));
+  std::printf("StoreTurn + LoadTurn / save + read, passes in turns: %.2f (limit 3)\n", interleavedStoreLoadRatio());
+  std::error_code ec;
+  std::filesystem::remove_all(gBase, ec);
   return 0;
 }

@@ -78,7 +78,12 @@ std::string serializeTurnFile(const turn::Turn& turn, int32_t round) {
   for (const auto& c : turn.commands) {
     writer.writeInt32(c.actorId);
     writer.writeInt32(c.actorKind);
-    writer.writeLine(c.text);
+    // Most lines are plain ASCII, the same in both encodings: no converted copy is needed.
+    if (platform::isAscii(c.text)) {
+      writer.writeLatin1Line(c.text);
+    } else {
+      writer.writeLine(c.text);
+    }
     writer.writeInt32(c.createdAt);
   }
   return writer.take();
