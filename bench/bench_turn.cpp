@@ -1,7 +1,7 @@
 // The turn's hot paths against baselines measured in the same run:
 // - AddCommand of 10^4 lines into one turn, beside building 10^4 strings of the same lines with
 //   reserve + append;
-// - DescribeCommand of 10^5 lines of every described code against a large world (10^5 workers,
+// - DescribeCommand of 10^5 lines of 24 described codes against a large world (10^5 workers,
 //   machines, forests and list elements, 10^4 companies; the lines name records all over it),
 //   beside building the same 10^5 description strings with reserve + append of their words
 //   (limit: 4 times the baseline);
