@@ -1,0 +1,37 @@
+// The desktop client: the player selection, then one player run after another until the player
+// selection is left without a player.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "gui/qt_host.hpp"
+#include "gui/qt_ui.hpp"
+#include "platform/clock.hpp"
+#include "shell/session.hpp"
+#include "shell/startup.hpp"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Ovrel"));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  std::vector<std::string> args;
+  for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
+
+  ovrel::platform::SystemClock clock;
+  ovrel::gui::QtUi ui;
+  const ovrel::shell::CommandLine cmd = ovrel::shell::parseCommandLine(args);
+  if (!cmd.error.empty()) {
+    ui.message("Fehler", cmd.error);
+    return 2;
+  }
+  const auto clientFolder = ovrel::shell::makeClientFolder(ovrel::shell::applicationDataFolder(), ui);
+  if (!clientFolder) return 1;
+
+  ovrel::shell::Session session(*clientFolder, ui, clock);
+  if (cmd.server) session.exchange.server = *cmd.server;
+  ovrel::gui::QtHost host(ui, clock);
+  host.setSession(&session);
+  ovrel::shell::runPlayers(session, host, ovrel::platform::systemDescriptionLines());
+  return 0;
+}

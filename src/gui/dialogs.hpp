@@ -1,0 +1,25 @@
+#pragma once
+// The modal dialogs the main window opens, each over its shell model. Each returns when the dialog
+// is closed.
+#include <QWidget>
+
+#include "net/exchange.hpp"
+#include "net/outgoing.hpp"
+#include "shell/session.hpp"
+
+namespace ovrel::gui {
+
+void runSignInDialog(net::Exchange& exchange, QWidget* parent);
+void runChangeDataDialog(shell::Session& session, QWidget* parent);
+// True when a game was removed.
+bool runSignOutDialog(shell::Session& session, QWidget* parent);
+void runServicesDialog(shell::Session& session, QWidget* parent);
+// True when the player folder changed.
+bool runSettingsDialog(shell::Session& session, QWidget* parent);
+// The help window on the page for `page` (the programme's "Hilfe" folder next to the binary).
+void runHelpWindow(int page, QWidget* parent);
+void runAboutBox(QWidget* parent);
+// The "Mitteilung" window for a message to compose.
+void runMessageWindow(net::Exchange& exchange, net::ComposedMessage message, QWidget* parent);
+
+}  // namespace ovrel::gui
