@@ -35,8 +35,9 @@ QApplication& app() {
   static int argc = 1;
   static char name[] = "gui_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  // Never destroyed: a QApplication torn down among the other statics at exit crashes.
+  static auto* application = new QApplication(argc, argv);
+  return *application;
 }
 
 void shot(QWidget& window, const char* name) {
