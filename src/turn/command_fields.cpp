@@ -49,7 +49,15 @@ CommandFields::CommandFields(std::string_view line) : line_(line) {
   }
 }
 
-int64_t CommandFields::number(size_t n) const { return readNumber((*this)[n]); }
+int64_t CommandFields::number(size_t n) const {
+  if (n < 1 || n > kept_) return 0;
+  const uint32_t bit = uint32_t{1} << (n - 1);
+  if ((read_ & bit) == 0) {
+    numbers_[n - 1] = readNumber((*this)[n]);
+    read_ |= bit;
+  }
+  return numbers_[n - 1];
+}
 int64_t CommandFields::amount(size_t n) const { return readAmount((*this)[n]); }
 
 namespace {

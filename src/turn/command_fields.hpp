@@ -35,6 +35,9 @@ class CommandFields {
   size_t ends_[kMaxFields];
   size_t kept_ = 0;
   size_t count_ = 0;
+  // Numbers read so far (bit n - 1 of read_ set: numbers_[n - 1] holds field n's number).
+  mutable int64_t numbers_[kMaxFields];
+  mutable uint32_t read_ = 0;
 };
 
 // The leading integer of a text: blanks and tabs are skipped, then an optional "-" or "+" and the

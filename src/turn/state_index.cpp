@@ -36,8 +36,10 @@ void IdTable::build(const List& list) {
     return;
   }
   direct_ = false;
+  // At most four of five slots used: the probes of one id stay in one or two cache lines, the tags
+  // spare reading other records, and a table of 10^5 ids takes half a megabyte.
   uint32_t bits = 4;
-  while ((size_t{1} << bits) < 2 * list.size()) ++bits;
+  while ((size_t{1} << bits) * 4 < list.size() * 5) ++bits;
   shift_ = 32 - bits;
   positions_.assign(size_t{1} << bits, 0);
   positionMask_ = list.size() < (size_t{1} << 24) - 1 ? 0x00FFFFFFu : 0xFFFFFFFFu;
