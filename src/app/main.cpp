@@ -1,6 +1,9 @@
 // The desktop client: the player selection, then one player run after another until the player
 // selection is left without a player.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ovrel"));
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own dialogs (file and folder choosers, input boxes) speak German like the rest.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QTranslator qtGerman;
+  if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtGerman);
+  }
 
   std::vector<std::string> args;
   for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStringList>
 #include <QThread>
 
@@ -40,6 +41,11 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, std::string_view title, std
             QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, qs(title), qs(text), buttons, parent);
   box.setTextFormat(Qt::PlainText);
+  // The answers in German whatever translations the system has.
+  if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Ja"));
+  if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Nein"));
+  if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Abbrechen"));
+  if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
   return box.exec();
 }
 

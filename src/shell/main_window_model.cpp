@@ -300,7 +300,18 @@ net::ComposedMessage MainWindowModel::composeMessage(bool toAll) const {
 }
 
 std::string MainWindowModel::messageBody(std::string_view text) {
-  // A line end is CR LF, LF or CR; the body starts after the first line that is empty.
+  // The header block of a message ends with a line "--X--"; the body is what follows it.
+  for (size_t at = text.find("--X--"); at != std::string_view::npos; at = text.find("--X--", at + 1)) {
+    const bool lineStart = at == 0 || text[at - 1] == '\r' || text[at - 1] == '\n';
+    size_t end = at + 5;
+    const bool lineEnd = end == text.size() || text[end] == '\r' || text[end] == '\n';
+    if (!lineStart || !lineEnd) continue;
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    return std::string(text.substr(end));
+  }
+  // Without that marker, the body starts after the first line that is empty (line ends CR LF, LF
+  // or CR).
   size_t i = 0;
   bool lineStart = true;
   while (i < text.size()) {

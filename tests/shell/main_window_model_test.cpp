@@ -251,7 +251,7 @@ TEST_F(MainWindowFixture, ComposeOffersAdminAndTheSelectedGamesParticipants) {
   EXPECT_FALSE(model.composeMessage(true).receiver) << "to everyone in the list";
 }
 
-TEST(MessageBody, StartsAfterTheFirstEmptyLine) {
+TEST(MessageBody, StartsAfterTheHeaderMarkOrTheFirstEmptyLine) {
   struct Case {
     const char* text;
     const char* body;
@@ -261,6 +261,9 @@ TEST(MessageBody, StartsAfterTheFirstEmptyLine) {
       {"A: 1\r\rHallo", "Hallo"},
       {"A: 1\r\nB: 2", "A: 1\r\nB: 2"},  // no empty line: everything
       {"", ""},
+      {"Sender: Admin\r\n--X--\r\nHallo Anna,\r\n\r\nwillkommen", "Hallo Anna,\r\n\r\nwillkommen"},
+      {"Sender: A\n--X--\nText", "Text"},
+      {"Betreff: a--X--b\r\n\r\nText", "Text"},  // the mark counts only as a line of its own
   };
   for (const Case& c : cases) EXPECT_EQ(MainWindowModel::messageBody(c.text), c.body) << c.text;
 }
