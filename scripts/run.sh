@@ -20,7 +20,8 @@ while ! port_free "$port"; do
   if [ "$port" -gt 18180 ]; then echo "Kein freier Port zwischen 18080 und 18180" >&2; exit 1; fi
 done
 
-build/tools/devserver/ovrel-devserver --root "$root" --port "$port" --demo >"$root/devserver.log" 2>&1 &
+# The server's own folder holds nothing but its world; its log lies beside it.
+build/tools/devserver/ovrel-devserver --root "$root/server" --port "$port" --demo >"$root/devserver.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 
