@@ -1,11 +1,9 @@
-// Writes the seed corpus of the state loader's fuzz target: small state files of both variants,
-// each preceded by the byte that tells the target which variant to read.
-//   make_state_seeds DIR
-#include <iostream>
+// Seeds of the state loader: small state files of both variants, each preceded by the byte that
+// tells the target which variant to read.
 #include <string>
 
 #include "devkit/state_writer.hpp"
-#include "platform/files.hpp"
+#include "seedgen.hpp"
 
 namespace {
 
@@ -33,18 +31,7 @@ state::GameState smallWorld() {
   return b.take();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_state_seeds DIR\n";
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  if (!platform::makeDirectories(dir)) {
-    std::cerr << "cannot create " << dir << "\n";
-    return 1;
-  }
+void stateSeeds(const std::filesystem::path& dir) {
   const state::GameState small = smallWorld();
   const state::GameState rich = devkit::richWorld();
   devkit::StateWriteOptions player;
@@ -68,11 +55,10 @@ int main(int argc, char** argv) {
       {"older-file", seed(StateVariant::Player, olderFile)},
       {"huge-count", seed(StateVariant::Player, hugeCount)},
   };
-  for (const auto& s : seeds) {
-    if (!platform::safeSave(dir / s.name, s.bytes)) {
-      std::cerr << "cannot write " << (dir / s.name) << "\n";
-      return 1;
-    }
-  }
-  return 0;
+  for (const auto& s : seeds) seedgen::writeSeed(dir, s.name, s.bytes);
 }
+
+
+}  // namespace
+
+SEEDGEN_TARGET("state_loader", stateSeeds);
