@@ -43,6 +43,20 @@ bool Log::open(const std::filesystem::path& playerFolder, Ui& ui) {
   return false;
 }
 
+bool Log::followMove(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (file_ == nullptr) return true;
+  std::error_code ec;
+  if (!std::filesystem::equivalent(path_.parent_path(), from, ec) && path_.parent_path() != from) return true;
+  std::fflush(file_);
+  const std::filesystem::path moved = to / path_.filename();
+  std::FILE* f = std::fopen(moved.c_str(), "ab");
+  if (f == nullptr) return false;
+  std::fclose(file_);
+  file_ = f;
+  path_ = moved;
+  return true;
+}
+
 void Log::close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;

@@ -28,6 +28,10 @@ class Log {
   bool open(const std::filesystem::path& playerFolder, Ui& ui);
   void close();
   [[nodiscard]] bool isOpen() const { return file_ != nullptr; }
+  // The player folder was moved from `from` to `to` (its files copied there, the old folder
+  // removed): an open log that lay in `from` goes on at the end of its copy in `to`. True when the
+  // log follows the move (or was not in `from`).
+  bool followMove(const std::filesystem::path& from, const std::filesystem::path& to);
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
   // Appends time stamp "%yyyy.%mm.%dd - %hh:%ii", ": " and text (UTF-8), then CR LF. Does nothing

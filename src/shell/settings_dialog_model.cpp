@@ -164,11 +164,14 @@ void SettingsDialogModel::cancel() { WritePreferences(s_.preferences, s_.log); }
 
 bool SettingsDialogModel::moveTo(const fs::path& target) {
   std::string reason;
-  if (!movePlayerFolder(s_.playerFolder(), target, reason)) {
+  const fs::path old = s_.playerFolder();
+  if (!movePlayerFolder(old, target, reason)) {
     s_.ui.message(kMoveQuestionTitle, reason);
     s_.log.LogAppend("Speicherpfad nicht verschoben: " + reason);
     return false;
   }
+  // The log's file was copied with the folder; it goes on there rather than in the removed one.
+  s_.log.followMove(old, target);
   s_.log.LogAppend("Speicherpfad verschoben nach " + platform::folderText(target));
   s_.setPlayerFolder(target);
   store::EnsureBaseDirectories(target, s_.log, s_.ui);

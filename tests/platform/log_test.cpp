@@ -104,3 +104,26 @@ TEST(Log, CancelledOrFailedFallbackRunsWithoutLog) {
                                        "/ nicht erstellt werden.\nDer Vorgang wurde abgebrochen."});
   }
 }
+
+TEST(Log, FollowsAMovedPlayerFolderAtTheEndOfItsCopy) {
+  TempDir dir;
+  FixedClock clock;
+  ScriptedUi ui;
+  Log log(clock);
+  const auto from = dir / "alt";
+  const auto to = dir / "neu";
+  std::filesystem::create_directories(from);
+  ASSERT_TRUE(log.open(from, ui));
+  log.LogAppend("vorher");
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(from);
+  EXPECT_TRUE(log.followMove(from, to));
+  log.LogAppend("nachher");
+  EXPECT_EQ(log.path(), to / "Ovrel.log");
+  EXPECT_EQ(readFile(to / "Ovrel.log"), "1970.01.01 - 00:00: vorher\r\n1970.01.01 - 00:00: nachher\r\n");
+  // A log elsewhere stays where it is.
+  Log other(clock);
+  ASSERT_TRUE(other.open(dir / "neu", ui));
+  EXPECT_TRUE(other.followMove(dir / "woanders", dir / "x"));
+  EXPECT_EQ(other.path(), to / "Ovrel.log");
+}
