@@ -14,6 +14,7 @@
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "playground.hpp"
 #include "store/game_settings.hpp"
 #include "store/sign_in.hpp"
 #include "store/store_paths.hpp"
@@ -23,57 +24,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ovrel;
 
-constexpr std::string_view kGuardText = "Wache";
-
-struct Playground {
-  fs::path root;   // a fresh temporary folder
-  fs::path base;   // root/aussen/Spieler: the player folder
-  fs::path guard;  // root/aussen/Wache.txt, beside it
-  std::set<std::string> outside;  // everything below root but outside base, as it was at the start
-  std::string settings;           // the game's settings file
+// The player folder, and the settings of the joined game written into it before every input.
+struct MessagePlayground : fuzzplay::Playground {
+  std::string settings;
 };
 
-std::set<std::string> entriesOutside(const Playground& p) {
-  std::set<std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(p.root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (it->path() == p.base) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    out.insert(fs::relative(it->path(), p.root).string());
-  }
-  return out;
-}
-
-Playground& playground() {
-  static Playground p = [] {
-    Playground made;
-    const fs::path tmp = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (tmp / "ovrel-messages-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) __builtin_trap();
-    made.root = pattern;
-    made.base = made.root / "aussen" / "Spieler";
-    made.guard = made.root / "aussen" / "Wache.txt";
-    fs::create_directories(made.base);
-    if (!platform::safeSave(made.guard, kGuardText)) __builtin_trap();
-    made.outside = entriesOutside(made);
+MessagePlayground& playground() {
+  static MessagePlayground p = [] {
+    MessagePlayground made{fuzzplay::makePlayground("ovrel-messages-"), {}};
     store::Game game;
     game.name = "Wald";
     game.status = store::kRunning;
     game.round = 3;
     game.participants = {"K1", "P2"};
     made.settings = store::settingsBytes(game);
-    atexit([] { platform::removeTree(playground().root); });
     return made;
   }();
   return p;
-}
-
-bool isBelow(const fs::path& file, const fs::path& dir) {
-  const fs::path rel = file.lexically_normal().lexically_relative(dir.lexically_normal());
-  return !rel.empty() && *rel.begin() != ".." && rel.is_relative();
 }
 
 class SilentUi final : public platform::Ui {
@@ -105,7 +72,7 @@ struct StandInActions final : net::RemoteActions {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Playground& p = playground();
+  MessagePlayground& p = playground();
   platform::removeTree(p.base);
   const fs::path game = store::gameDir(p.base, "Wald");
   for (const char* sub : {"Msgs", "Zug", "Setting", "Spielstand"}) fs::create_directories(game / sub);
@@ -126,12 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<net::FetchedMessage> fetched{{"Fuzz/1", std::string(reinterpret_cast<const char*>(data), size)}};
   const auto kept = net::ProcessMessages(ex, fetched, actions, limits);
 
-  std::string guard;
-  if (!platform::readWholeFile(p.guard, guard) || guard != kGuardText) __builtin_trap();
-  if (entriesOutside(p) != p.outside) __builtin_trap();
+  fuzzplay::checkOutside(p);
   if (!fetched.empty() || kept.size() > 1) __builtin_trap();
   for (const auto& m : kept) {
-    if (!m.path.empty() && !isBelow(m.path, p.base)) __builtin_trap();
+    if (!m.path.empty() && !fuzzplay::isBelow(m.path, p.base)) __builtin_trap();
   }
   return 0;
 }
