@@ -68,27 +68,13 @@ namespace {
 using namespace ovrel;
 
 // Messages of the loader would mean the file did not load; the benchmark then stops.
-class FailingUi : public platform::Ui {
+class FailingUi : public platform::SilentUi {
  public:
   void message(std::string_view title, std::string_view text) override {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(text.size()),
                  text.data());
     std::exit(1);
   }
-  bool askYesNo(std::string_view, std::string_view) override { return false; }
-  platform::Answer askYesNoCancel(std::string_view, std::string_view) override { return platform::Answer::Cancel; }
-  std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<size_t> chooseFromList(std::string_view, std::string_view, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::string chooseFolder(std::string_view, std::string_view) override { return ""; }
-  std::string chooseFile(std::string_view, std::string_view, std::string_view, bool) override { return ""; }
-  void openProgress(std::string_view) override {}
-  void setProgress(std::string_view, int) override {}
-  void closeProgress() override {}
-  void wait(int) override {}
 };
 
 std::filesystem::path gFile;

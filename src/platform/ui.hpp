@@ -44,4 +44,25 @@ class Ui {
   virtual void wait(int milliseconds) = 0;
 };
 
+// A Ui that shows nothing and answers every question with No / Cancel / nothing, for runs without
+// a user (fuzzing, benchmarks). Derive from it to watch one kind of call.
+class SilentUi : public Ui {
+ public:
+  void message(std::string_view, std::string_view) override {}
+  bool askYesNo(std::string_view, std::string_view) override { return false; }
+  Answer askYesNoCancel(std::string_view, std::string_view) override { return Answer::Cancel; }
+  std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<size_t> chooseFromList(std::string_view, std::string_view, const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::string chooseFolder(std::string_view, std::string_view) override { return ""; }
+  std::string chooseFile(std::string_view, std::string_view, std::string_view, bool) override { return ""; }
+  void openProgress(std::string_view) override {}
+  void setProgress(std::string_view, int) override {}
+  void closeProgress() override {}
+  void wait(int) override {}
+};
+
 }  // namespace ovrel::platform

@@ -43,25 +43,6 @@ MessagePlayground& playground() {
   return p;
 }
 
-class SilentUi final : public platform::Ui {
- public:
-  void message(std::string_view, std::string_view) override {}
-  bool askYesNo(std::string_view, std::string_view) override { return false; }
-  platform::Answer askYesNoCancel(std::string_view, std::string_view) override { return platform::Answer::Cancel; }
-  std::optional<std::string> inputText(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<size_t> chooseFromList(std::string_view, std::string_view, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::string chooseFolder(std::string_view, std::string_view) override { return ""; }
-  std::string chooseFile(std::string_view, std::string_view, std::string_view, bool) override { return ""; }
-  void openProgress(std::string_view) override {}
-  void setProgress(std::string_view, int) override {}
-  void closeProgress() override {}
-  void wait(int) override {}
-};
-
 struct StandInActions final : net::RemoteActions {
   bool reloadGameData(std::string_view) override { return true; }
   bool reloadSettings(std::string_view) override { return false; }
@@ -84,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   platform::FixedClock clock(1'746'352'800);
   platform::Log log(clock);  // never opened: writes nothing
-  SilentUi ui;
+  platform::SilentUi ui;
   net::Exchange ex(p.base, log, ui, clock);
   ex.userInfo = {"Anna", "Berg", "Ab", ""};
   StandInActions actions;
