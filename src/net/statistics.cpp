@@ -134,13 +134,6 @@ int64_t bankTotal(const RoundSums& sums, const state::Bank& b) {
 
 }  // namespace
 
-const StatEntry* RoundSnapshot::find(std::string_view key) const {
-  for (const auto& e : entries) {
-    if (e.key == key) return &e;
-  }
-  return nullptr;
-}
-
 std::filesystem::path statisticsPath(const std::filesystem::path& base, std::string_view game) {
   return store::gameDir(base, game) / std::string(kStatisticsFile);
 }

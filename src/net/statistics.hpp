@@ -28,30 +28,16 @@
 #include "platform/ui.hpp"
 #include "state/game_state.hpp"
 #include "turn/read_outcome.hpp"
+#include "views/statistics_lists.hpp"
 
 namespace ovrel::net {
 
 inline constexpr std::string_view kStatisticsFile = "Stat.ovrStt";
 
-struct StatEntry {
-  std::string key;                  // the decimal id of the player, stock or fund
-  std::array<int32_t, 7> values{};  // value 1 .. value 7
-  friend bool operator==(const StatEntry&, const StatEntry&) = default;
-};
-
-struct RoundSnapshot {
-  int32_t round = 0;
-  std::vector<StatEntry> entries;  // in the order they were made or read; keys are unique
-  [[nodiscard]] const StatEntry* find(std::string_view key) const;
-  friend bool operator==(const RoundSnapshot&, const RoundSnapshot&) = default;
-};
-
-struct Statistics {
-  std::vector<RoundSnapshot> players;
-  std::vector<RoundSnapshot> shares;
-  std::vector<RoundSnapshot> funds;
-  friend bool operator==(const Statistics&, const Statistics&) = default;
-};
+// The lists live with the views, which chart them; this file reads and writes them.
+using views::RoundSnapshot;
+using views::StatEntry;
+using views::Statistics;
 
 std::filesystem::path statisticsPath(const std::filesystem::path& base, std::string_view game);
 

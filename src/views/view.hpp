@@ -1,0 +1,102 @@
+#pragma once
+// What the game window shows, without any widget: every list is a vector of rows, and the views
+// that also set captions or key figures return those texts beside their rows. The window, the
+// command-line tool and the tests all read the same rows.
+//
+// Builders read the GameState through a ViewContext and never change it. Lookups by id go through
+// the turn::StateIndex so that lists over worlds of 10^5 records stay linear.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/game_state.hpp"
+#include "turn/command.hpp"
+#include "turn/state_index.hpp"
+
+namespace ovrel::views {
+
+struct Rgb {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Current accounts in debit.
+inline constexpr Rgb kBlue{0, 0, 255};
+// Goods a machine already takes or makes, in the machine information window.
+inline constexpr Rgb kGrey{0xC0, 0xC0, 0xC0};
+
+struct Row {
+  std::vector<std::string> cells;
+  // The item value the command dialogs read (an id, a forest number, a position ...); 0 when the
+  // row stands for nothing.
+  int64_t id = 0;
+  std::optional<Rgb> colour;  // none: the list's own text colour
+  // "" for none; otherwise a name the GUI resolves: "goods-N" (goods number), "machine-K" (machine
+  // kind), "itemkind-K" (ItemKind), "logo:player-ID", "logo:company-ID", "logo:bank-ID".
+  std::string icon;
+  bool emphasis = false;  // drawn bold (the subtotals of the profit and loss statement)
+
+  friend bool operator==(const Row&, const Row&) = default;
+};
+
+// A list and the texts its panel shows beside it (captions, key figures), in a fixed order that
+// each builder documents.
+struct View {
+  std::vector<std::string> columns;  // the list's column captions as the window heads them
+  std::vector<Row> rows;
+  std::vector<std::string> texts;
+};
+
+// A row from a list text in which "\n" separates the columns.
+Row rowFromText(std::string_view text, int64_t id = 0);
+
+// Icon names.
+std::string goodsIcon(int goodsNumber);
+std::string machineIcon(int32_t machineKind);
+std::string itemKindIcon(int32_t itemKind);
+// The logo of a player (kind 0), company (1) or bank (2); "" for other kinds.
+std::string logoIcon(int32_t kind, int32_t id);
+
+// Who looks at the world and what is being composed.
+struct ViewContext {
+  const turn::StateIndex& index;
+  // The signed-in player (the viewing player); nullptr when the state has none of that name.
+  const state::Player* player = nullptr;
+  // The turn being composed; nullptr shows the world without pending commands.
+  const turn::Turn* turn = nullptr;
+  int32_t selectedCompany = 0;  // 0: none
+  int32_t selectedBank = 0;     // 0: none
+
+  explicit ViewContext(const turn::StateIndex& idx) : index(idx) {}
+  [[nodiscard]] const state::GameState& state() const { return index.state(); }
+  [[nodiscard]] int32_t playerId() const { return player ? player->id() : 0; }
+
+  // participantCode through the index: the id of a player; controllerId + controllerKind * 65536
+  // for a company or bank; 0 for anything else or a missing record.
+  [[nodiscard]] int64_t participantCode(int32_t kind, int32_t id) const;
+  // True when the viewing player acts for the participant (its code is the player's id).
+  [[nodiscard]] bool actsFor(int32_t kind, int32_t id) const;
+};
+
+// The share and fund holdings of a player (kind 0), company (1) or bank (2); nullptr for anyone
+// else or a missing record.
+const std::vector<state::Holding>* shareHoldingsOf(const turn::StateIndex& index, int32_t kind, int32_t id);
+const std::vector<state::Holding>* fundHoldingsOf(const turn::StateIndex& index, int32_t kind, int32_t id);
+
+// Products of 32-bit figures in 64 bits, and quotients that give nothing instead of dividing by 0.
+inline int64_t times(int64_t a, int64_t b) {
+  const __int128 p = static_cast<__int128>(a) * b;
+  if (p > INT64_MAX) return INT64_MAX;
+  if (p < INT64_MIN) return INT64_MIN;
+  return static_cast<int64_t>(p);
+}
+inline std::optional<int64_t> quotient(int64_t a, int64_t b) {
+  if (b == 0 || (a == INT64_MIN && b == -1)) return std::nullopt;
+  return a / b;
+}
+
+}  // namespace ovrel::views
