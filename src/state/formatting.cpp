@@ -148,7 +148,7 @@ std::string lawText(const LawTable& laws, int law, int32_t value, int32_t extra)
           " sind 2/3 aller möglichen Stimmen nötig",
       };
       std::string text = "Für die Abstimmung über Gesetz: ";
-      text += lawName(value);
+      text += lawTitle(value);
       if (extra >= 0 && extra < 4) text += kEndings[extra];
       return text;
     }

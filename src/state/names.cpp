@@ -16,6 +16,13 @@ std::string_view skillName(int32_t skill) { return at(SkillNames, skill, std::st
 std::string_view machineKindName(int32_t kind) { return at(MachineKindNames, kind, std::string_view{}); }
 std::string_view goodsName(int32_t goods) { return at(GoodsNames, goods, std::string_view{}); }
 std::string_view lawName(int32_t law) { return at(LawNames, law, std::string_view{}); }
+
+std::string_view lawTitle(int32_t law) {
+  if (law < 1 || law > kLawCount) return {};
+  if (law <= 8) return LawNames[static_cast<size_t>(law)];
+  if (law == 9) return LawNames[7];
+  return LawNames[static_cast<size_t>(law) - 1];
+}
 std::string_view ageClassName(int32_t ageClass) { return at(AgeClassNames, ageClass, std::string_view{}); }
 int32_t ageClassDuration(int32_t ageClass) { return at(AgeClassDurations, ageClass, int32_t{0}); }
 int32_t ageClassUpperAge(int32_t ageClass) { return at(AgeClassUpperAges, ageClass, int32_t{0}); }

@@ -107,6 +107,12 @@ std::string_view skillName(int32_t skill);
 std::string_view machineKindName(int32_t kind);
 std::string_view goodsName(int32_t goods);
 std::string_view lawName(int32_t law);
+// The title of law number `law` as the lists and sentences show it. The title table is the game's
+// own and runs one entry ahead of the law numbers from law 10 on (title 9 "Person des CEO" belongs
+// to law 10, which sets who may become CEO, ... title 35 "Gesetztesinitiativen" to law 36); law 9,
+// the owner's liability for company debts, takes "Haftung" as law 7 does. "Abigail" names no law.
+// "" for a number outside 1..36.
+std::string_view lawTitle(int32_t law);
 std::string_view ageClassName(int32_t ageClass);
 int32_t ageClassDuration(int32_t ageClass);
 int32_t ageClassUpperAge(int32_t ageClass);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 using namespace ovrel::state;
 
 TEST(Names, TablesHoldTheGameTextsAtTheirNumbers) {
@@ -45,4 +49,15 @@ TEST(Names, IndexesOutsideATableGiveNothing) {
   EXPECT_EQ(machineKindName(8), "Computer");
   EXPECT_EQ(goodsName(10), "Papier");
   EXPECT_EQ(lawName(36), "Abigail");
+}
+
+TEST(Names, LawTitlesMatchTheLawSentences) {
+  // Each title beside the law whose sentence it heads.
+  const std::vector<std::pair<int32_t, std::string_view>> cases = {
+      {1, "Konzerne"},      {6, "Konventionalstrafe"},     {7, "Haftung"},
+      {8, "Konkurs"},       {9, "Haftung"},                {10, "Person des CEO"},
+      {11, "CEO Wahl"},     {12, "CEO Lohn begrenzen"},    {19, "Leitzins"},
+      {24, "Mindestlohn"},  {34, "Naturschutzgebiete"},    {35, "Wahlmodus"},
+      {36, "Gesetztesinitiativen"}, {0, ""},               {37, ""}};
+  for (const auto& [law, title] : cases) EXPECT_EQ(lawTitle(law), title) << law;
 }

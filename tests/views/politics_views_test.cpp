@@ -1,0 +1,77 @@
+#include "views/politics_views.hpp"
+
+#include <gtest/gtest.h>
+
+#include "devkit/state_writer.hpp"
+#include "turn/command.hpp"
+
+using namespace ovrel;
+
+TEST(PoliticsViews, LawListShowsTitleModeAndSentence) {
+  devkit::WorldBuilder b(2, "Anna");
+  b.setLaw(1, 1).setLaw(19, 40);
+  b.world().laws.entries[1][1] = 1;
+  b.world().laws.entries[19][1] = 2;  // mode 2 has no text
+  b.world().laws.entries[34] = {5, 1};  // the second value is a forest number, not a mode
+  const auto s = b.take();
+  turn::StateIndex index(s);
+  views::ViewContext ctx(index);
+  const auto view = views::lawList(ctx);
+  // No forest in this world: the forest laws 29-34 are left out, and law 22 always is.
+  ASSERT_EQ(view.rows.size(), 36u - 1 - 6);
+  EXPECT_EQ(view.rows[0].cells, (std::vector<std::string>{"Konzerne", "66% rel.", "Konzerne sind erlaubt"}));
+  EXPECT_EQ(view.rows[0].id, 1);
+  for (const auto& row : view.rows) {
+    EXPECT_NE(row.id, 22);
+    EXPECT_FALSE(row.id >= 29 && row.id <= 34);
+    if (row.id == 19) {
+      EXPECT_EQ(row.cells[1], "");
+    }
+  }
+}
+
+TEST(PoliticsViews, ForestLawsAppearInAWorldWithForests) {
+  devkit::WorldBuilder b(2, "Anna");
+  b.setForest(3, {1, 0}, 500, {10});
+  auto s = b.take();
+  s.laws.entries[34] = {1, 3};
+  turn::StateIndex index(s);
+  views::ViewContext ctx(index);
+  const auto view = views::lawList(ctx);
+  ASSERT_EQ(view.rows.size(), 35u);
+  const auto& law34 = view.rows[32];
+  EXPECT_EQ(law34.id, 34);
+  EXPECT_EQ(law34.cells, (std::vector<std::string>{"Naturschutzgebiete", "", "Waldeinheit 3 steht unter Naturschutz"}));
+}
+
+TEST(PoliticsViews, InitiativesAndTheOneProposalRule) {
+  devkit::WorldBuilder b(2, "Anna");
+  auto s = b.take();
+  auto& i = s.lawInitiatives.emplace_back();
+  i.title = "Mindestlohn erhöhen";
+  i.id() = 12;
+  i.values[1] = 24;
+  i.values[2] = 2500;
+  turn::StateIndex index(s);
+  views::ViewContext ctx(index);
+  const auto view = views::initiativeList(ctx);
+  ASSERT_EQ(view.rows.size(), 1u);
+  EXPECT_EQ(view.rows[0].cells,
+            (std::vector<std::string>{"Mindestlohn erhöhen", "", "Der Mindestlohn ist 2'500"}));
+  EXPECT_EQ(view.rows[0].id, 12);
+
+  turn::Turn t;
+  EXPECT_TRUE(views::canProposeLaw(&t));
+  turn::AddCommand(t, 4, 0, "Po;S;4;12;0;0", 0);
+  EXPECT_TRUE(views::canProposeLaw(&t));
+  turn::AddCommand(t, 4, 0, "Po;G;4;24;3000;0", 0);
+  EXPECT_FALSE(views::canProposeLaw(&t));
+}
+
+TEST(PoliticsViews, VotingModeTexts) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "50% rel."}, {1, "66% rel."}, {2, ""}, {3, "50% abs."}, {4, "66% abs."}, {5, ""}, {-1, ""}};
+  for (const auto& [mode, text] : cases) EXPECT_EQ(views::votingModeShortText(mode), text) << mode;
+  EXPECT_EQ(views::votingModeLongText(3), "50% der möglichen Stimmen");
+  EXPECT_EQ(views::votingModeLongText(2), "");
+}
