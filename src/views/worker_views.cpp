@@ -17,7 +17,8 @@ using state::MoneyText;
 // The skills a worker is trained in, by skill number.
 std::vector<std::string_view> skillsOf(const state::Worker& w) {
   std::vector<std::string_view> skills;
-  for (int32_t skill = 0; skill < static_cast<int32_t>(state::SkillNames.size()); ++skill) {
+  // Skill 0 is "keine", the absence of a skill.
+  for (int32_t skill = 1; skill < static_cast<int32_t>(state::SkillNames.size()); ++skill) {
     if ((static_cast<uint32_t>(w.trainedSkills()) >> skill) & 1u) skills.push_back(state::SkillNames[skill]);
   }
   return skills;
