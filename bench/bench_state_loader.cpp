@@ -3,65 +3,16 @@
 // the benchmark then times loading it into a GameState and, as the baseline, reading the same
 // bytes into memory. It prints the time ratio (load ÷ read, at most 8) and the peak of the memory
 // in use during one load relative to the file size (at most 3).
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <new>
 #include <string>
 
+#include "bench_support.hpp"
 #include "devkit/state_writer.hpp"
 #include "platform/files.hpp"
 #include "platform/ui.hpp"
 #include "state/state_loader.hpp"
-
-// ---- memory in use, counted by the global operator new and delete
-
-namespace {
-
-std::atomic<size_t> gLive{0};
-std::atomic<size_t> gPeak{0};
-
-// Kept out of line so that the compiler does not pair a new with the free inside.
-[[gnu::noinline]] void* countedAlloc(size_t n) {
-  void* p = std::malloc(n == 0 ? 1 : n);
-  if (p == nullptr) return nullptr;
-  const size_t live = gLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
-  size_t peak = gPeak.load(std::memory_order_relaxed);
-  while (live > peak && !gPeak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-  }
-  return p;
-}
-
-[[gnu::noinline]] void countedFree(void* p) noexcept {
-  if (p == nullptr) return;
-  gLive.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(size_t n) {
-  if (void* p = countedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n) {
-  if (void* p = countedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, size_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
 
 namespace {
 
@@ -113,18 +64,6 @@ void BM_LoadState(benchmark::State& bs) {
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the time per iteration of every run for the ratio printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -34,12 +34,19 @@ struct ViewRequest {
 struct CatalogueEntry {
   std::string_view name;
   std::string_view options;  // the options it reads, as the tool spells them
+  std::vector<std::string_view> filters;  // the captions --filter takes, the first the preset
   // Builds the view; sets `error` to a German message and returns an empty view for an option it
   // cannot use (an unknown filter caption, a missing required option).
   std::function<View(const ViewContext&, const ViewRequest&, std::string& error)> build;
 };
 
 const std::vector<CatalogueEntry>& viewCatalogue();
+
+// Builds every view of the catalogue once per filter caption, for what the game window shows of
+// the context's world: the selected company (else the first one the player acts for, else the
+// first company), the selected bank (else the first), that company's first machine and worker,
+// every chart series code. For the benchmark and the fuzz target.
+std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* statistics);
 const CatalogueEntry* findView(std::string_view name);
 
 }  // namespace ovrel::views

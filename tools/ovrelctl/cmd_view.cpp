@@ -126,6 +126,9 @@ int listViews() {
   for (const auto& entry : vw::viewCatalogue()) {
     std::cout << entry.name;
     if (!entry.options.empty()) std::cout << "  " << entry.options;
+    for (size_t i = 0; i < entry.filters.size(); ++i) {
+      std::cout << (i == 0 ? "  --filter \"" : " | \"") << entry.filters[i] << "\"";
+    }
     std::cout << "\n";
   }
   return 0;
