@@ -1,0 +1,59 @@
+// Every view over any state and any pending commands: no crash, no read outside a record or a
+// name table, no division by zero, whatever ids, kinds, counts and goods bits the bytes hold.
+// Input: one mode byte (bits 0-2 choose the selected company, bits 3-5 the selected bank, by their
+// position in the lists; bit 6 shows no pending commands), two bytes (little-endian) giving the
+// length of the turn text that follows (command lines separated by "\n"), then a state file of the
+// player variant.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "net/statistics.hpp"
+#include "state/state_loader.hpp"
+#include "turn/command.hpp"
+#include "views/catalogue.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace ovrel;
+  if (size < 3) return 0;
+  const uint8_t mode = data[0];
+  const size_t turnLength = std::min<size_t>(data[1] | (size_t{data[2]} << 8), size - 3);
+  const std::string_view turnText(reinterpret_cast<const char*>(data + 3), turnLength);
+  const std::string_view stateBytes(reinterpret_cast<const char*>(data + 3 + turnLength), size - 3 - turnLength);
+
+  state::GameState s;
+  state::StateReadOptions options;
+  if (state::readState(stateBytes, options, s) != state::StateReadResult::Loaded) return 0;
+
+  turn::Turn t;
+  size_t start = 0;
+  while (start <= turnText.size()) {
+    const size_t end = std::min(turnText.find('\n', start), turnText.size());
+    turn::AddCommand(t, 1, 1, turnText.substr(start, end - start), 0);
+    start = end + 1;
+  }
+
+  views::Statistics statistics;
+  statistics.players.push_back(net::playerSnapshot(s, s.round));
+  statistics.shares.push_back(net::shareSnapshot(s, s.round));
+  statistics.funds.push_back(net::fundSnapshot(s, s.round));
+
+  turn::StateIndex index(s);
+  views::ViewContext ctx(index);
+  for (const auto& p : s.players) {
+    if (p.name == s.playerName) {
+      ctx.player = &p;
+      break;
+    }
+  }
+  if ((mode & 0x40) == 0) ctx.turn = &t;
+  if (const size_t c = mode & 7; c < s.companies.size()) ctx.selectedCompany = s.companies[c].id();
+  if (const size_t b = (mode >> 3) & 7; b < s.banks.size()) ctx.selectedBank = s.banks[b].id();
+  const auto views = views::buildEveryView(ctx, &statistics);
+  for (const auto& v : views) {
+    for (const auto& row : v.rows) {
+      if (row.cells.size() > 64) __builtin_trap();
+    }
+  }
+  return 0;
+}
