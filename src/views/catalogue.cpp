@@ -1,7 +1,10 @@
 #include "views/catalogue.hpp"
 
+#include "views/balance_views.hpp"
 #include "views/chart_series.hpp"
+#include "views/info_views.hpp"
 #include "views/politics_views.hpp"
+#include "views/private_views.hpp"
 #include "views/worker_views.hpp"
 
 namespace ovrel::views {
@@ -13,6 +16,32 @@ using Request = ViewRequest;
 int32_t required(const std::optional<int32_t>& value, std::string_view option, std::string& error) {
   if (!value) error = "Die Ansicht braucht die Angabe " + std::string(option) + ".";
   return value.value_or(0);
+}
+
+// The company the request names: --company, else the selected one.
+int32_t companyOf(const ViewContext& ctx, const Request& r, std::string& error) {
+  if (r.company) return *r.company;
+  if (ctx.selectedCompany != 0) return ctx.selectedCompany;
+  error = "Die Ansicht braucht die Angabe --company.";
+  return 0;
+}
+
+template <typename Enum, size_t N>
+std::optional<Enum> captionFilter(const Request& r, const std::array<std::pair<std::string_view, Enum>, N>& captions,
+                                  std::string& error) {
+  if (!r.filter) return captions[0].second;
+  for (const auto& [caption, value] : captions) {
+    if (caption == *r.filter) return value;
+  }
+  error = "Unbekannter Filter '" + *r.filter + "'.";
+  return std::nullopt;
+}
+
+template <typename Enum, size_t N>
+std::vector<std::string_view> captionsOf(const std::array<std::pair<std::string_view, Enum>, N>& captions) {
+  std::vector<std::string_view> out;
+  for (const auto& c : captions) out.push_back(c.first);
+  return out;
 }
 
 View seriesView(const ViewContext& ctx, const Request& r, std::string& error) {
@@ -37,9 +66,84 @@ View seriesView(const ViewContext& ctx, const Request& r, std::string& error) {
 
 const std::vector<CatalogueEntry>& viewCatalogue() {
   static const std::vector<CatalogueEntry> catalogue = {
+      {"private-aktiva", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return privateAktiva(ctx); }},
+      {"private-passiva", "", {},
+       [](const ViewContext& ctx, const Request&, std::string&) { return privatePassiva(ctx); }},
+      {"private-shares", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return privateShares(ctx); }},
+      {"private-funds", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return privateFunds(ctx); }},
+      {"private-accounts", "", {},
+       [](const ViewContext& ctx, const Request&, std::string&) { return privateAccounts(ctx); }},
+      {"private-savings", "", {},
+       [](const ViewContext& ctx, const Request&, std::string&) { return privateSavings(ctx); }},
+      {"private-loans", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return privateLoans(ctx); }},
+      {"acting-companies", "", {},
+       [](const ViewContext& ctx, const Request&, std::string&) { return actingCompanies(ctx); }},
+      {"companies", "[--own]", captionsOf(kCompanyFilterCaptions),
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         auto filter = captionFilter(r, kCompanyFilterCaptions, error);
+         if (!filter) return View{};
+         return companyList(ctx, r.own ? CompanyFilter::OnlyOwn : *filter);
+       }},
+      {"warehouse", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return warehouse(ctx, companyOf(ctx, r, error));
+       }},
+      {"company-balance", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companyBalance(ctx, companyOf(ctx, r, error));
+       }},
+      {"company-loans", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companyLoans(ctx, companyOf(ctx, r, error));
+       }},
+      {"company-accounts", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companyAccounts(ctx, companyOf(ctx, r, error));
+       }},
+      {"company-savings", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companySavings(ctx, companyOf(ctx, r, error));
+       }},
+      {"company-shares", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companyShares(ctx, companyOf(ctx, r, error));
+       }},
+      {"company-funds", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companyFunds(ctx, companyOf(ctx, r, error));
+       }},
+      {"company-group", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companyGroup(ctx, companyOf(ctx, r, error));
+       }},
+      {"profit-loss", "--owner ID KIND", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         if (!r.owner) {
+           error = "Die Ansicht braucht die Angabe --owner.";
+           return View{};
+         }
+         return profitAndLoss(ctx, r.owner->id, r.owner->kind);
+       }},
+      {"profit-loss-detail", "--owner ID KIND --line N", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         const int32_t line = required(r.line, "--line", error);
+         if (!r.owner) {
+           error = "Die Ansicht braucht die Angabe --owner.";
+           return View{};
+         }
+         return profitAndLossDetail(ctx, r.owner->id, r.owner->kind, line);
+       }},
+      {"company-info", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return companyInfo(ctx, companyOf(ctx, r, error));
+       }},
+      {"machine-info", "--machine ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return machineInfo(ctx, required(r.machine, "--machine", error));
+       }},
       {"workers", "--company ID [--turn TURNFILE]", {},
        [](const ViewContext& ctx, const Request& r, std::string& error) {
-         return workerList(ctx, required(r.company, "--company", error));
+         return workerList(ctx, companyOf(ctx, r, error));
        }},
       {"worker-info", "--worker NUMBER", {},
        [](const ViewContext& ctx, const Request& r, std::string& error) {
@@ -49,7 +153,7 @@ const std::vector<CatalogueEntry>& viewCatalogue() {
        [](const ViewContext& ctx, const Request&, std::string&) { return jobMarket(ctx); }},
       {"job-offers", "--company ID", {},
        [](const ViewContext& ctx, const Request& r, std::string& error) {
-         return jobOffers(ctx, required(r.company, "--company", error));
+         return jobOffers(ctx, companyOf(ctx, r, error));
        }},
       {"laws", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return lawList(ctx); }},
       {"initiatives", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return initiativeList(ctx); }},

@@ -108,8 +108,9 @@ View privateLoans(const ViewContext& ctx) {
   for (const state::Loan& l : ctx.state().loans) {
     if (l.borrowerId() != id || l.borrowerKind() != 0) continue;
     v.rows.push_back(
-        iconRow({l.name, HundredthsText(int64_t{l.interestRate()} * 10) + "%", MoneyText(l.amount())}, l.id(),
-                logoIcon(2, l.lenderBankId())));
+        iconRow({l.name, HundredthsText(int64_t{l.interestRate()} * 10) + "%", MoneyText(l.interestDue()),
+                 std::to_string(int64_t{l.termRounds()} - l.elapsedRounds()), MoneyText(l.amount())},
+                l.id(), logoIcon(2, l.lenderBankId())));
   }
   return v;
 }

@@ -35,8 +35,8 @@ View privateAccounts(const ViewContext& ctx);
 View privateSavings(const ViewContext& ctx);
 
 // "Kredite": columns "Kredit", "Zins", "Zinsen gesamt", "Laufzeit", "Belastung"; per loan of the
-// player: icon the lending bank's logo, loan name | HundredthsText(interestRate × 10) + "%" |
-// amount. The rows have these three cells only, as the window fills them. id = loan id.
+// player: icon the lending bank's logo, loan name | HundredthsText(interestRate × 10) + "%" | the
+// interest due | rounds left (termRounds − elapsedRounds) | amount. id = loan id.
 View privateLoans(const ViewContext& ctx);
 
 // The "für Firma" selectors: every company the viewing player acts for (its controller passed

@@ -75,7 +75,11 @@ state::GameState world() {
   b.addSavingsAccount(71, kAnna, 2, 300).interestRate() = 175;
   b.addSavingsAccount(72, kHolzwerk, 2, 900).interestRate() = 5;
   b.addSavingsAccount(73, kHolzwerk, 12, 1);  // bank missing
-  b.addLoan("Baukredit", 61, kAnna, 2, 20000).interestRate() = 45;
+  auto& loan = b.addLoan("Baukredit", 61, kAnna, 2, 20000);
+  loan.interestRate() = 45;
+  loan.interestDue() = 900;
+  loan.termRounds() = 10;
+  loan.elapsedRounds() = 3;
   b.addLoan("Holzwerks", 62, kHolzwerk, 2, 1);
   return b.take();
 }
@@ -127,7 +131,7 @@ TEST(PrivateLists, RowsIdsAndIcons) {
       {"loans",
        views::privateLoans(v.ctx),
        {"Kredit", "Zins", "Zinsen gesamt", "Laufzeit", "Belastung"},
-       {{"Baukredit", "4.50%", "20'000"}},
+       {{"Baukredit", "4.50%", "900", "7", "20'000"}},
        {61},
        {"logo:bank-2"}},
       {"acting companies",

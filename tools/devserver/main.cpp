@@ -4,6 +4,9 @@
 //       empty DIR (a DIR that already holds them is served as it is).
 //   ovrel-devserver --root DIR --next-round GAME
 //       moves GAME to its next round, publishes the new state packages and exits.
+//   ovrel-devserver --demo-state FILE
+//       writes the running demo game's world as the state file of its player "Greta Holz", to try
+//       the views (ovrelctl view) on a world that reads like a game.
 #include <pthread.h>
 #include <signal.h>
 
@@ -13,11 +16,14 @@
 #include <string>
 #include <thread>
 
+#include "devkit/state_writer.hpp"
+#include "devserver/demo_world.hpp"
 #include "devserver/game_master.hpp"
 #include "devserver/http_server.hpp"
 #include "devserver/server_log.hpp"
 #include "devserver/url_space.hpp"
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
 
 namespace {
 
@@ -26,7 +32,8 @@ using namespace ovrel::devserver;
 
 constexpr const char* kUsage =
     "usage: ovrel-devserver --root DIR [--port P] [--listen ADDRESS] [--demo]\n"
-    "       ovrel-devserver --root DIR --next-round GAME\n";
+    "       ovrel-devserver --root DIR --next-round GAME\n"
+    "       ovrel-devserver --demo-state FILE\n";
 
 struct Options {
   std::string root;
@@ -64,7 +71,20 @@ std::optional<Options> parse(int argc, char** argv) {
 
 }  // namespace
 
+int writeDemoState(const char* file) {
+  platform::SystemClock clock;
+  for (auto& game : demoGames(clock.now())) {
+    if (game.settings.name != kDemoRunning) continue;
+    game.world.playerName = "Greta Holz";
+    if (platform::safeSave(file, devkit::writeState(game.world))) return 0;
+    std::cerr << "ovrel-devserver: " << file << " kann nicht geschrieben werden\n";
+    return 1;
+  }
+  return 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--demo-state") return writeDemoState(argv[2]);
   const auto options = parse(argc, argv);
   if (!options) {
     std::cerr << kUsage;
