@@ -114,7 +114,8 @@ View researchList(const ViewContext& ctx, int32_t companyId);
 // Every TradeRecord in which the participant (id and kind) is party A or B and whose item kind is
 // `itemKind` (kAllItemKinds: any), in list order: OrderItemName(item kind, item id) | quantity |
 // MoneyText(price) | MoneyText(total); id = the record's position in the list. Empty for
-// participant id 0 (none chosen). Columns "Name", "Anz", "Preis", "Summe", "Zeit". No texts.
+// participant id 0 (none chosen). Columns "Name", "Anz", "Preis", "Summe", "Zeit"; the rows leave
+// "Zeit" out, as a trade record carries no time the client reads. No texts.
 View tradesList(const ViewContext& ctx, state::OwnerRef participant, int32_t itemKind);
 
 // Notices ----------------------------------------------------------------------------------------
@@ -125,7 +126,7 @@ inline constexpr std::array<std::string_view, 3> kNoticeModeCaptions = {"Alle", 
 std::optional<NoticeMode> noticeModeFromCaption(std::string_view caption);
 
 // The notices of the summary window, each one cell first + "/" + second + " - " + third + "/" +
-// fourth + ":  " + text (id 0):
+// fourth + ":  " + text (id 0; a line break in the text stays inside the one cell):
 // - All: every notice;
 // - PerPanel: notices whose third number is `panel` (the game window's current panel) and, while
 //   a company is selected, whose fourth number is its id;
