@@ -165,6 +165,9 @@ const state::LawInitiative* StateIndex::lawInitiative(int64_t id) const {
 const state::MarketOffer* StateIndex::marketOffer(int64_t id) const {
   return find(marketOffers_, state_.marketOffers, id);
 }
+const state::LoggingRight* StateIndex::loggingRight(int64_t id) const {
+  return find(loggingRights_, state_.loggingRights, id);
+}
 
 const state::Worker* StateIndex::worker(int64_t number) const {
   if (number < 1 || static_cast<uint64_t>(number) >= state_.workers.size()) return nullptr;

@@ -92,6 +92,7 @@ class StateIndex {
   const state::SavingsAccount* savingsAccount(int64_t id) const;
   const state::LawInitiative* lawInitiative(int64_t id) const;
   const state::MarketOffer* marketOffer(int64_t id) const;
+  const state::LoggingRight* loggingRight(int64_t id) const;
   // Direct index into the worker table (number 0 is no worker).
   const state::Worker* worker(int64_t number) const;
 
@@ -125,6 +126,7 @@ class StateIndex {
   const std::vector<MachineBrief>& machineBriefs() const;
   mutable std::optional<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_,
       creditOffers_, savingsAccounts_, lawInitiatives_, marketOffers_;
+  mutable std::optional<IdTable> loggingRights_;
 };
 
 }  // namespace ovrel::turn
