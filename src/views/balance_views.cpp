@@ -176,9 +176,11 @@ View warehouse(const ViewContext& ctx, int32_t companyId) {
     int64_t used = 0;
     for (int slot = 0; slot < static_cast<int>(c->arrayA.size()); ++slot) {
       if ((static_cast<uint32_t>(s.valueC) >> (slot + 1) & 1u) == 0) continue;
+      // The client knows no capacity; the slots are shown on the same scale as the load of the
+      // whole store below (as if a warehouse held 10'000 units), so that they add up to it.
       const int32_t quantity = c->arrayA[static_cast<size_t>(slot)];
       Row row = cellsRow({std::string(state::goodsName(slot + 2)), MoneyText(quantity),
-                          HundredthsText(times(quantity, 100) / houses)},
+                          HundredthsText(quantity / houses)},
                          slot + 2);
       row.icon = goodsIcon(slot + 2);
       v.rows.push_back(std::move(row));

@@ -65,7 +65,8 @@ inline View companyList(const ViewContext& ctx, bool onlyOwn) {
 // neither rows nor texts.
 // Rows, when the company has warehouses (> 0): per goods slot i = 0..9 whose bit i + 1 is set in
 // GameState::valueC: icon of goods i + 2, goods name i + 2 ("" for slot 9, which names no goods)
-// | the quantity in stock | HundredthsText(quantity × 100 / warehouses); id = the goods number i + 2.
+// | the quantity in stock | HundredthsText(quantity / warehouses), on the scale of the load below so
+// that the slots add up to it; id = the goods number i + 2.
 // texts, in order:
 //   0 "Lager: " + warehouses + "     (" + HundredthsText(used / warehouses) + "% ausgelastet)",
 //     used being the quantities of the shown slots added up; without warehouses

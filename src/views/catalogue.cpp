@@ -2,7 +2,9 @@
 
 #include "views/balance_views.hpp"
 #include "views/chart_series.hpp"
+#include "views/forest_views.hpp"
 #include "views/info_views.hpp"
+#include "views/market_views.hpp"
 #include "views/politics_views.hpp"
 #include "views/private_views.hpp"
 #include "views/worker_views.hpp"
@@ -42,6 +44,29 @@ std::vector<std::string_view> captionsOf(const std::array<std::pair<std::string_
   std::vector<std::string_view> out;
   for (const auto& c : captions) out.push_back(c.first);
   return out;
+}
+
+// The filter of a list: the caption given, else the preset. Nothing (with the message in `error`)
+// for a caption the list does not know.
+template <typename Parse>
+auto chosenFilter(const Request& r, std::string_view preset, Parse parse, std::string& error)
+    -> decltype(parse(preset)) {
+  const auto value = parse(r.filter ? std::string_view(*r.filter) : preset);
+  if (!value) error = "Unbekannter Filter '" + r.filter.value_or("") + "'.";
+  return value;
+}
+
+template <size_t N>
+std::vector<std::string_view> captionList(const std::array<std::string_view, N>& captions) {
+  return {captions.begin(), captions.end()};
+}
+
+// Whose view is shown: the company or bank the request names when the player acts for it, else the
+// player.
+state::OwnerRef viewerOf(const ViewContext& ctx, const Request& r) {
+  if (r.company && ctx.actsFor(1, *r.company)) return {*r.company, 1};
+  if (r.bank && ctx.actsFor(2, *r.bank)) return {*r.bank, 2};
+  return {ctx.playerId(), 0};
 }
 
 View seriesView(const ViewContext& ctx, const Request& r, std::string& error) {
@@ -140,6 +165,66 @@ const std::vector<CatalogueEntry>& viewCatalogue() {
       {"machine-info", "--machine ID", {},
        [](const ViewContext& ctx, const Request& r, std::string& error) {
          return machineInfo(ctx, required(r.machine, "--machine", error));
+       }},
+      {"forests", "[--company ID | --bank ID]", captionList(kForestFilterCaptions),
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         const auto filter = chosenFilter(r, kForestFilterCaptions[0], forestFilterFromCaption, error);
+         return filter ? forestList(ctx, viewerOf(ctx, r), *filter) : View{};
+       }},
+      {"forest-offers", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return forestOfferList(ctx); }},
+      {"logging-rights", "", captionList(kRightsFilterCaptions),
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         if (!r.filter) return loggingRightsList(ctx, RightsFilter::All);
+         const auto filter = chosenFilter(r, "", rightsFilterFromCaption, error);
+         return filter ? loggingRightsList(ctx, *filter) : View{};
+       }},
+      {"logging-forests", "--company ID [--forest N]", captionList(kLoggingForestFilterCaptions),
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         const auto filter =
+             chosenFilter(r, kLoggingForestFilterCaptions[0], loggingForestFilterFromCaption, error);
+         if (!filter) return View{};
+         auto result = loggingForestList(ctx, viewerOf(ctx, r), *filter, r.forest.value_or(-1));
+         // The row to select again, for the tool's reader.
+         result.view.texts.push_back(result.reselectRow ? std::to_string(*result.reselectRow) : "");
+         return result.view;
+       }},
+      {"item-kinds", "[--company ID | --bank ID]", {},
+       [](const ViewContext& ctx, const Request& r, std::string&) {
+         return itemKindFilter(ctx, viewerOf(ctx, r).kind);
+       }},
+      {"machine-market", "[--company ID] [--own] [--turn TURNFILE]", captionList(kMarketChoiceCaptions),
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         const auto choice = chosenFilter(r, kMarketChoiceCaptions[0], marketChoiceFromCaption, error);
+         return choice ? machineMarket(ctx, *choice, r.own) : View{};
+       }},
+      {"machines", "--company ID [--turn TURNFILE]", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return machineList(ctx, companyOf(ctx, r, error));
+       }},
+      {"goods-trade", "--company ID", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return goodsTradeList(ctx, companyOf(ctx, r, error));
+       }},
+      {"share-trade", "[--company ID | --bank ID]", {},
+       [](const ViewContext& ctx, const Request& r, std::string&) { return shareTradeList(ctx, viewerOf(ctx, r)); }},
+      {"research", "--company ID [--turn TURNFILE]", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return researchList(ctx, companyOf(ctx, r, error));
+       }},
+      {"trades", "[--participant ID KIND] [--kind K]", captionList(kItemKindCaptions),
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         int32_t kind = r.kind.value_or(kAllItemKinds);
+         if (r.filter) {
+           const auto chosen = chosenFilter(r, "", itemKindFromCaption, error);
+           if (!chosen) return View{};
+           kind = *chosen;
+         }
+         return tradesList(ctx, r.participant.value_or(viewerOf(ctx, r)), kind);
+       }},
+      {"notices", "[--panel N] [--company ID]", captionList(kNoticeModeCaptions),
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         const auto mode = chosenFilter(r, kNoticeModeCaptions[0], noticeModeFromCaption, error);
+         return mode ? noticeList(ctx, *mode, r.panel.value_or(0)) : View{};
        }},
       {"workers", "--company ID [--turn TURNFILE]", {},
        [](const ViewContext& ctx, const Request& r, std::string& error) {

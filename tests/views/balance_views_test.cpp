@@ -203,7 +203,7 @@ TEST(Warehouse, ShowsStorableSlotsAndLoad) {
   const View w = views::warehouse(v.ctx, 3);
   EXPECT_EQ(w.columns, (std::vector<std::string>{"Besitzer", "Anz", "%"}));
   // Slot 9 would be goods number 11, which the game does not name.
-  EXPECT_EQ(cellsOf(w), (Cells{{"Bäume", "100", "25.00"}, {"Rohholz", "7", "1.75"}, {"", "33", "8.25"}}));
+  EXPECT_EQ(cellsOf(w), (Cells{{"Bäume", "100", "0.25"}, {"Rohholz", "7", "0.01"}, {"", "33", "0.08"}}));
   EXPECT_EQ(w.rows[0].icon, "goods-2");
   EXPECT_EQ(w.rows[1].id, 3);
   EXPECT_EQ(w.texts, (std::vector<std::string>{"Lager: 4     (0.35% ausgelastet)", "Änderungen",
