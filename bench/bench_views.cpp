@@ -3,6 +3,8 @@
 // temporary file; the benchmark times loading it and building every view of the catalogue once per
 // filter caption. It prints the time ratio (views ÷ load, at most 1) and the memory the built rows
 // hold relative to the file size (at most 1).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +110,34 @@ int main(int argc, char** argv) {
     for (const auto& v : built) rows += v.rows.size();
   }
   std::printf("views: %zu rows\n", rows);
+
+  // Where the time and the memory go, per view (the slowest first), for whoever tunes them.
+  {
+    turn::StateIndex index(gWorld);
+    const auto ctx = contextFor(index, gWorld);
+    views::buildEveryView(ctx, nullptr);  // the index's tables, built once
+    struct Cost {
+      std::string_view name;
+      double ms;
+      size_t bytes;
+    };
+    std::vector<Cost> costs;
+    for (const auto& entry : views::viewCatalogue()) {
+      views::ViewRequest request;
+      std::string error;
+      request.company = ctx.selectedCompany;
+      const size_t before = gLive.load();
+      const auto start = std::chrono::steady_clock::now();
+      const views::View v = entry.build(ctx, request, error);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      costs.push_back({entry.name, ms, gLive.load() - before});
+    }
+    std::sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.ms > b.ms; });
+    for (size_t i = 0; i < std::min<size_t>(costs.size(), 8); ++i) {
+      std::printf("  %-18.*s %7.1f ms %7.1f MB\n", static_cast<int>(costs[i].name.size()), costs[i].name.data(),
+                  costs[i].ms, static_cast<double>(costs[i].bytes) / 1e6);
+    }
+  }
 
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -247,7 +247,7 @@ const std::vector<CatalogueEntry>& viewCatalogue() {
   return catalogue;
 }
 
-std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* statistics) {
+std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* statistics, bool everyFilter) {
   const auto& s = ctx.state();
   ViewRequest request;
   request.statistics = statistics;
@@ -296,7 +296,7 @@ std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* stati
       }
       continue;
     }
-    if (entry.filters.empty()) {
+    if (entry.filters.empty() || !everyFilter) {
       request.filter.reset();
       views.push_back(entry.build(ctx, request, error));
       continue;

@@ -42,11 +42,12 @@ struct CatalogueEntry {
 
 const std::vector<CatalogueEntry>& viewCatalogue();
 
-// Builds every view of the catalogue once per filter caption, for what the game window shows of
-// the context's world: the selected company (else the first one the player acts for, else the
-// first company), the selected bank (else the first), that company's first machine and worker,
-// every chart series code. For the benchmark and the fuzz target.
-std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* statistics);
+// Builds every view of the catalogue, for what the game window shows of the context's world: the
+// selected company (else the first one the player acts for, else the first company), the selected
+// bank (else the first), that company's first machine and worker, every chart series code. Each
+// view once with its preset filter (what opening the window builds), or with `everyFilter` once per
+// filter caption. For the benchmark and the fuzz target.
+std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* statistics, bool everyFilter = false);
 const CatalogueEntry* findView(std::string_view name);
 
 }  // namespace ovrel::views

@@ -1,6 +1,61 @@
 #include "views/view.hpp"
 
+#include <ostream>
+
 namespace ovrel::views {
+
+RowCells::RowCells(std::initializer_list<std::string_view> cells) {
+  size_t length = cells.size();
+  for (auto c : cells) length += c.size();
+  joined_.reserve(length);
+  for (auto c : cells) push_back(c);
+}
+
+RowCells::RowCells(const std::vector<std::string>& cells) {
+  size_t length = cells.size();
+  for (const auto& c : cells) length += c.size();
+  joined_.reserve(length);
+  for (const auto& c : cells) push_back(c);
+}
+
+std::string_view RowCells::operator[](size_t i) const {
+  if (i >= count_) return {};
+  size_t start = 0;
+  for (size_t k = 0; k < i; ++k) start = joined_.find(kSeparator, start) + 1;
+  const size_t end = joined_.find(kSeparator, start);
+  return std::string_view(joined_).substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void RowCells::push_back(std::string_view cell) {
+  if (count_ > 0) joined_ += kSeparator;
+  const size_t at = joined_.size();
+  joined_ += cell;
+  for (size_t k = at; k < joined_.size(); ++k) {
+    if (joined_[k] == kSeparator) joined_[k] = ' ';
+  }
+  ++count_;
+}
+
+std::vector<std::string> RowCells::toVector() const {
+  std::vector<std::string> out;
+  out.reserve(count_);
+  for (size_t i = 0; i < count_; ++i) out.emplace_back((*this)[i]);
+  return out;
+}
+
+bool operator==(const RowCells& a, const std::vector<std::string>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+void PrintTo(const RowCells& cells, std::ostream* out) {
+  *out << "{";
+  for (size_t i = 0; i < cells.size(); ++i) *out << (i > 0 ? ", \"" : "\"") << cells[i] << "\"";
+  *out << "}";
+}
 
 Row rowFromText(std::string_view text, int64_t id) {
   Row row;

@@ -6,6 +6,8 @@
 // Builders read the GameState through a ViewContext and never change it. Lookups by id go through
 // the turn::StateIndex so that lists over worlds of 10^5 records stay linear.
 #include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +31,38 @@ inline constexpr Rgb kBlue{0, 0, 255};
 // Goods a machine already takes or makes, in the machine information window.
 inline constexpr Rgb kGrey{0xC0, 0xC0, 0xC0};
 
+// The cells of a row. Lists of 10^5 rows are built whole, so the cells live in one string (a row
+// costs one allocation, not one per cell); they read like a vector of strings.
+class RowCells {
+ public:
+  RowCells() = default;
+  RowCells(std::initializer_list<std::string_view> cells);
+  RowCells(const std::vector<std::string>& cells);  // NOLINT: rows are built from vectors of cells
+
+  [[nodiscard]] size_t size() const { return count_; }
+  [[nodiscard]] bool empty() const { return count_ == 0; }
+  // Cell i (0-based); "" past the end.
+  [[nodiscard]] std::string_view operator[](size_t i) const;
+  void push_back(std::string_view cell);
+  void emplace_back(std::string_view cell = {}) { push_back(cell); }
+
+  [[nodiscard]] std::vector<std::string> toVector() const;
+  operator std::vector<std::string>() const { return toVector(); }  // NOLINT: reads as the vector it stands for
+
+  friend bool operator==(const RowCells&, const RowCells&) = default;
+  friend bool operator==(const RowCells& a, const std::vector<std::string>& b);
+  // For test failure messages.
+  friend void PrintTo(const RowCells& cells, std::ostream* out);
+
+ private:
+  // Between two cells; a cell's own separator byte (never in the game's texts) becomes a blank.
+  static constexpr char kSeparator = '\x1f';
+  std::string joined_;
+  uint32_t count_ = 0;
+};
+
 struct Row {
-  std::vector<std::string> cells;
+  RowCells cells;
   // The item value the command dialogs read (an id, a forest number, a position ...); 0 when the
   // row stands for nothing.
   int64_t id = 0;

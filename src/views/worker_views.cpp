@@ -17,6 +17,7 @@ using state::MoneyText;
 // The skills a worker is trained in, by skill number.
 std::vector<std::string_view> skillsOf(const state::Worker& w) {
   std::vector<std::string_view> skills;
+  if ((w.trainedSkills() & ~1) == 0) return skills;
   // Skill 0 is "keine", the absence of a skill.
   for (int32_t skill = 1; skill < static_cast<int32_t>(state::SkillNames.size()); ++skill) {
     if ((static_cast<uint32_t>(w.trainedSkills()) >> skill) & 1u) skills.push_back(state::SkillNames[skill]);
@@ -118,10 +119,12 @@ View jobMarket(const ViewContext& ctx) {
     }
   }
   const auto offers = pendingByWorker(ctx, "Ar", "AE");
+  view.rows.reserve(s.workers.size() - 1);
+  std::string skills;
   for (size_t number = 1; number < s.workers.size(); ++number) {
     if (employed[number]) continue;
     const state::Worker& w = s.workers[number];
-    std::string skills;
+    skills.clear();
     for (auto skill : skillsOf(w)) {
       if (!skills.empty()) skills += ", ";
       skills += skill;
@@ -132,7 +135,7 @@ View jobMarket(const ViewContext& ctx) {
               (w.contractRounds() == 0 ? std::string("/unbefristet") : "/" + std::to_string(w.contractRounds()));
     }
     Row row;
-    row.cells = {w.name, MoneyText(w.wage()), std::move(skills), std::move(offer)};
+    row.cells = {w.name, MoneyText(w.wage()), skills, offer};
     row.id = static_cast<int64_t>(number);
     view.rows.push_back(std::move(row));
   }

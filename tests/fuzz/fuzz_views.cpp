@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((mode & 0x40) == 0) ctx.turn = &t;
   if (const size_t c = mode & 7; c < s.companies.size()) ctx.selectedCompany = s.companies[c].id();
   if (const size_t b = (mode >> 3) & 7; b < s.banks.size()) ctx.selectedBank = s.banks[b].id();
-  const auto views = views::buildEveryView(ctx, &statistics);
+  const auto views = views::buildEveryView(ctx, &statistics, true);
   for (const auto& v : views) {
     for (const auto& row : v.rows) {
       if (row.cells.size() > 64) __builtin_trap();

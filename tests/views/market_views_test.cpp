@@ -407,7 +407,7 @@ TEST(NoticeList, ThreeModes) {
   const auto texts = [&w](NoticeMode mode, int32_t panel) {
     std::vector<std::string> out;
     for (const auto& r : noticeList(w.ctx, mode, panel).rows)
-      out.push_back(r.cells[0].substr(r.cells[0].find(":  ") + 3));
+      out.emplace_back(r.cells[0].substr(r.cells[0].find(":  ") + 3));
     return out;
   };
   using Texts = std::vector<std::string>;

@@ -98,7 +98,7 @@ void print(const vw::View& view, bool json, bool csv) {
   if (json) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const auto& r : view.rows) {
-      rows.push_back({{"cells", r.cells},
+      rows.push_back({{"cells", r.cells.toVector()},
                       {"id", r.id},
                       {"colour", r.colour ? nlohmann::ordered_json(colourText(*r.colour)) : nlohmann::ordered_json(nullptr)},
                       {"icon", r.icon.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.icon)},
