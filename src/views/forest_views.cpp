@@ -1,5 +1,7 @@
 #include "views/forest_views.hpp"
 
+#include <algorithm>
+
 #include <unordered_set>
 
 #include "state/formatting.hpp"
@@ -31,12 +33,20 @@ std::optional<int64_t> averageAge(const state::Forest& f) {
   return weighted / total;
 }
 
-std::string stateText(const state::Forest& f) {
+void appendStateText(std::string& text, const state::Forest& f) {
   const auto age = averageAge(f);
-  if (!age) return std::string(kNoTreesText);
-  std::string text(ageClassTextOf(*age));
+  if (!age) {
+    text += kNoTreesText;
+    return;
+  }
+  text += ageClassTextOf(*age);
   text += " / ";
   text += densityTextOf(treeTotal(f), f.area());
+}
+
+std::string stateText(const state::Forest& f) {
+  std::string text;
+  appendStateText(text, f);
   return text;
 }
 
@@ -48,9 +58,12 @@ bool isOwnedBy(const state::Forest& f, state::OwnerRef viewer) {
   return viewer.id != 0 && f.ownerId() == viewer.id && f.ownerKind() == viewer.kind;
 }
 
-std::string ownerText(const ViewContext& ctx, const state::Forest& f) {
-  if (isPublic(f)) return "Öffentlich";
-  return ctx.index.participantName(f.ownerId(), f.ownerKind());
+void appendOwnerText(std::string& text, const ViewContext& ctx, const state::Forest& f) {
+  if (isPublic(f)) {
+    text += "Öffentlich";
+  } else {
+    ctx.index.appendParticipantName(text, f.ownerId(), f.ownerKind());
+  }
 }
 
 bool holds(const state::LoggingRight& r, state::OwnerRef holder) {
@@ -64,13 +77,20 @@ View forestRows(const ViewContext& ctx, state::OwnerRef viewer, bool moneyNumber
   const std::vector<int64_t> rights = rightsPerForest(s, viewer);
   View view;
   view.columns = {"Einheit", "Besitzer", "Zustand", "Rechte"};
+  view.rows.reserve(static_cast<size_t>(
+      std::count_if(s.forests.begin(), s.forests.end(), [&](const state::Forest& f) { return passes(f, viewer); })));
+  std::string owner, condition;  // reused: a list of 10^5 forests
   for (size_t n = 0; n < s.forests.size(); ++n) {
     const state::Forest& f = s.forests[n];
     if (!passes(f, viewer)) continue;
+    owner.clear();
+    appendOwnerText(owner, ctx, f);
+    condition.clear();
+    appendStateText(condition, f);
     Row row;
     row.id = static_cast<int64_t>(n);
-    row.cells = {moneyNumbers ? MoneyText(static_cast<int64_t>(n)) : std::to_string(n), ownerText(ctx, f),
-                 stateText(f), moneyNumbers ? MoneyText(rights[n]) : std::to_string(rights[n])};
+    row.cells = {moneyNumbers ? MoneyText(static_cast<int64_t>(n)) : std::to_string(n), owner, condition,
+                 moneyNumbers ? MoneyText(rights[n]) : std::to_string(rights[n])};
     view.rows.push_back(std::move(row));
   }
   return view;
@@ -200,9 +220,13 @@ View loggingRightsList(const ViewContext& ctx, RightsFilter filter) {
   }
   View view;
   view.columns = {"Waldeinheit", "Bäume", "Dauer", "Kosten", "Besitzer"};
+  const auto passes = [&](const state::LoggingRight& r) {
+    if (filter == RightsFilter::Own && !ctx.actsFor(r.holderKind(), r.holderId())) return false;
+    return filter != RightsFilter::Offered || offered.contains(r.id());
+  };
+  view.rows.reserve(static_cast<size_t>(std::count_if(s.loggingRights.begin(), s.loggingRights.end(), passes)));
   for (const auto& r : s.loggingRights) {
-    if (filter == RightsFilter::Own && !ctx.actsFor(r.holderKind(), r.holderId())) continue;
-    if (filter == RightsFilter::Offered && !offered.contains(r.id())) continue;
+    if (!passes(r)) continue;
     Row row;
     row.id = r.id();
     row.cells = {std::to_string(r.forestNumber()), MoneyText(r.trunks()), std::to_string(r.duration()),

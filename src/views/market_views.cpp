@@ -1,6 +1,7 @@
 #include "views/market_views.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -126,11 +127,22 @@ std::string goodsText(int64_t goodsNumber) {
   return fitsInt32(goodsNumber) ? std::string(state::goodsName(static_cast<int32_t>(goodsNumber))) : "";
 }
 
-std::string noticeText(const state::Notice& n) {
-  std::string text = std::to_string(n.values[0]) + "/" + std::to_string(n.values[1]) + " - " +
-                     std::to_string(n.values[2]) + "/" + std::to_string(n.values[3]) + ":  ";
+void appendNumber(std::string& text, int32_t value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+void appendNoticeText(std::string& text, const state::Notice& n) {
+  appendNumber(text, n.values[0]);
+  text += '/';
+  appendNumber(text, n.values[1]);
+  text += " - ";
+  appendNumber(text, n.values[2]);
+  text += '/';
+  appendNumber(text, n.values[3]);
+  text += ":  ";
   text += n.text;
-  return text;
 }
 
 }  // namespace
@@ -401,10 +413,15 @@ View noticeList(const ViewContext& ctx, NoticeMode mode, int32_t panel) {
     }
     return false;
   };
-  for (const auto& n : ctx.state().notices) {
+  const auto& notices = ctx.state().notices;
+  view.rows.reserve(static_cast<size_t>(std::count_if(notices.begin(), notices.end(), passes)) + 1);
+  std::string text;  // reused: a round may bring 10^5 notices
+  for (const auto& n : notices) {
     if (!passes(n)) continue;
+    text.clear();
+    appendNoticeText(text, n);
     Row row;
-    row.cells = {noticeText(n)};
+    row.cells = {text};
     view.rows.push_back(std::move(row));
   }
   if (mode == NoticeMode::PerCompany && company == 0) {

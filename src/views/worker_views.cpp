@@ -1,5 +1,6 @@
 #include "views/worker_views.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,6 @@ using state::MoneyText;
 // The skills a worker is trained in, by skill number.
 std::vector<std::string_view> skillsOf(const state::Worker& w) {
   std::vector<std::string_view> skills;
-  if ((w.trainedSkills() & ~1) == 0) return skills;
   // Skill 0 is "keine", the absence of a skill.
   for (int32_t skill = 1; skill < static_cast<int32_t>(state::SkillNames.size()); ++skill) {
     if ((static_cast<uint32_t>(w.trainedSkills()) >> skill) & 1u) skills.push_back(state::SkillNames[skill]);
@@ -119,15 +119,16 @@ View jobMarket(const ViewContext& ctx) {
     }
   }
   const auto offers = pendingByWorker(ctx, "Ar", "AE");
-  view.rows.reserve(s.workers.size() - 1);
+  view.rows.reserve(static_cast<size_t>(std::count(employed.begin() + 1, employed.end(), false)));
   std::string skills;
   for (size_t number = 1; number < s.workers.size(); ++number) {
     if (employed[number]) continue;
     const state::Worker& w = s.workers[number];
     skills.clear();
-    for (auto skill : skillsOf(w)) {
+    for (int32_t skill = 1; skill < static_cast<int32_t>(state::SkillNames.size()); ++skill) {
+      if (((static_cast<uint32_t>(w.trainedSkills()) >> skill) & 1u) == 0) continue;
       if (!skills.empty()) skills += ", ";
-      skills += skill;
+      skills += state::SkillNames[static_cast<size_t>(skill)];
     }
     std::string offer;
     if (auto p = offers.find(static_cast<int64_t>(number)); p != offers.end()) {
