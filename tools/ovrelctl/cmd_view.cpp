@@ -1,7 +1,6 @@
 // ovrelctl view: prints a list of the game window as the client builds it, as text, JSON or CSV.
 #include <charconv>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "commands.hpp"
@@ -11,6 +10,7 @@
 #include "state_args.hpp"
 #include "turn/state_index.hpp"
 #include "views/catalogue.hpp"
+#include "view_output.hpp"
 
 namespace ovrelctl {
 
@@ -64,62 +64,6 @@ bool takeOwner(Args& args, std::string_view name, std::optional<ovrel::state::Ow
     return true;
   }
   return true;
-}
-
-std::string colourText(const vw::Rgb& c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text = "#";
-  for (uint8_t v : {c.red, c.green, c.blue}) {
-    text += kHex[v >> 4];
-    text += kHex[v & 15];
-  }
-  return text;
-}
-
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-void printCsvLine(const std::vector<std::string>& cells) {
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) std::cout << ',';
-    std::cout << csvField(cells[i]);
-  }
-  std::cout << "\r\n";
-}
-
-void print(const vw::View& view, bool json, bool csv) {
-  if (json) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const auto& r : view.rows) {
-      rows.push_back({{"cells", r.cells.toVector()},
-                      {"id", r.id},
-                      {"colour", r.colour ? nlohmann::ordered_json(colourText(*r.colour)) : nlohmann::ordered_json(nullptr)},
-                      {"icon", r.icon.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.icon)},
-                      {"emphasis", r.emphasis}});
-    }
-    std::cout << nlohmann::ordered_json{{"rows", rows}, {"texts", view.texts}}.dump(2) << "\n";
-    return;
-  }
-  if (csv) {
-    printCsvLine(view.columns);
-    for (const auto& r : view.rows) printCsvLine(r.cells);
-    return;
-  }
-  for (const auto& r : view.rows) {
-    for (size_t i = 0; i < r.cells.size(); ++i) std::cout << (i > 0 ? "\t" : "") << r.cells[i];
-    std::cout << "\n";
-  }
-  if (!view.texts.empty()) {
-    std::cout << "--\n";
-    for (const auto& t : view.texts) std::cout << t << "\n";
-  }
 }
 
 int listViews() {
@@ -204,7 +148,7 @@ int runView(const Args& input) {
   std::string error;
   const vw::View view = entry->build(ctx, request, error);
   if (!error.empty()) return optionError(error);
-  print(view, json, csv);
+  printView(std::cout, view, json ? ViewFormat::Json : csv ? ViewFormat::Csv : ViewFormat::Plain);
   return 0;
 }
 
