@@ -1,9 +1,12 @@
 #include "views/chart_series.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <optional>
 
+#include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
 
@@ -274,6 +277,74 @@ Series goodsPriceSeries(const ViewContext& ctx, int32_t goodsSlot) {
     series.points.push_back({s.round, s.goodsMarket.front().slotPrice(static_cast<size_t>(goodsSlot))});
   }
   return finish(std::move(series));
+}
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most about `parts` pieces.
+double niceStep(double span, int parts) {
+  if (span <= 0) return 1;
+  const double raw = span / parts;
+  double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    if (factor * power >= raw) return factor * power;
+  }
+  return 10 * power;
+}
+
+std::vector<AxisTick> ticks(double& low, double& high, double minimumStep, bool money) {
+  if (high <= low) {
+    low -= minimumStep;
+    high += minimumStep;
+  }
+  const double step = std::max(niceStep(high - low, 6), minimumStep);
+  low = std::floor(low / step) * step;
+  high = std::ceil(high / step) * step;
+  std::vector<AxisTick> out;
+  for (double v = low; v <= high + step / 2; v += step) {
+    const auto whole = static_cast<int64_t>(std::llround(v));
+    out.push_back({static_cast<double>(whole), money ? state::MoneyText(whole) : std::to_string(whole)});
+  }
+  return out;
+}
+
+}  // namespace
+
+ChartFrame chartFrame(const std::vector<Series>& series, int options) {
+  ChartFrame frame;
+  bool any = false;
+  double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+  for (const auto& s : series) {
+    for (const auto& p : s.points) {
+      const double x = p.round;
+      const double y = static_cast<double>(p.value);
+      if (!any) {
+        xLow = xHigh = x;
+        yLow = yHigh = y;
+        any = true;
+      }
+      xLow = std::min(xLow, x);
+      xHigh = std::max(xHigh, x);
+      yLow = std::min(yLow, y);
+      yHigh = std::max(yHigh, y);
+    }
+  }
+  if (!any) {
+    xLow = 1;
+    xHigh = 1;
+  }
+  if ((options & kScaleX) == 0) xLow = std::min(xLow, 1.0);
+  if ((options & kScaleY) == 0) {
+    yLow = std::min(yLow, 0.0);
+    yHigh = std::max(yHigh, 0.0);
+  }
+  frame.xTicks = ticks(xLow, xHigh, 1, false);
+  frame.yTicks = ticks(yLow, yHigh, 1, true);
+  frame.xMin = xLow;
+  frame.xMax = xHigh;
+  frame.yMin = yLow;
+  frame.yMax = yHigh;
+  return frame;
 }
 
 }  // namespace ovrel::views

@@ -3,7 +3,9 @@
 // legend text. Economy figures come from the round's economy records (the first for round 1); the
 // figures of the player, the companies, the banks and the funds from the statistics snapshots the
 // client keeps per game, since a state file describes only its own round.
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -44,5 +46,34 @@ std::vector<Series> chartSeries(const ViewContext& ctx, const Statistics& statis
 // the loaded round) and of a goods slot 0..9 (only the loaded round's market price is known).
 Series sharePriceSeries(const ViewContext& ctx, const Statistics& statistics, int32_t stockId);
 Series goodsPriceSeries(const ViewContext& ctx, int32_t goodsSlot);
+
+// The six chart kinds of the "Grafikart" frame, in its order.
+enum class ChartKind { Line, LinePoints, Points, Histogram, Bars, Pie };
+inline constexpr std::array<std::string_view, 6> kChartKindCaptions = {
+    "Liniendiagramm", "LinienPunkte-Diagramm", "Punktediagramm", "Histogramm", "Balkendiagramm", "Kuchendiagramm"};
+
+// The option boxes of the "Optionen" frame as bits.
+inline constexpr int kGridX = 1;    // "Hilfslinien X"
+inline constexpr int kGridY = 2;    // "Hilfslinien Y"
+inline constexpr int kScaleX = 4;   // "Saklierung X": the round axis spans the rounds charted only
+inline constexpr int kScaleY = 8;   // "Skalierung Y": the value axis spans the values only, not 0
+inline constexpr int kLegend = 16;  // "Legende"
+// Checked when the tab opens: "Hilfslinien X", "Hilfslinien Y", "Saklierung X".
+inline constexpr int kDefaultChartOptions = kGridX | kGridY | kScaleX;
+
+struct AxisTick {
+  double value = 0;
+  std::string label;  // rounds as plain numbers, values with MoneyText
+  friend bool operator==(const AxisTick&, const AxisTick&) = default;
+};
+
+// The ranges and labelled ticks of a chart's two axes. Without kScaleX the round axis starts at
+// round 1; without kScaleY the value axis includes 0. Ticks fall on round steps of 1, 2 or 5 times
+// a power of ten, about five to ten per axis; the range is widened to the ticks around the data.
+struct ChartFrame {
+  double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
+  std::vector<AxisTick> xTicks, yTicks;
+};
+ChartFrame chartFrame(const std::vector<Series>& series, int options);
 
 }  // namespace ovrel::views

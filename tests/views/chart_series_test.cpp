@@ -101,3 +101,30 @@ TEST(ChartSeries, PriceHistories) {
   EXPECT_EQ(goods.points, points({{3, 25}}));
   EXPECT_EQ(views::goodsPriceSeries(ctx, 10).legend, " (keine Angaben)");
 }
+
+TEST(ChartFrame, RoundStepsAndMoneyLabels) {
+  views::Series s{"x", points({{3, 1200}, {4, 5300}, {7, 2500}})};
+  auto frame = views::chartFrame({s}, views::kScaleX | views::kScaleY);
+  EXPECT_EQ(frame.xMin, 3);
+  EXPECT_EQ(frame.xMax, 7);
+  EXPECT_EQ(frame.xTicks.front().label, "3");
+  EXPECT_EQ(frame.yMin, 1000);
+  EXPECT_EQ(frame.yMax, 6000);
+  EXPECT_EQ(frame.yTicks.front(), (views::AxisTick{1000, "1'000"}));
+  EXPECT_EQ(frame.yTicks.back(), (views::AxisTick{6000, "6'000"}));
+
+  // Without scaling the rounds start at 1 and the values at 0.
+  frame = views::chartFrame({s}, 0);
+  EXPECT_EQ(frame.xMin, 1);
+  EXPECT_EQ(frame.yMin, 0);
+  EXPECT_EQ(frame.yTicks.front().label, "0");
+
+  // Negative values, a single point and no points at all still give a usable frame.
+  frame = views::chartFrame({views::Series{"y", points({{2, -250}})}}, views::kScaleX | views::kScaleY);
+  EXPECT_LT(frame.yMin, -250);
+  EXPECT_GT(frame.yMax, -250);
+  EXPECT_LT(frame.xMin, frame.xMax);
+  frame = views::chartFrame({}, views::kDefaultChartOptions);
+  EXPECT_FALSE(frame.xTicks.empty());
+  EXPECT_FALSE(frame.yTicks.empty());
+}
