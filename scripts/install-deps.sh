@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libpng-dev zlib1g-dev libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev
-  qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
   xvfb xauth
 )
 

@@ -22,6 +22,7 @@
 #include "gui/player_dialogs.hpp"
 #include "gui/row_model.hpp"
 #include "gui/windows.hpp"
+#include "gui_support.hpp"
 #include "shell/help_topics.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
@@ -31,22 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "gui_tests";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: a QApplication torn down among the other statics at exit crashes.
-  static auto* application = new QApplication(argc, argv);
-  return *application;
-}
-
-void shot(QWidget& window, const char* name) {
-  const char* folder = std::getenv("OVREL_SHOTS");
-  if (!folder) return;
-  window.show();
-  QApplication::processEvents();
-  window.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-}
+using testing::app;
+using testing::shot;
 
 void selectRow(QTableView* list, int row) {
   list->selectionModel()->select(list->model()->index(row, 0),

@@ -1,0 +1,133 @@
+#include "gui/chart_panel.hpp"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QScatterSeries>
+#include <map>
+#include <set>
+
+#include "state/formatting.hpp"
+
+namespace ovrel::gui {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QCategoryAxis* labelledAxis(const std::vector<views::AxisTick>& ticks, double low, double high, bool grid) {
+  auto* axis = new QCategoryAxis;
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  for (const auto& t : ticks) axis->append(qs(t.label), t.value);
+  axis->setRange(low, high);
+  axis->setGridLineVisible(grid);
+  return axis;
+}
+
+void drawPie(QChart* chart, const std::vector<views::Series>& series, bool legend) {
+  auto* pie = new QPieSeries;
+  // Several series: one slice each, its latest value; one series: one slice per round.
+  if (series.size() == 1) {
+    for (const auto& p : series.front().points) {
+      if (p.value > 0) {
+        pie->append("Runde " + QString::number(p.round) + ": " + qs(state::MoneyText(p.value)),
+                    static_cast<qreal>(p.value));
+      }
+    }
+  } else {
+    for (const auto& s : series) {
+      if (!s.points.empty() && s.points.back().value > 0) {
+        pie->append(qs(s.legend) + ": " + qs(state::MoneyText(s.points.back().value)),
+                    static_cast<qreal>(s.points.back().value));
+      }
+    }
+  }
+  // The legend names the slices when it is shown; otherwise the slices carry their labels.
+  pie->setLabelsVisible(!legend && pie->count() <= 12);
+  chart->addSeries(pie);
+  if (pie->count() == 0) chart->setTitle("keine positiven Werte");
+}
+
+void drawBars(QChart* chart, const std::vector<views::Series>& series, const views::ChartFrame& frame, bool histogram,
+              int options) {
+  std::set<int32_t> rounds;
+  for (const auto& s : series) {
+    for (const auto& p : s.points) rounds.insert(p.round);
+  }
+  auto* bars = new QBarSeries;
+  bars->setBarWidth(histogram ? 1.0 : 0.6);
+  for (const auto& s : series) {
+    std::map<int32_t, int64_t> byRound;
+    for (const auto& p : s.points) byRound[p.round] = p.value;
+    auto* set = new QBarSet(qs(s.legend));
+    for (int32_t r : rounds) set->append(static_cast<qreal>(byRound.count(r) ? byRound[r] : 0));
+    bars->append(set);
+  }
+  chart->addSeries(bars);
+  auto* x = new QBarCategoryAxis;
+  for (int32_t r : rounds) x->append(QString::number(r));
+  x->setGridLineVisible((options & views::kGridX) != 0);
+  x->setTitleText("Runde");
+  chart->addAxis(x, Qt::AlignBottom);
+  bars->attachAxis(x);
+  auto* y = labelledAxis(frame.yTicks, frame.yMin, frame.yMax, (options & views::kGridY) != 0);
+  chart->addAxis(y, Qt::AlignLeft);
+  bars->attachAxis(y);
+}
+
+}  // namespace
+
+ChartPanel::ChartPanel(QWidget* parent) : QChartView(parent) {
+  setRenderHint(QPainter::Antialiasing);
+}
+
+int ChartPanel::seriesCount() const { return static_cast<int>(chart()->series().size()); }
+
+void ChartPanel::draw(const std::vector<views::Series>& series, views::ChartKind kind, int options) {
+  // A fresh chart each time: a chart that had its series and axes removed keeps drawing the old
+  // axis labels until its scene is rebuilt.
+  QChart* old = chart();
+  auto* c = new QChart;
+  c->setMargins(QMargins(4, 4, 4, 4));
+  setChart(c);
+  delete old;
+  c->legend()->setVisible((options & views::kLegend) != 0);
+  c->legend()->setAlignment(Qt::AlignBottom);
+  const views::ChartFrame frame = views::chartFrame(series, options);
+
+  if (kind == views::ChartKind::Pie) {
+    drawPie(c, series, (options & views::kLegend) != 0);
+    return;
+  }
+  if (kind == views::ChartKind::Histogram || kind == views::ChartKind::Bars) {
+    drawBars(c, series, frame, kind == views::ChartKind::Histogram, options);
+    return;
+  }
+  auto* x = labelledAxis(frame.xTicks, frame.xMin, frame.xMax, (options & views::kGridX) != 0);
+  x->setTitleText("Runde");
+  auto* y = labelledAxis(frame.yTicks, frame.yMin, frame.yMax, (options & views::kGridY) != 0);
+  c->addAxis(x, Qt::AlignBottom);
+  c->addAxis(y, Qt::AlignLeft);
+  for (const auto& s : series) {
+    QXYSeries* xy = nullptr;
+    if (kind == views::ChartKind::Points) {
+      auto* scatter = new QScatterSeries;
+      scatter->setMarkerSize(8);
+      xy = scatter;
+    } else {
+      xy = new QLineSeries;
+      xy->setPointsVisible(kind == views::ChartKind::LinePoints);
+    }
+    xy->setName(qs(s.legend));
+    for (const auto& p : s.points) xy->append(p.round, static_cast<qreal>(p.value));
+    c->addSeries(xy);
+    xy->attachAxis(x);
+    xy->attachAxis(y);
+  }
+}
+
+}  // namespace ovrel::gui

@@ -1,0 +1,21 @@
+#pragma once
+// Draws chart series (views/chart_series.hpp) with Qt Charts: the six chart kinds of the "Grafikart"
+// frame and the option bits of the "Optionen" frame; the round axis and the money axis are labelled
+// from views::chartFrame. Used by the "Statistiken" tab and the "Kurs" frames of "Handel".
+#include <QChartView>
+#include <vector>
+
+#include "views/chart_series.hpp"
+
+namespace ovrel::gui {
+
+class ChartPanel : public QChartView {
+ public:
+  explicit ChartPanel(QWidget* parent = nullptr);
+  // Replaces what the chart shows. Series without points draw nothing but keep their legend entry.
+  void draw(const std::vector<views::Series>& series, views::ChartKind kind, int options);
+  // How many series the chart holds now (for tests).
+  [[nodiscard]] int seriesCount() const;
+};
+
+}  // namespace ovrel::gui
