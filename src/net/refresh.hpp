@@ -61,11 +61,14 @@ RefreshResult Refresh(Exchange& ex, const RefreshOptions& options, const Refresh
 
 // Fetches "Settings/GameList.txt" and the settings of the listed games: into
 // "Spiele/<g>/Setting/0.ovrset" for a joined game, else into "Settings/<g>.ovrset" ("Settings" is
-// emptied first). game "" takes every listed game, otherwise only the line equal to game. Then
-// asks about every local game folder the list no longer names (Yes deletes it, No marks its
-// settings ended so that the question is not asked again; ended games are never asked about).
-// True when at least one settings file was fetched. Listed names that may not become a folder name
-// are logged and skipped.
+// emptied once the list has arrived). game "" takes every listed game, otherwise only the line
+// equal to game. Then asks about every local game folder the list no longer names (Yes deletes it,
+// a folder that cannot be deleted is logged and shown in a "Fehler" box; No marks its settings
+// ended so that the question is not asked again; ended games are never asked about).
+// A list that holds no well-formed game entry (a line that is a plain game name), or that is a page
+// of markup or binary data, is unusable: it is logged ("Spielliste unbrauchbar (...), nichts
+// geändert") and nothing is fetched, emptied, asked or deleted. True when at least one settings file
+// was fetched. Listed names that may not become a folder name are logged and skipped.
 bool DownloadGameList(Exchange& ex, std::string_view game);
 
 // Downloads the server's confirmation of a sign-in request into "Spiele/Signin.ovrset". True when

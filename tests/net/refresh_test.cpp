@@ -12,6 +12,7 @@
 #include "store/sign_in.hpp"
 #include "store/store_paths.hpp"
 #include "support/fake_http_server.hpp"
+#include "support/locked_folder.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -364,6 +365,55 @@ TEST_F(RefreshTest, VanishedGamesAreDeletedOrMarkedEndedAndEndedOnesNeverAsked) 
                                                 "/ServerUpload/Gamelist/GameList.txt",
                                                 "/ServerUpload/Gamelist/Neu.ovrset",
                                                 "/ServerUpload/Gamelist/Wald.ovrset"}));
+}
+
+TEST_F(RefreshTest, AnUnusableGameListChangesNothing) {
+  join(devkit::makeGame("Alt", 0), "K");
+  writeFile(base / "Settings/Offen.ovrset", "vom letzten Mal");
+  const std::string page =
+      "<html>\r\n<head><title>302 Found</title></head>\r\nThe document has moved\r\n</html>\r\n";
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"empty body", httpOk(""), "leer"},
+      {"redirect page", "HTTP/1.1 302 Found\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page,
+       "eine HTML-Seite"},
+      {"binary data", httpOk(std::string("Alpha\r\n\0\x01\x02", 10)), "Binärdaten"},
+      {"no game name", httpOk("\r\n\x01Steuer\r\n../x\r\n  \r\n"), "kein gültiger Spielname"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.answer(c.answer);
+    ui.waitedMs = 0;
+    EXPECT_FALSE(net::DownloadGameList(ex, ""));
+    EXPECT_TRUE(ui.shown.empty());  // nothing asked about "Alt"
+    EXPECT_TRUE(fs::is_directory(base / "Spiele/Alt/Setting"));
+    EXPECT_EQ(platform::listEntries(base / "Settings", "*"), std::vector<std::string>{"Offen.ovrset"});
+    EXPECT_EQ(ui.progress.back(), "Fehler: Die Spielliste ist unbrauchbar|100");
+    EXPECT_FALSE(ui.progressOpen);
+    EXPECT_EQ(ui.waitedMs, 2500);
+    EXPECT_EQ(logLines().back(), "Spielliste unbrauchbar (" + c.reason + "), nichts geändert");
+  }
+  // No settings were asked for.
+  addSpare();
+  EXPECT_EQ(paths(), std::vector<std::string>(cases.size(), "/ServerUpload/Gamelist/GameList.txt"));
+}
+
+TEST_F(RefreshTest, AVanishedGameWhoseFolderCannotBeDeletedIsReported) {
+  join(devkit::makeGame("Alt", 0), "K");
+  writeFile(base / "Spiele/Alt/Zug/3.ovrtrn", "Zug");
+  const test::LockedFolder lock(base / "Spiele/Alt/Zug");
+  if (!lock.locked()) GTEST_SKIP() << "this machine cannot keep a folder from being emptied";
+  server.answer(httpOk("Neu\r\n"));
+  server.answer(kNotFound);
+  ui.answers = {platform::Answer::Yes};
+  net::DownloadGameList(ex, "");
+  EXPECT_EQ(ui.messagesTitled("Fehler"), std::vector<std::string>{"Der Ordner des Spiels Alt konnte nicht gelöscht werden."});
+  EXPECT_TRUE(logged("Spielordner konnte nicht gelöscht werden: " + (base / "Spiele/Alt").string()));
+  EXPECT_EQ(readFile(base / "Spiele/Alt/Zug/3.ovrtrn"), "Zug");
 }
 
 TEST_F(RefreshTest, TheUpdateOffer) {
