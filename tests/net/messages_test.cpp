@@ -148,6 +148,15 @@ TEST(GetField, ValuesOfHeaderLines) {
   for (const auto& c : cases) EXPECT_EQ(net::GetField(c.text, c.key), c.value) << c.text;
 }
 
+TEST(GetFieldText, KeepsUmlautsAndAmpersandsAndDecodesThem) {
+  EXPECT_EQ(net::GetFieldText("Subject: Ovrel.W\xE4lder & Auen.Message 1.x\r\n", "Subject"),
+            "Ovrel.Wälder & Auen.Message 1.x");
+  EXPECT_EQ(net::GetFieldText("Cmd:\tx\x01y  \x7F ", "Cmd"), "x y  \x7F");  // control characters still blank
+  EXPECT_EQ(net::GetFieldText("Subject: Ovrel", "Sender"), "");
+  // The shown value stays plain ASCII.
+  EXPECT_EQ(net::GetField("Subject: Ovrel.W\xE4lder & Auen", "Subject"), "Ovrel.W lder   Auen");
+}
+
 TEST(MessageDate, ParsesTheServersFormatOnly) {
   EXPECT_EQ(net::parseMessageDate("04/05/2025 @ 10:07:09"), platform::makeDate(2025, 5, 4, 10, 7, 9));
   EXPECT_EQ(net::parseMessageDate("4/5/2025 @ 9:07:09"), platform::makeDate(2025, 5, 4, 9, 7, 9));
@@ -307,6 +316,37 @@ TEST_F(MessagesTest, AttachmentsNeedAMultipartMessageAGameAndStayWithinTheCap) {
   EXPECT_EQ(process({message("Ovrel..Spiel 5.a", multipart, parts)}).size(), 1u);
   EXPECT_TRUE(fs::exists(base / "StdMsgs/Spiel 5 a.ovrmsg"));
   EXPECT_FALSE(fs::exists(base / "Spiele/Spielstand"));
+}
+
+TEST_F(MessagesTest, AGameWhoseNameHasUmlautsAndAnAmpersandKeepsItsMessages) {
+  const std::string game = "Wälder & Auen";
+  const std::string onWire = "W\xE4lder & Auen";  // the name as the server writes it (Latin-1)
+  join(game, "K1", {"Jürgen", "K1"});
+  const std::string text = message("Ovrel." + onWire + ".Message 2.Gr\xFC\xDF" "e");
+  const std::string files =
+      message("Ovrel." + onWire + ".Spiel 3.Stand", "Content-Type: multipart/mixed; boundary=\"X\"\r\n",
+              "--X\r\n\r\nText\r\n--X\r\nContent-Disposition: Attachment; filename=\"St\xE4nde.txt\"\r\n\r\nInhalt\r\n--X--\r\n");
+  const auto remote = [&](const std::string& command, const std::string& cmd) {
+    return message("Ovrel." + onWire + ".Remote." + command, "Cmd: Ovrel." + onWire + "." + cmd + "\r\n");
+  };
+  const auto kept = process({text, files, remote("AddPlayer", "Add.B\xE4r"), remote("RemovePlayer", "Del.J\xFCrgen")});
+
+  const fs::path folder = base / "Spiele" / game;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].game, game);
+  EXPECT_EQ(kept[0].command, "Grüße");
+  EXPECT_EQ(kept[0].path, folder / "Msgs/Message 2 Grüße.ovrmsg");
+  EXPECT_EQ(readFile(kept[0].path), text);
+  EXPECT_EQ(readFile(folder / "Spielstand/Stände.txt"), "Inhalt");
+  store::Game settings;
+  ASSERT_TRUE(store::SelectSettingsFile(base, game, -1, settings));
+  EXPECT_EQ(settings.participants, (std::vector<std::string>{"K1", "Bär"}));
+
+  // Read again at the next start, the stored message still belongs to the game.
+  const auto loaded = net::LoadMessages(base, game);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].game, game);
+  EXPECT_EQ(loaded[0].kind, "Message 2");
 }
 
 TEST_F(MessagesTest, RemoteCommandsChangeTheParticipants) {
