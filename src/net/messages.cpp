@@ -260,7 +260,7 @@ bool loadSettings(Exchange& ex, const std::string& game, store::Game& settings) 
 }
 
 void writeSettings(Exchange& ex, const store::Game& settings, std::string_view command) {
-  if (!store::WriteSettingsFile(ex.base, settings)) {
+  if (!store::RewriteNewestSettings(ex.base, settings)) {
     ex.log.LogAppend("Fernbefehl " + std::string(command) + ": Spielsettings für " + settings.name +
                      " konnten nicht geschrieben werden");
   }
@@ -368,7 +368,7 @@ std::vector<Message> loadFolder(const fs::path& dir, const MessageLimits& limits
 
 std::string GetField(std::string_view text, std::string_view key) {
   const RawField f = rawField(text, key);
-  return f.found ? realValue(f.value) : std::string();
+  return f.found ? cleanValue(f.value) : std::string();
 }
 
 std::string GetFieldText(std::string_view text, std::string_view key) {

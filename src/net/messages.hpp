@@ -129,8 +129,9 @@ std::vector<FetchedMessage> LoadPendingMessages(Exchange& ex, const MessageLimit
 //   ChangePlayer   replaces every participant equal to id by the new id, and the player key of the
 //                  game's sign-in record when it equals id
 //   ReloadGameData, ReloadSetting, SendZugCommands, Spielstand: through actions
-// A command whose settings or sign-in record cannot be read does nothing, as does one without the
-// ids it needs.
+// The changed settings are written back under the newest settings file's own number (not the
+// round's), so that the next settings download still replaces them. A command whose settings or
+// sign-in record cannot be read does nothing, as does one without the ids it needs.
 std::vector<Message> ProcessMessages(Exchange& ex, std::vector<FetchedMessage>& fetched, RemoteActions& actions,
                                      const MessageLimits& limits = {});
 

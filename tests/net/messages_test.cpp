@@ -355,35 +355,50 @@ TEST_F(MessagesTest, RemoteCommandsChangeTheParticipants) {
   const auto remote = [](const std::string& command, const std::string& cmd) {
     return message("Ovrel.Alpha.Remote." + command, "Cmd: " + cmd + "\r\n");
   };
-  // Writes would go to "3.ovrset" (the round of the newest settings): none may appear here.
+  // None of these changes anything.
   EXPECT_TRUE(process({remote("AddPlayer", "Ovrel.Alpha.Add.P2"), remote("RemovePlayer", "Ovrel.Alpha.Del.P9"),
                        remote("AddPlayer", "Ovrel.Alpha.Add"), remote("ChangePlayer", "Ovrel.Alpha.Chg.P9.P8"),
                        remote("ChangePlayer", "Ovrel.Alpha.Chg.P1.a/b"), message("Ovrel.Beta.Remote.AddPlayer", "Cmd: Ovrel.Beta.Add.P4\r\n")})
                   .empty());
-  EXPECT_FALSE(fs::exists(store::settingsFilePath(base, "Alpha", 3)));
+  EXPECT_EQ(readFile(store::settingsFilePath(base, "Alpha", 0)), settings0);
   EXPECT_FALSE(fs::exists(base / "Spiele/Beta"));
 
+  // The changes are written under the newest file's number (0), never under the round's (3).
   process({remote("AddPlayer", "Ovrel.Alpha.Add.P3")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"P1", "K1", "P2", "P3"}));
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"P1", "K1", "P2", "P3"}));
   process({remote("RemovePlayer", "Ovrel.Alpha.Del.P1")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"K1", "P2", "P3"}));
-  // Only the participants changed; the file the server sent stays as it was.
-  store::Game expected = settingsOf("Alpha", 0);
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"K1", "P2", "P3"}));
+  EXPECT_EQ(platform::listEntries(base / "Spiele/Alpha/Setting", "*"), std::vector<std::string>{"0.ovrset"});
+  // Only the participants changed.
+  store::Game expected;
+  store::parseSettings(settings0, expected);
   expected.participants = {"K1", "P2", "P3"};
-  EXPECT_EQ(settingsOf("Alpha", 3), expected);
-  EXPECT_EQ(readFile(store::settingsFilePath(base, "Alpha", 0)), settings0);
+  EXPECT_EQ(settingsOf("Alpha", 0), expected);
 
   // ChangePlayer replaces the entry and the player key that equal the id.
   process({remote("ChangePlayer", "Ovrel.Alpha.Chg.K1.K9")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"K9", "P2", "P3"}));
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"K9", "P2", "P3"}));
   store::SignInRecord record;
   ASSERT_TRUE(store::ReadSignInRecord(base, "Alpha", record));
   EXPECT_EQ(record, (store::SignInRecord{"Anna", "Berg", "K9"}));
   // Another player's change leaves the key alone.
   process({remote("ChangePlayer", "Ovrel.Alpha.Chg.P2.P7")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"K9", "P7", "P3"}));
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"K9", "P7", "P3"}));
   ASSERT_TRUE(store::ReadSignInRecord(base, "Alpha", record));
   EXPECT_EQ(record.playerKey, "K9");
+
+  // The next settings download of the game (round 4) is what the client reads afterwards.
+  ASSERT_TRUE(devkit::writeSettingsFileTo(store::settingsFilePath(base, "Alpha", 0), devkit::makeGame("Alpha", 4)));
+  store::Game newest;
+  ASSERT_TRUE(store::SelectSettingsFile(base, "Alpha", -1, newest));
+  EXPECT_EQ(newest.round, 4);
+
+  // A game whose newest file is numbered by a round keeps that number.
+  join("Gamma", "K1", {}, 5);
+  ASSERT_TRUE(devkit::writeGameSettings(base, devkit::makeGame("Gamma", 5)));
+  process({message("Ovrel.Gamma.Remote.AddPlayer", "Cmd: Ovrel.Gamma.Add.P1\r\n")});
+  EXPECT_EQ(settingsOf("Gamma", 5).participants, std::vector<std::string>{"P1"});
+  EXPECT_TRUE(settingsOf("Gamma", 0).participants.empty());
 
   EXPECT_TRUE(platform::listEntries(base / "Spiele/Alpha/Msgs", "*").empty());  // commands are not kept
   EXPECT_TRUE(actions.calls.empty());
