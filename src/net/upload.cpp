@@ -117,6 +117,8 @@ UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::
     return result;
   };
   platform::TcpConnection conn;
+  conn.limitTotal(target.limits.totalMs,
+                  target.limits.ticker != nullptr ? *target.limits.ticker : platform::steadyTicker());
   if (!conn.connect(target.host, target.port, target.limits.connectMs)) return fail();
 
   // A fresh boundary per upload: a number between 0 and now, drawn from a generator seeded with now.
@@ -132,16 +134,19 @@ UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::
   ui.wait(1000);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(target.limits.answerMs);
   char block[1000];
+  bool outOfTime = false;
   for (;;) {
     if (answerComplete(result.answer)) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     const auto r = conn.receive(block, sizeof block, static_cast<int>(left.count()));
+    outOfTime = r.status == platform::TcpConnection::RecvStatus::OutOfTime;
     if (r.status != platform::TcpConnection::RecvStatus::Data) break;
     result.answer.append(block, r.bytes);
     if (result.answer.size() > kMaxAnswer) break;
   }
-  if (result.answer.empty()) return fail();
+  // An answer the overall limit broke off was never finished: it says nothing about the upload.
+  if (result.answer.empty() || outOfTime) return fail();
   result.answered = true;
   result.status = uploadAnswerStatus(result.answer);
   result.code = uploadResultCode(result.answer);

@@ -6,12 +6,19 @@
 #include <string_view>
 
 #include "platform/clock.hpp"
+#include "platform/tcp.hpp"
 #include "platform/ui.hpp"
 
 namespace ovrel::net {
 
 struct UploadLimits {
-  int connectMs = 10000;
+  // The whole upload, from resolving the host to the end of the answer (the fixed pause before
+  // reading the answer not counted): far above what its steps take one by one, but a bound even
+  // for a server that trickles its answer.
+  int totalMs = 5 * 60 * 1000;
+  // What totalMs is measured with; the steady clock when null (tests give their own).
+  const platform::Ticker* ticker = nullptr;
+  int connectMs = 10000;  // name resolution and connecting together
   int sendMs = 10000;
   int answerMs = 60000;  // from the end of the request until the answer has arrived
 };
@@ -56,7 +63,8 @@ int uploadResultCode(std::string_view answer);
 
 // Sends data as file fileName for user. user and fileName are UTF-8 and sent as Latin-1 bytes,
 // without any other encoding. When the connection cannot be made, or the server does not answer in
-// time, shows "Ovrel - Client" / "Kann die Netzwerkverbindung nicht öffnen". Whether the server
+// time (an answer that the overall limit breaks off counts as none), shows "Ovrel - Client" / "Kann
+// die Netzwerkverbindung nicht öffnen". Whether the server
 // took the file is the caller's to judge (taken()) and to report in its own words.
 UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::string_view fileName,
                         std::string_view data, const platform::Clock& clock, platform::Ui& ui);

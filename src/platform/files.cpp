@@ -79,12 +79,29 @@ std::vector<std::string> listEntries(const fs::path& dir, std::string_view patte
   return names;
 }
 
+namespace {
+
+// Opens a plain file for reading, or gives -1 (and opens nothing) for anything else. Opening a
+// FIFO or a device waits for its other side, so the open itself must not wait: O_NONBLOCK, which
+// plain files ignore for reading, and the type is checked before any read.
+int openPlainFile(const fs::path& p, struct stat& st) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes) {
   out.clear();
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+  const int fd = openPlainFile(p, st);
+  if (fd < 0) return false;
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
     return false;
   }

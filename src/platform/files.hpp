@@ -29,8 +29,9 @@ std::vector<std::string> listEntries(const fs::path& dir, std::string_view patte
                                      EntryKind kind = EntryKind::Files);
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
-// The whole file into out. False when it cannot be opened or read, or is larger than maxBytes;
-// out is then empty.
+// The whole file into out. False when it cannot be opened or read, is no plain file (a FIFO or a
+// device is never opened for reading, as that would wait for its other side), or is larger than
+// maxBytes; out is then empty.
 bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes = size_t{1} << 32);
 
 // Writes bytes to a temporary file beside target, flushes it to the disk and renames it over

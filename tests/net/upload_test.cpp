@@ -4,6 +4,7 @@
 
 #include "support/fake_http_server.hpp"
 #include "support/scripted_ui.hpp"
+#include "support/stepping_ticker.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace ovrel::net;
@@ -175,4 +176,24 @@ TEST(Upload, AnswerArrivingInPiecesIsReadUntilItsLength) {
   EXPECT_TRUE(r.answered);
   EXPECT_EQ(r.answer, head + body);
   EXPECT_EQ(r.code, 170);
+}
+
+TEST(Upload, AnAnswerBrokenOffByTheOverallLimitIsNoAnswer) {
+  FakeHttpServer server;
+  std::vector<FakeHttpServer::Step> steps{{"HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n", 2}};
+  for (int i = 0; i < 60; ++i) steps.push_back({"x", 2});
+  server.add({steps, 0});
+  const ovrel::test::SteppingTicker ticker(1000);
+  UploadTarget t = target(server);
+  t.limits.answerMs = 5000;
+  t.limits.totalMs = 10000;
+  t.limits.ticker = &ticker;
+  FixedClock clock(9);
+  ScriptedUi ui;
+  const auto r = UploadFile(t, "u", "f", "d", clock, ui);
+  EXPECT_TRUE(r.connected);
+  EXPECT_FALSE(r.answered);
+  EXPECT_FALSE(r.taken());
+  EXPECT_LE(ticker.reads(), 12);
+  EXPECT_EQ(ui.messagesTitled("Ovrel - Client"), std::vector<std::string>{"Kann die Netzwerkverbindung nicht öffnen"});
 }

@@ -1,6 +1,12 @@
 #include "platform/files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "support/temp_dir.hpp"
 
@@ -72,6 +78,26 @@ TEST(Files, ReadWholeFileRespectsTheCap) {
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(readWholeFile(dir / "missing", out));
   EXPECT_FALSE(readWholeFile(dir.path(), out));  // a folder is not a file
+}
+
+TEST(Files, AFifoIsNeverOpenedForReading) {
+  TempDir dir;
+  const auto fifo = dir / "User.nfo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opening a FIFO for reading waits for a writer: run the read aside, so that a read that waits
+  // fails the test instead of hanging it.
+  auto read = std::async(std::launch::async, [&] {
+    std::string out;
+    return readWholeFile(fifo, out);
+  });
+  const bool returned = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!returned) {
+    // Release the waiting read: a writer opens and closes at once.
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_TRUE(returned) << "the read waited for a writer";
+  EXPECT_FALSE(read.get());
 }
 
 TEST(Files, CopyAndRemoveTrees) {
