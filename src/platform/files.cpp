@@ -169,10 +169,24 @@ bool safeSave(const fs::path& target, std::string_view bytes) {
   return true;
 }
 
-void cleanSaveLeftovers(const fs::path& dir) {
-  for (const auto& name : listEntries(dir, "*" + std::string(kSaveTempSuffix), EntryKind::Files)) {
-    removeFile(dir / name);
+std::vector<fs::path> cleanSaveLeftovers(const fs::path& dir) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  if (ec) return {};
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code typeEc;
+    // A link is removed as a link; a folder of that name is no leftover of a save.
+    if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) continue;
+    if (it->path().filename().string().ends_with(kSaveTempSuffix)) found.push_back(it->path());
   }
+  std::vector<fs::path> removed;
+  for (const fs::path& p : found) {
+    if (removeFile(p)) removed.push_back(p);
+  }
+  std::sort(removed.begin(), removed.end());
+  return removed;
 }
 
 bool removeFile(const fs::path& p) {

@@ -40,8 +40,10 @@ bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes = size_t
 bool safeSave(const fs::path& target, std::string_view bytes);
 // The suffix of safeSave's temporary files, so that a start-up can remove what a crash left.
 inline constexpr std::string_view kSaveTempSuffix = ".ovrel-tmp";
-// Removes temporary files of interrupted saves in dir (not below it).
-void cleanSaveLeftovers(const fs::path& dir);
+// Removes what interrupted saves and downloads left (every entry whose name ends in
+// kSaveTempSuffix that is not a folder) in dir and all folders below it, without following links
+// to folders. Returns the paths removed, sorted.
+std::vector<fs::path> cleanSaveLeftovers(const fs::path& dir);
 
 bool removeFile(const fs::path& p);
 bool removeTree(const fs::path& p);

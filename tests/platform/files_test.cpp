@@ -60,12 +60,27 @@ TEST(Files, SaveIntoAMissingFolderFailsCleanly) {
   EXPECT_FALSE(pathExists(dir / "nope"));
 }
 
-TEST(Files, CleanSaveLeftoversRemovesOnlyTemporaryFiles) {
+TEST(Files, CleanSaveLeftoversRemovesOnlyTemporaryFilesAtEveryDepth) {
   TempDir dir;
-  writeFile(dir / ("x.ovrtrn.123" + std::string(kSaveTempSuffix)), "half");
+  const std::string tmp(kSaveTempSuffix);
+  writeFile(dir / ("x.ovrtrn.123" + tmp), "half");
   writeFile(dir / "x.ovrtrn", "whole");
-  cleanSaveLeftovers(dir.path());
+  writeFile(dir / "Spiele/Wald/Spielstand" / ("3.pak.download" + tmp), "halbes Paket");
+  writeFile(dir / "Spiele/Wald/Spielstand/3.ovrgam", "Stand");
+  makeDirectory(dir / ("Ordner" + tmp));  // a folder of that name is no leftover
+  // A link to a folder elsewhere is not followed.
+  TempDir outside;
+  writeFile(outside / ("fremd" + tmp), "fremd");
+  std::filesystem::create_directory_symlink(outside.path(), dir / "Verweis");
+
+  EXPECT_EQ(cleanSaveLeftovers(dir.path()),
+            (std::vector<std::filesystem::path>{dir / "Spiele/Wald/Spielstand" / ("3.pak.download" + tmp),
+                                                dir / ("x.ovrtrn.123" + tmp)}));
   EXPECT_EQ(listEntries(dir.path(), "*"), (std::vector<std::string>{"x.ovrtrn"}));
+  EXPECT_EQ(listEntries(dir / "Spiele/Wald/Spielstand", "*"), (std::vector<std::string>{"3.ovrgam"}));
+  EXPECT_TRUE(isDirectory(dir / ("Ordner" + tmp)));
+  EXPECT_TRUE(pathExists(outside / ("fremd" + tmp)));
+  EXPECT_TRUE(cleanSaveLeftovers(dir / "fehlt").empty());
 }
 
 TEST(Files, ReadWholeFileRespectsTheCap) {
