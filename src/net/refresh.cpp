@@ -172,15 +172,25 @@ StateDownload downloadStatePackage(Exchange& ex, std::string_view game, std::str
   if (ok) {
     ex.ui.setProgress("Spielstand für " + g + ", Runde " + r + " wird entpackt", 50);
     const UnpackReport report = unpackPackageFile(ex.base, package, &ex.log);
-    ex.ui.setProgress("Spielstand für " + g + ", Runde " + r + " gespeichert", 75);
-    if (report.opened && !report.isPackage) {
+    const bool notAPackage = report.opened && !report.isPackage;
+    if (notAPackage) {
       // Not a package at all: the download is the state file itself.
       if (platform::renamePath(package, state)) result.stateFile = state;
     } else if (std::find(report.written.begin(), report.written.end(), state) != report.written.end()) {
       result.stateFile = state;
     }
     if (platform::pathExists(package)) platform::removeFile(package);
-    result.downloaded = true;
+    // A package cut short writes nothing, so the previous state stays; one that could not be read,
+    // or whose files were not all written, is no saved state either.
+    if (notAPackage || (report.opened && report.complete && report.allWritten)) {
+      ex.ui.setProgress("Spielstand für " + g + ", Runde " + r + " gespeichert", 75);
+      result.downloaded = true;
+    } else {
+      const std::string failed = "Spielstand für " + g + ", Runde " + r + " konnte nicht entpackt werden";
+      ex.log.LogAppend(failed);
+      ex.ui.setProgress(failed, 100);
+      ex.ui.wait(kWaitAfterMissingState);
+    }
   } else {
     ex.ui.setProgress("Kein Spielstand für " + g + ", Runde " + r + " vorhanden", 100);
     ex.ui.wait(kWaitAfterMissingState);

@@ -78,12 +78,16 @@ bool CheckSignInConfirmed(Exchange& ex, std::string_view game, std::string_view 
 // Downloads the state of the current round (newest settings) of a running game, with the player key
 // of its sign-in record. The previous state file of that round is replaced only by a state file
 // that arrived whole; it stays when the download fails or brings none. True when the package was
-// downloaded; stateFile (when given) receives the state file that download wrote, if any.
+// downloaded and unpacked whole (only then is "Spielstand download: ..." logged); stateFile (when
+// given) receives the state file that download wrote, if any.
 bool DownloadRoundState(Exchange& ex, std::string_view game, std::filesystem::path* stateFile = nullptr);
 
 // Downloads and unpacks "Spiele/<game>/Spielstand/<round>.pak". A download that is not a package
 // becomes the round's state file itself; the package is deleted afterwards. An empty download is
-// no state. True when the package was downloaded.
+// no state. A package that cannot be read, arrived cut short (nothing of it is written, the
+// previous state stays) or whose files were not all written is logged and shown as "Spielstand
+// für <game>, Runde <round> konnte nicht entpackt werden", followed by the wait of a missing
+// state. True when the package was downloaded and unpacked whole.
 bool DownloadStatePackage(Exchange& ex, std::string_view game, std::string_view key, int32_t round,
                           std::filesystem::path* stateFile = nullptr);
 

@@ -226,6 +226,8 @@ TEST_F(RefreshTest, StateDownloadOutcomesKeepThePreviousStateUnlessANewOneArrive
   const std::string bareState = std::string("\x03\x00\x00\x00", 4) + "Ab\r\n" + std::string(40, '\x01');
   const std::string logoOnly = devkit::packageBytes({{"Spiele\\Wald\\Logos\\", "1-2.png", "logo", false, {}}});
   const std::string withState = devkit::packageBytes({{"Spiele\\Wald\\Spielstand\\", "3.ovrgam", "neu", true, {}}});
+  const std::string refused = devkit::packageBytes({{"Spiele\\Wald\\Spielstand\\", "3.ovrgam", "neu", true, {}},
+                                                    {"Spiele\\..\\..\\", "fremd.txt", "x", false, {}}});
   struct Case {
     const char* name;
     std::string answer;  // "" = no request expected
@@ -240,8 +242,9 @@ TEST_F(RefreshTest, StateDownloadOutcomesKeepThePreviousStateUnlessANewOneArrive
       {"package with the state", httpOk(withState), devkit::makeGame("Wald", 3), true, "neu", 0},
       {"not a package: the download is the state", httpOk(bareState), devkit::makeGame("Wald", 3), true, bareState, 0},
       {"package without the state", httpOk(logoOnly), devkit::makeGame("Wald", 3), true, "alt", 0},
-      {"package cut short", httpOk(withState.substr(0, withState.size() - 2)), devkit::makeGame("Wald", 3), true,
-       "alt", 0},
+      {"package cut short", httpOk(withState.substr(0, withState.size() - 2)), devkit::makeGame("Wald", 3), false,
+       "alt", 500},
+      {"package with a file it may not write", httpOk(refused), devkit::makeGame("Wald", 3), false, "neu", 500},
       {"not there", kNotFound, devkit::makeGame("Wald", 3), false, "alt", 500},
       {"empty answer", httpOk(""), devkit::makeGame("Wald", 3), false, "alt", 500},
       {"transfer broken off", "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\nabc", devkit::makeGame("Wald", 3), false,
@@ -262,6 +265,14 @@ TEST_F(RefreshTest, StateDownloadOutcomesKeepThePreviousStateUnlessANewOneArrive
     EXPECT_EQ(platform::listEntries(stateDir("Wald"), "*"), std::vector<std::string>{"3.ovrgam"});
     EXPECT_EQ(ui.waitedMs, c.waited);
   }
+  // A package cut short or not written whole is logged and shown as a failure, never as saved.
+  const auto lines = logLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Spielstand für Wald, Runde 3 konnte nicht entpackt werden"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Spielstand download: KSpiel Wald - Runde 3"), 3);
+  EXPECT_EQ(std::count(ui.progress.begin(), ui.progress.end(), "Spielstand für Wald, Runde 3 gespeichert|75"), 3);
+  EXPECT_EQ(std::count(ui.progress.begin(), ui.progress.end(),
+                       "Spielstand für Wald, Runde 3 konnte nicht entpackt werden|100"),
+            2);
   // Without a sign-in record there is no key to ask with.
   join(devkit::makeGame("Wald", 3), "K");
   platform::removeFile(store::signInRecordPath(base, "Wald"));
