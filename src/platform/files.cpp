@@ -125,6 +125,26 @@ bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes) {
   return true;
 }
 
+bool readFilePrefix(const fs::path& p, std::string& out, size_t maxBytes) {
+  out.clear();
+  struct stat st {};
+  const int fd = openPlainFile(p, st);
+  if (fd < 0) return false;
+  out.resize(std::min<unsigned long long>(maxBytes, static_cast<unsigned long long>(st.st_size)));
+  size_t got = 0;
+  bool ok = true;
+  while (got < out.size()) {
+    const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ok = false;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  out.resize(ok ? got : 0);
+  ::close(fd);
+  return ok;
+}
+
 namespace {
 
 bool writeAll(int fd, std::string_view bytes) {

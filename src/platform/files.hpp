@@ -34,6 +34,10 @@ bool matchesPattern(std::string_view name, std::string_view pattern);
 // maxBytes; out is then empty.
 bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes = size_t{1} << 32);
 
+// The first maxBytes of a plain file (all of a shorter one) into out, however large the file is.
+// False, with out empty, when it cannot be opened or read or is no plain file.
+bool readFilePrefix(const fs::path& p, std::string& out, size_t maxBytes);
+
 // Writes bytes to a temporary file beside target, flushes it to the disk and renames it over
 // target. Either target holds all of bytes afterwards, or it is as it was before; a temporary
 // file is never left behind by a failed save.

@@ -95,6 +95,20 @@ TEST(Files, ReadWholeFileRespectsTheCap) {
   EXPECT_FALSE(readWholeFile(dir.path(), out));  // a folder is not a file
 }
 
+TEST(Files, ReadFilePrefixReadsAtMostThePrefix) {
+  TempDir dir;
+  writeFile(dir / "gross", "0123" + std::string(100000, 'x'));
+  writeFile(dir / "kurz", "01");
+  std::string out = "alt";
+  EXPECT_TRUE(readFilePrefix(dir / "gross", out, 4));
+  EXPECT_EQ(out, "0123");
+  EXPECT_TRUE(readFilePrefix(dir / "kurz", out, 4));
+  EXPECT_EQ(out, "01");
+  EXPECT_FALSE(readFilePrefix(dir / "fehlt", out, 4));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(readFilePrefix(dir.path(), out, 4));
+}
+
 TEST(Files, AFifoIsNeverOpenedForReading) {
   TempDir dir;
   const auto fifo = dir / "User.nfo";
