@@ -9,8 +9,9 @@ namespace ovrel::net {
 
 namespace {
 
-// The build file holds one number; anything larger is not that file.
-constexpr size_t kMaxBuildFileBytes = 64 * 1024;
+// Only the build number at the start of the file is read; what follows is not looked at, however
+// much of it there is.
+constexpr size_t kBuildNumberBytes = 4;
 
 }  // namespace
 
@@ -39,7 +40,7 @@ bool CheckClientUpdate(Exchange& ex) {
     ex.ui.setProgress("Infos gefunden", 50);
     ex.ui.wait(500);
     std::string bytes;
-    if (platform::readWholeFile(local, bytes, kMaxBuildFileBytes)) {
+    if (platform::readFilePrefix(local, bytes, kBuildNumberBytes)) {
       // A file shorter than the number reads as build 0, like every number a file lacks.
       int32_t build = 0;
       platform::ByteReader(bytes).readInt32(build);

@@ -1,5 +1,8 @@
 #include "net/http.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -90,7 +93,7 @@ class Receiver {
 
   // Receives up to `max` more bytes into the buffer. False on time-out, close or error.
   bool more(int timeoutMs, size_t max = 2048) {
-    if (closed_) return false;
+    if (closed_ || outOfTime_) return false;
     const size_t old = buf_.size();
     buf_.resize(old + max);
     size_t got = 0;
@@ -98,8 +101,11 @@ class Receiver {
     const bool data = status == ByteSource::Status::Data && got > 0;
     buf_.resize(old + (data ? got : 0));
     if (status == ByteSource::Status::Closed) closed_ = true;
+    if (status == ByteSource::Status::OutOfTime) outOfTime_ = true;
     return data;
   }
+  // The overall limit ran out: whatever arrived is not the whole answer.
+  [[nodiscard]] bool outOfTime() const { return outOfTime_; }
 
   // One header line ended by CR, CR LF or LF (without its end); nothing on time-out or when the
   // line grows beyond the cap.
@@ -140,6 +146,7 @@ class Receiver {
   std::string buf_;
   size_t pos_ = 0;
   bool closed_ = false;
+  bool outOfTime_ = false;
 };
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -160,9 +167,20 @@ long long leadingInteger(std::string_view text) {
   return ec == std::errc() ? v : 0;
 }
 
+// A fresh file: whatever lay at the path before (a leftover, or a special file that would block an
+// open) is removed first, and the file is created anew.
+std::FILE* createFresh(const std::filesystem::path& p) {
+  platform::removeFile(p);
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
 class OutFile {
  public:
-  explicit OutFile(const std::filesystem::path& p) : path_(p), f_(std::fopen(p.c_str(), "wb")) {}
+  explicit OutFile(const std::filesystem::path& p) : path_(p), f_(createFresh(p)) {}
   ~OutFile() {
     if (f_ != nullptr) std::fclose(f_);
   }
@@ -241,6 +259,7 @@ class TcpSource : public ByteSource {
     switch (r.status) {
       case TcpConnection::RecvStatus::Data: return Status::Data;
       case TcpConnection::RecvStatus::TimedOut: return Status::TimedOut;
+      case TcpConnection::RecvStatus::OutOfTime: return Status::OutOfTime;
       default: return Status::Closed;
     }
   }
@@ -255,6 +274,7 @@ bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath,
   const auto parsed = parseUrl(url);
   if (!parsed) return false;
   TcpConnection conn;
+  conn.limitTotal(limits.totalMs, limits.ticker != nullptr ? *limits.ticker : platform::steadyTicker());
   if (!conn.connect(parsed->host, parsed->port, limits.connectMs)) return false;
 
   std::string request = "GET /" + parsed->path + " HTTP/1.1\r\nAccept: */*\r\nHost: " + parsed->host;
@@ -303,7 +323,7 @@ bool readHttpResponse(ByteSource& source, const std::filesystem::path& localPath
     } else {
       ok = copyUntilClose(in, out, limits.untilCloseMs, budget);
     }
-    ok = out.close() && ok;
+    ok = out.close() && ok && !in.outOfTime();
   }
   if (ok) ok = platform::renamePath(temp, localPath);
   if (!ok) platform::removeFile(temp);

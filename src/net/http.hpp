@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/tcp.hpp"
+
 namespace ovrel::net {
 
 // Where the game server is. Without a port, downloads use 80 and uploads the "KommunikationPort"
@@ -28,7 +30,13 @@ std::string EncodeUrl(std::string_view text);
 
 // Time limits of one transfer, in milliseconds.
 struct HttpLimits {
-  int connectMs = 10000;
+  // The whole transfer, from resolving the host to the last byte: a server that trickles its
+  // answer, each piece within the limits below, must not hold the client for ever. Generous
+  // enough for the largest package over a slow line.
+  int totalMs = 15 * 60 * 1000;
+  // What totalMs is measured with; the steady clock when null (tests give their own).
+  const platform::Ticker* ticker = nullptr;
+  int connectMs = 10000;      // name resolution and connecting together
   int sendMs = 10000;
   int firstBlockMs = 10000;   // until the answer starts
   int receiveMs = 10000;      // per receive of a body with a length or chunks
@@ -45,15 +53,16 @@ inline constexpr size_t kMaxChunkSizeDigits = 16;
 
 // One GET of url ("http://" host [":" port] "/" path, already encoded); the body is stored in
 // localPath. True when the status line holds "200" or "302" and the whole body arrived (a body with
-// neither length nor chunks ends when the server closes or falls silent). The body goes to a
-// temporary file that replaces localPath only on success: a failed transfer leaves an existing
-// local copy untouched and creates nothing.
+// neither length nor chunks ends when the server closes or falls silent) within the limits. The
+// body goes to a temporary file that replaces localPath only on success: a failed transfer leaves
+// an existing local copy untouched and creates nothing.
 bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits = {});
 
 // Where an answer's bytes come from: the connection, or memory in tests and the fuzzer.
 class ByteSource {
  public:
-  enum class Status { Data, Closed, TimedOut };
+  // OutOfTime: the transfer's overall limit is used up; the answer counts as broken off.
+  enum class Status { Data, Closed, TimedOut, OutOfTime };
   virtual ~ByteSource() = default;
   // Waits up to timeoutMs and receives at most capacity bytes into buffer; sets got.
   virtual Status receive(char* buffer, size_t capacity, int timeoutMs, size_t& got) = 0;

@@ -29,14 +29,14 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-// A text from outside as the log may show it.
+// A name from outside (UTF-8) as the log may show it.
 std::string printable(std::string_view text) {
   std::string out(text.substr(0, 200));
   for (char& c : out) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F) c = '?';
   }
-  return platform::latin1ToUtf8(out);
+  return out;
 }
 
 // Calls fn(line, start, next) for every line of text (ended by CR LF, LF or CR; a last line
@@ -78,6 +78,16 @@ std::string cleanValue(std::string_view raw) {
     if (b < 32 || b > 127 || c == '&') c = ' ';
   }
   return std::string(trimBlanks(v));
+}
+
+// A value with its real characters: only control characters become blanks, as in cleanValue, so
+// that plain ASCII values read the same both ways.
+std::string realValue(std::string_view raw) {
+  std::string v(raw);
+  for (char& c : v) {
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  }
+  return platform::latin1ToUtf8(trimBlanks(v));
 }
 
 std::string fieldAt(const std::vector<std::string>& fields, size_t index) {
@@ -197,7 +207,7 @@ void saveAttachments(Exchange& ex, const std::string& game, std::string_view tex
     std::string_view part = pieces[i];
     if (part.ends_with("--")) part.remove_suffix(2);  // the dashes of the next delimiter
     const RawField disposition = rawField(part, "Content-Disposition");
-    const std::string value = cleanValue(disposition.value);
+    const std::string value = realValue(disposition.value);
     if (!disposition.found || trimBlanks(std::string_view(value).substr(0, value.find(';'))) != "Attachment") {
       continue;
     }
@@ -250,14 +260,14 @@ bool loadSettings(Exchange& ex, const std::string& game, store::Game& settings) 
 }
 
 void writeSettings(Exchange& ex, const store::Game& settings, std::string_view command) {
-  if (!store::WriteSettingsFile(ex.base, settings)) {
+  if (!store::RewriteNewestSettings(ex.base, settings)) {
     ex.log.LogAppend("Fernbefehl " + std::string(command) + ": Spielsettings für " + settings.name +
                      " konnten nicht geschrieben werden");
   }
 }
 
 void changeParticipants(Exchange& ex, const std::string& command, const std::string& game, std::string_view text) {
-  const std::vector<std::string> cmd = subjectFields(GetField(text, "Cmd"));
+  const std::vector<std::string> cmd = subjectFields(GetFieldText(text, "Cmd"));
   const std::string id = fieldAt(cmd, 3);
   if (id.empty()) return;
   store::Game settings;
@@ -339,7 +349,7 @@ std::vector<Message> loadFolder(const fs::path& dir, const MessageLimits& limits
   for (const std::string& name : platform::listEntries(dir, "*" + std::string(kMessageExtension))) {
     std::string bytes;
     if (!platform::readWholeFile(dir / name, bytes, limits.maxMessageBytes)) continue;
-    const auto subject = subjectFields(GetField(bytes, "Subject"));
+    const auto subject = subjectFields(GetFieldText(bytes, "Subject"));
     Message m;
     m.game = fieldAt(subject, 1);
     m.text = platform::latin1ToUtf8(bytes);
@@ -359,6 +369,11 @@ std::vector<Message> loadFolder(const fs::path& dir, const MessageLimits& limits
 std::string GetField(std::string_view text, std::string_view key) {
   const RawField f = rawField(text, key);
   return f.found ? cleanValue(f.value) : std::string();
+}
+
+std::string GetFieldText(std::string_view text, std::string_view key) {
+  const RawField f = rawField(text, key);
+  return f.found ? realValue(f.value) : std::string();
 }
 
 std::vector<std::string> subjectFields(std::string_view subject) {
@@ -458,7 +473,7 @@ std::vector<Message> ProcessMessages(Exchange& ex, std::vector<FetchedMessage>& 
   std::vector<Message> kept;
   for (const FetchedMessage& entry : fetched) {
     const std::string_view text = entry.bytes;
-    const std::vector<std::string> subject = subjectFields(GetField(text, "Subject"));
+    const std::vector<std::string> subject = subjectFields(GetFieldText(text, "Subject"));
     if (subject[0] != kClientToken) continue;
     const std::string game = fieldAt(subject, 1);
     if (!game.empty() && !store::isSafeName(game)) {

@@ -63,6 +63,13 @@ struct Message {
 // text is the message as received (Latin-1, one byte per character), so the value is plain ASCII.
 std::string GetField(std::string_view text, std::string_view key);
 
+// The same value with its real characters: only characters below 32 become blanks, blanks are
+// trimmed, and the Latin-1 bytes are decoded (UTF-8). Umlauts and "&" stay, so that names match
+// what they name: the subject (game, kind, stored name, remote command), the ids of "Cmd" and
+// attachment names are read so. GetField's plain ASCII is for values that are only shown
+// ("Sender", "Date", "Betreff").
+std::string GetFieldText(std::string_view text, std::string_view key);
+
 // The subject split at "." into its fields (field 1 is element 0).
 std::vector<std::string> subjectFields(std::string_view subject);
 
@@ -122,8 +129,9 @@ std::vector<FetchedMessage> LoadPendingMessages(Exchange& ex, const MessageLimit
 //   ChangePlayer   replaces every participant equal to id by the new id, and the player key of the
 //                  game's sign-in record when it equals id
 //   ReloadGameData, ReloadSetting, SendZugCommands, Spielstand: through actions
-// A command whose settings or sign-in record cannot be read does nothing, as does one without the
-// ids it needs.
+// The changed settings are written back under the newest settings file's own number (not the
+// round's), so that the next settings download still replaces them. A command whose settings or
+// sign-in record cannot be read does nothing, as does one without the ids it needs.
 std::vector<Message> ProcessMessages(Exchange& ex, std::vector<FetchedMessage>& fetched, RemoteActions& actions,
                                      const MessageLimits& limits = {});
 

@@ -3,6 +3,7 @@
 #include "net/digest.hpp"
 #include "net/upload.hpp"
 #include "platform/codec.hpp"
+#include "platform/files.hpp"
 #include "store/store_paths.hpp"
 
 namespace ovrel::net {
@@ -14,6 +15,20 @@ constexpr std::string_view kSignInPhrase = "ElaufLyuWsbpZplefajx";
 
 std::string identityLine(const std::vector<std::string>& userInfo, size_t i) {
   return i < userInfo.size() ? userInfo[i] : std::string();
+}
+
+// Uploads one file as user and tells whether the server took it. A refusal (an answer with a
+// status other than 2xx or a refusal code) is logged with its status and code and shown in a
+// "Fehler" box: what + " wurde vom Server abgelehnt (" + the refusal + ")." + more. A missing
+// connection or answer has already been shown by UploadFile.
+bool deliver(Exchange& ex, std::string_view user, std::string_view fileName, std::string_view data,
+             const std::string& what, const std::string& more = "") {
+  const UploadResult result = UploadFile(ex.uploadTarget(), user, fileName, data, ex.clock, ex.ui);
+  if (!result.answered) return false;
+  if (result.taken()) return true;
+  ex.log.LogAppend("Upload abgelehnt: " + std::string(fileName) + " (" + refusalText(result) + ")");
+  ex.ui.message("Fehler", what + " wurde vom Server abgelehnt (" + refusalText(result) + ")." + more);
+  return false;
 }
 
 // Name in the game, first name, surname: how the log names a sign-in.
@@ -29,8 +44,11 @@ SendResult SendTurnNow(Exchange& ex, std::string_view game, int32_t round) {
     ex.log.LogAppend("Spielzug für " + std::string(game) + " nicht gesendet: kein SignIn.ovrset mit Spielerschlüssel");
     return SendResult::BadName;
   }
-  const UploadFn upload = [&ex](std::string_view playerKey, const std::filesystem::path& sendCopy) {
-    return UploadLocalFile(ex.uploadTarget(), playerKey, sendCopy, ex.clock, ex.ui).answered;
+  const std::string what = "Der Spielzug für " + std::string(game);
+  const UploadFn upload = [&ex, &what](std::string_view playerKey, const std::filesystem::path& sendCopy) {
+    std::string data;
+    if (!platform::readWholeFile(sendCopy, data)) return false;
+    return deliver(ex, playerKey, sendCopy.filename().string(), data, what, "\nEr gilt als nicht abgeschickt.");
   };
   return SendTurn(ex.base, game, round, signIn, ex.clock, upload, &ex.log);
 }
@@ -70,7 +88,7 @@ bool SendComposedMessage(Exchange& ex, const ComposedMessage& message) {
   const std::string fileName = composedMessageFileName(message.game, signIn.playerKey);
   for (const std::string& receiver : receivers) {
     const std::string text = composedMessageText(msgId, signIn.playerKey, receiver, message.subject, message.body);
-    if (!UploadFile(ex.uploadTarget(), signIn.playerKey, fileName, text, ex.clock, ex.ui).answered) return false;
+    if (!deliver(ex, signIn.playerKey, fileName, text, "Die Mitteilung an " + receiver)) return false;
   }
   return true;
 }
@@ -106,16 +124,15 @@ SignInRequest SendSignInRequest(Exchange& ex, std::string_view game) {
   if (!store::isSafeName(game)) return request;
   const std::string fileName =
       std::string(kClientToken) + "." + std::string(game) + ".Signin.Signin." + request.msgId + ".ovrmsg";
-  request.answered = UploadFile(ex.uploadTarget(), "Signin", fileName,
-                                signInRequestText(game, ex.userInfo, ex.clock.now()), ex.clock, ex.ui)
-                         .answered;
+  request.taken = deliver(ex, "Signin", fileName, signInRequestText(game, ex.userInfo, ex.clock.now()),
+                          "Die Anmeldung zum Spiel " + std::string(game));
   return request;
 }
 
 bool SignInToGame(Exchange& ex, std::string_view game) {
   const SignInRequest request = SendSignInRequest(ex, game);
   const std::string fields = signInLogFields(ex.userInfo);
-  if (!request.answered) {
+  if (!request.taken) {
     ex.log.LogAppend("Signin war nicht möglich für: " + fields);
     return false;
   }

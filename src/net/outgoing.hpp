@@ -15,8 +15,10 @@
 namespace ovrel::net {
 
 // Sends the stored turn of the round with the game's sign-in record, uploading the send copy as
-// the player key. The send counts only when the server answered (see SendTurn). A missing or
-// unreadable sign-in record sends nothing (BadName) and is logged.
+// the player key. The send counts only when the server took it (see SendTurn): a refusal is logged
+// and shown in a "Fehler" box ("Der Spielzug für <game> wurde vom Server abgelehnt (HTTP-Status
+// ..., Code ...).\nEr gilt als nicht abgeschickt."). A missing or unreadable sign-in record sends
+// nothing (BadName) and is logged.
 SendResult SendTurnNow(Exchange& ex, std::string_view game, int32_t round);
 
 // The receiver text that sends a message to everyone in the list.
@@ -44,9 +46,10 @@ struct ComposedMessage {
 
 // Uploads the message once per receiver, each with its own "Receiver:" line, as the player key of
 // the game's sign-in record, with the message id SHA-1(game "." first name "." surname "." key).
-// Stops at the first upload that got no answer (the next ones would fail alike, each with its own
-// box). True when every upload was answered; false without any upload when the sign-in record
-// cannot be read or there is no receiver.
+// Stops at the first upload the server did not take (the next ones would fail alike, each with its
+// own box); a refusal is logged and shown ("Die Mitteilung an <receiver> wurde vom Server abgelehnt
+// (...)."). True when the server took every upload; false without any upload when the sign-in
+// record cannot be read or there is no receiver.
 bool SendComposedMessage(Exchange& ex, const ComposedMessage& message);
 
 // The check line that opens every sign-in request: the SHA-1 of the fixed phrase.
@@ -61,20 +64,21 @@ std::string signInRequestText(std::string_view game, const std::vector<std::stri
 
 struct SignInRequest {
   std::string msgId;
-  bool answered = false;  // the server answered the upload
+  bool taken = false;  // the server took the upload
 };
 
 // Uploads the sign-in request for game with ex.userInfo as user "Signin", file
-// "Ovrel.<game>.Signin.Signin.<msgId>.ovrmsg". A game name that may not become a file name is not
-// sent (not answered).
+// "Ovrel.<game>.Signin.Signin.<msgId>.ovrmsg". A refusal is logged and shown ("Die Anmeldung zum
+// Spiel <game> wurde vom Server abgelehnt (...)."). A game name that may not become a file name is
+// not sent (not taken).
 SignInRequest SendSignInRequest(Exchange& ex, std::string_view game);
 
 // What the sign-in dialog does once its checks passed: sends the request and, when the server
-// answered it, writes the pending request "Spiele/<game>-Signin.nfo" and logs
+// took it, writes the pending request "Spiele/<game>-Signin.nfo" and logs
 // "Signin-Daten wurden übertragen: " + name in the game, first name, surname (joined by ", ").
-// A request the server did not answer leaves no pending file (it would wait for a confirmation
+// A request the server did not take leaves no pending file (it would wait for a confirmation
 // that never comes) and logs "Signin war nicht möglich für: " + the same. True when the request
-// was answered and the pending file written.
+// was taken and the pending file written.
 bool SignInToGame(Exchange& ex, std::string_view game);
 
 }  // namespace ovrel::net

@@ -91,6 +91,34 @@ bool markGameEnded(const Exchange& ex, const std::string& game) {
   return platform::safeSave(file, bytes);
 }
 
+// Whether a listed line was meant as a game: starting with a character above 20 (the game's own
+// test), not only blanks, without control characters, and usable as a folder name.
+bool isGameEntry(std::string_view raw, const std::string& name) {
+  if (raw.empty() || static_cast<unsigned char>(raw.front()) <= 20) return false;
+  if (raw.find_first_not_of(' ') == std::string_view::npos) return false;
+  if (std::any_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    return false;
+  }
+  return store::isSafeName(name);
+}
+
+// Why the downloaded list cannot be the list of games, or "" when it can. A download that
+// "succeeds" with an empty body, an error or redirect page or some binary file would make every
+// joined game look vanished; such a list changes nothing.
+std::string unusableListReason(std::string_view bytes, const std::vector<std::string>& rawLines,
+                               const std::vector<std::string>& lines) {
+  if (bytes.find('\0') != std::string_view::npos) return "Binärdaten";
+  for (const std::string& raw : rawLines) {
+    const size_t first = raw.find_first_not_of(" \t");
+    // No game name starts with "<": this is a page of markup.
+    if (first != std::string::npos && raw[first] == '<') return "eine HTML-Seite";
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (isGameEntry(rawLines[i], lines[i])) return "";
+  }
+  return bytes.empty() ? "leer" : "kein gültiger Spielname";
+}
+
 void askAboutVanishedGames(Exchange& ex, const std::vector<std::string>& listed) {
   for (const std::string& d : gameFolders(ex)) {
     if (std::find(listed.begin(), listed.end(), d) != listed.end()) continue;
@@ -100,7 +128,11 @@ void askAboutVanishedGames(Exchange& ex, const std::vector<std::string>& listed)
     if (settings.status == store::kEnded) continue;
     if (ex.ui.askYesNo("Spiel '" + d + "' wurde gelöscht",
                        "Sollen die Spieldateien für das Spiel '" + d + "' gelöscht werden?")) {
-      platform::removeTree(store::gameDir(ex.base, d));
+      const fs::path folder = store::gameDir(ex.base, d);
+      if (!platform::removeTree(folder)) {
+        ex.log.LogAppend("Spielordner konnte nicht gelöscht werden: " + folder.string());
+        ex.ui.message("Fehler", "Der Ordner des Spiels " + d + " konnte nicht gelöscht werden.");
+      }
     } else if (!markGameEnded(ex, d)) {
       ex.log.LogAppend("Spiel " + d + " konnte nicht als beendet markiert werden");
     }
@@ -140,15 +172,25 @@ StateDownload downloadStatePackage(Exchange& ex, std::string_view game, std::str
   if (ok) {
     ex.ui.setProgress("Spielstand für " + g + ", Runde " + r + " wird entpackt", 50);
     const UnpackReport report = unpackPackageFile(ex.base, package, &ex.log);
-    ex.ui.setProgress("Spielstand für " + g + ", Runde " + r + " gespeichert", 75);
-    if (report.opened && !report.isPackage) {
+    const bool notAPackage = report.opened && !report.isPackage;
+    if (notAPackage) {
       // Not a package at all: the download is the state file itself.
       if (platform::renamePath(package, state)) result.stateFile = state;
     } else if (std::find(report.written.begin(), report.written.end(), state) != report.written.end()) {
       result.stateFile = state;
     }
     if (platform::pathExists(package)) platform::removeFile(package);
-    result.downloaded = true;
+    // A package cut short writes nothing, so the previous state stays; one that could not be read,
+    // or whose files were not all written, is no saved state either.
+    if (notAPackage || (report.opened && report.complete && report.allWritten)) {
+      ex.ui.setProgress("Spielstand für " + g + ", Runde " + r + " gespeichert", 75);
+      result.downloaded = true;
+    } else {
+      const std::string failed = "Spielstand für " + g + ", Runde " + r + " konnte nicht entpackt werden";
+      ex.log.LogAppend(failed);
+      ex.ui.setProgress(failed, 100);
+      ex.ui.wait(kWaitAfterMissingState);
+    }
   } else {
     ex.ui.setProgress("Kein Spielstand für " + g + ", Runde " + r + " vorhanden", 100);
     ex.ui.wait(kWaitAfterMissingState);
@@ -228,7 +270,7 @@ bool DownloadGameList(Exchange& ex, std::string_view game) {
   ex.ui.openProgress("Spielliste holen");
   ex.ui.setProgress("Vorbereiten", 5);
 
-  platform::removeTree(settings);
+  // The offered games of the last good list stay until a usable list has arrived.
   platform::makeDirectory(settings);
 
   ex.ui.setProgress("Hole die Übersicht", 10);
@@ -247,11 +289,23 @@ bool DownloadGameList(Exchange& ex, std::string_view game) {
 
   std::string bytes;
   platform::readWholeFile(listFile, bytes, kMaxGameListBytes);
+  platform::removeFile(listFile);
   std::vector<std::string> rawLines;
   platform::forEachLine(bytes, [&rawLines](std::string_view line) { rawLines.emplace_back(line); });
   std::vector<std::string> lines;
   lines.reserve(rawLines.size());
   for (const std::string& raw : rawLines) lines.push_back(platform::latin1ToUtf8(raw));
+
+  const std::string unusable = unusableListReason(bytes, rawLines, lines);
+  if (!unusable.empty()) {
+    ex.ui.setProgress("Fehler: Die Spielliste ist unbrauchbar", 100);
+    ex.log.LogAppend("Spielliste unbrauchbar (" + unusable + "), nichts geändert");
+    ex.ui.wait(kWaitAfterFailedDownload);
+    ex.ui.closeProgress();
+    return false;
+  }
+  platform::removeTree(settings);
+  platform::makeDirectory(settings);
 
   bool fetched = false;
   const size_t n = lines.size();
@@ -296,7 +350,6 @@ bool DownloadGameList(Exchange& ex, std::string_view game) {
 
   askAboutVanishedGames(ex, lines);
 
-  platform::removeFile(listFile);
   ex.ui.closeProgress();
   return fetched;
 }

@@ -61,11 +61,14 @@ RefreshResult Refresh(Exchange& ex, const RefreshOptions& options, const Refresh
 
 // Fetches "Settings/GameList.txt" and the settings of the listed games: into
 // "Spiele/<g>/Setting/0.ovrset" for a joined game, else into "Settings/<g>.ovrset" ("Settings" is
-// emptied first). game "" takes every listed game, otherwise only the line equal to game. Then
-// asks about every local game folder the list no longer names (Yes deletes it, No marks its
-// settings ended so that the question is not asked again; ended games are never asked about).
-// True when at least one settings file was fetched. Listed names that may not become a folder name
-// are logged and skipped.
+// emptied once the list has arrived). game "" takes every listed game, otherwise only the line
+// equal to game. Then asks about every local game folder the list no longer names (Yes deletes it,
+// a folder that cannot be deleted is logged and shown in a "Fehler" box; No marks its settings
+// ended so that the question is not asked again; ended games are never asked about).
+// A list that holds no well-formed game entry (a line that is a plain game name), or that is a page
+// of markup or binary data, is unusable: it is logged ("Spielliste unbrauchbar (...), nichts
+// geändert") and nothing is fetched, emptied, asked or deleted. True when at least one settings file
+// was fetched. Listed names that may not become a folder name are logged and skipped.
 bool DownloadGameList(Exchange& ex, std::string_view game);
 
 // Downloads the server's confirmation of a sign-in request into "Spiele/Signin.ovrset". True when
@@ -75,12 +78,16 @@ bool CheckSignInConfirmed(Exchange& ex, std::string_view game, std::string_view 
 // Downloads the state of the current round (newest settings) of a running game, with the player key
 // of its sign-in record. The previous state file of that round is replaced only by a state file
 // that arrived whole; it stays when the download fails or brings none. True when the package was
-// downloaded; stateFile (when given) receives the state file that download wrote, if any.
+// downloaded and unpacked whole (only then is "Spielstand download: ..." logged); stateFile (when
+// given) receives the state file that download wrote, if any.
 bool DownloadRoundState(Exchange& ex, std::string_view game, std::filesystem::path* stateFile = nullptr);
 
 // Downloads and unpacks "Spiele/<game>/Spielstand/<round>.pak". A download that is not a package
 // becomes the round's state file itself; the package is deleted afterwards. An empty download is
-// no state. True when the package was downloaded.
+// no state. A package that cannot be read, arrived cut short (nothing of it is written, the
+// previous state stays) or whose files were not all written is logged and shown as "Spielstand
+// für <game>, Runde <round> konnte nicht entpackt werden", followed by the wait of a missing
+// state. True when the package was downloaded and unpacked whole.
 bool DownloadStatePackage(Exchange& ex, std::string_view game, std::string_view key, int32_t round,
                           std::filesystem::path* stateFile = nullptr);
 

@@ -158,9 +158,9 @@ SendResult SendTurn(const std::filesystem::path& base, std::string_view game, in
   if (!platform::safeSave(copy, buildSendCopy(turn, game, signIn, clock.now()))) {
     return SendResult::CopyNotWritten;
   }
-  const bool answered = upload && upload(signIn.playerKey, copy);
+  const bool taken = upload && upload(signIn.playerKey, copy);
   platform::removeFile(copy);
-  if (!answered) return SendResult::NotAnswered;
+  if (!taken) return SendResult::NotTaken;
 
   // Only the counter changes; the rest of the file stays byte for byte as it was.
   const int32_t counter = turn.sendCounter < std::numeric_limits<int32_t>::max() ? turn.sendCounter + 1

@@ -53,12 +53,12 @@ std::string sendCopyName(std::string_view game, int32_t round, std::string_view 
 std::string buildSendCopy(const turn::Turn& turn, std::string_view game, const store::SignInRecord& signIn,
                           platform::DateValue sentAt);
 
-// Uploads the finished send copy for the player key; true only when the server answered.
+// Uploads the finished send copy for the player key; true only when the server took it.
 using UploadFn = std::function<bool(std::string_view playerKey, const std::filesystem::path& sendCopy)>;
 
 enum class SendResult {
   Sent,             // uploaded; the send counter in the turn file went up by one
-  NotAnswered,      // the upload got no answer; the counter is unchanged
+  NotTaken,         // the upload got no answer or the server refused it; the counter is unchanged
   NoTurnFile,       // no stored turn for the round; nothing was sent
   Unreadable,       // the turn file is shorter than its header; nothing was sent
   BadName,          // the game name or player key cannot form the send copy's name
@@ -67,7 +67,7 @@ enum class SendResult {
 };
 
 // Sends the stored turn of the round: writes the send copy from the turn file, uploads it, deletes
-// it, and counts the send in the turn file only when the server answered. A damaged turn file
+// it, and counts the send in the turn file only when the server took it. A damaged turn file
 // sends the commands that could be read, with N matching the lines sent, and is logged.
 SendResult SendTurn(const std::filesystem::path& base, std::string_view game, int32_t round,
                     const store::SignInRecord& signIn, const platform::Clock& clock, const UploadFn& upload,

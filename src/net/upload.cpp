@@ -1,5 +1,6 @@
 #include "net/upload.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <random>
@@ -66,6 +67,29 @@ bool answerComplete(std::string_view answer) {
 
 }  // namespace
 
+int uploadAnswerStatus(std::string_view answer) {
+  constexpr std::string_view kVersion = "HTTP/";
+  if (!answer.starts_with(kVersion)) return 0;
+  const size_t blank = answer.find(' ');
+  if (blank == std::string_view::npos || blank > answer.find("\r\n")) return 0;
+  const std::string_view digits = answer.substr(blank + 1, 3);
+  const size_t after = blank + 4;
+  if (digits.size() != 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      (after < answer.size() && answer[after] != ' ' && answer[after] != '\r')) {
+    return 0;
+  }
+  return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+}
+
+bool UploadResult::taken() const { return answered && status >= 200 && status <= 299 && !isRefusalCode(code); }
+
+std::string refusalText(const UploadResult& result) {
+  if (result.status == 0) return "keine HTTP-Antwort";
+  std::string text = "HTTP-Status " + std::to_string(result.status);
+  if (result.code != 0) text += ", Code " + std::to_string(result.code);
+  return text;
+}
+
 int uploadResultCode(std::string_view answer) {
   size_t start = 0;
   for (int line = 1; line < 9; ++line) {
@@ -93,6 +117,8 @@ UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::
     return result;
   };
   platform::TcpConnection conn;
+  conn.limitTotal(target.limits.totalMs,
+                  target.limits.ticker != nullptr ? *target.limits.ticker : platform::steadyTicker());
   if (!conn.connect(target.host, target.port, target.limits.connectMs)) return fail();
 
   // A fresh boundary per upload: a number between 0 and now, drawn from a generator seeded with now.
@@ -108,17 +134,21 @@ UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::
   ui.wait(1000);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(target.limits.answerMs);
   char block[1000];
+  bool outOfTime = false;
   for (;;) {
     if (answerComplete(result.answer)) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     const auto r = conn.receive(block, sizeof block, static_cast<int>(left.count()));
+    outOfTime = r.status == platform::TcpConnection::RecvStatus::OutOfTime;
     if (r.status != platform::TcpConnection::RecvStatus::Data) break;
     result.answer.append(block, r.bytes);
     if (result.answer.size() > kMaxAnswer) break;
   }
-  if (result.answer.empty()) return fail();
+  // An answer the overall limit broke off was never finished: it says nothing about the upload.
+  if (result.answer.empty() || outOfTime) return fail();
   result.answered = true;
+  result.status = uploadAnswerStatus(result.answer);
   result.code = uploadResultCode(result.answer);
   return result;
 }

@@ -79,12 +79,29 @@ std::vector<std::string> listEntries(const fs::path& dir, std::string_view patte
   return names;
 }
 
+namespace {
+
+// Opens a plain file for reading, or gives -1 (and opens nothing) for anything else. Opening a
+// FIFO or a device waits for its other side, so the open itself must not wait: O_NONBLOCK, which
+// plain files ignore for reading, and the type is checked before any read.
+int openPlainFile(const fs::path& p, struct stat& st) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes) {
   out.clear();
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+  const int fd = openPlainFile(p, st);
+  if (fd < 0) return false;
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
     return false;
   }
@@ -106,6 +123,26 @@ bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes) {
   out.resize(got);
   ::close(fd);
   return true;
+}
+
+bool readFilePrefix(const fs::path& p, std::string& out, size_t maxBytes) {
+  out.clear();
+  struct stat st {};
+  const int fd = openPlainFile(p, st);
+  if (fd < 0) return false;
+  out.resize(std::min<unsigned long long>(maxBytes, static_cast<unsigned long long>(st.st_size)));
+  size_t got = 0;
+  bool ok = true;
+  while (got < out.size()) {
+    const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ok = false;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  out.resize(ok ? got : 0);
+  ::close(fd);
+  return ok;
 }
 
 namespace {
@@ -152,10 +189,24 @@ bool safeSave(const fs::path& target, std::string_view bytes) {
   return true;
 }
 
-void cleanSaveLeftovers(const fs::path& dir) {
-  for (const auto& name : listEntries(dir, "*" + std::string(kSaveTempSuffix), EntryKind::Files)) {
-    removeFile(dir / name);
+std::vector<fs::path> cleanSaveLeftovers(const fs::path& dir) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  if (ec) return {};
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code typeEc;
+    // A link is removed as a link; a folder of that name is no leftover of a save.
+    if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) continue;
+    if (it->path().filename().string().ends_with(kSaveTempSuffix)) found.push_back(it->path());
   }
+  std::vector<fs::path> removed;
+  for (const fs::path& p : found) {
+    if (removeFile(p)) removed.push_back(p);
+  }
+  std::sort(removed.begin(), removed.end());
+  return removed;
 }
 
 bool removeFile(const fs::path& p) {

@@ -29,9 +29,14 @@ std::vector<std::string> listEntries(const fs::path& dir, std::string_view patte
                                      EntryKind kind = EntryKind::Files);
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
-// The whole file into out. False when it cannot be opened or read, or is larger than maxBytes;
-// out is then empty.
+// The whole file into out. False when it cannot be opened or read, is no plain file (a FIFO or a
+// device is never opened for reading, as that would wait for its other side), or is larger than
+// maxBytes; out is then empty.
 bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes = size_t{1} << 32);
+
+// The first maxBytes of a plain file (all of a shorter one) into out, however large the file is.
+// False, with out empty, when it cannot be opened or read or is no plain file.
+bool readFilePrefix(const fs::path& p, std::string& out, size_t maxBytes);
 
 // Writes bytes to a temporary file beside target, flushes it to the disk and renames it over
 // target. Either target holds all of bytes afterwards, or it is as it was before; a temporary
@@ -39,8 +44,10 @@ bool readWholeFile(const fs::path& p, std::string& out, size_t maxBytes = size_t
 bool safeSave(const fs::path& target, std::string_view bytes);
 // The suffix of safeSave's temporary files, so that a start-up can remove what a crash left.
 inline constexpr std::string_view kSaveTempSuffix = ".ovrel-tmp";
-// Removes temporary files of interrupted saves in dir (not below it).
-void cleanSaveLeftovers(const fs::path& dir);
+// Removes what interrupted saves and downloads left (every entry whose name ends in
+// kSaveTempSuffix that is not a folder) in dir and all folders below it, without following links
+// to folders. Returns the paths removed, sorted.
+std::vector<fs::path> cleanSaveLeftovers(const fs::path& dir);
 
 bool removeFile(const fs::path& p);
 bool removeTree(const fs::path& p);

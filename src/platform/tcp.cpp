@@ -8,8 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace ovrel::platform {
 namespace {
@@ -32,15 +38,101 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
+class SteadyTicker final : public Ticker {
+ public:
+  [[nodiscard]] int64_t nowMs() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+  }
+};
+
+// One name resolution on a helper thread. Whoever is last, the waiting caller or the helper, is
+// the one that still holds it; a result nobody waits for any more is freed by the helper.
+struct Lookup {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool abandoned = false;
+  int code = EAI_FAIL;
+  addrinfo* list = nullptr;
+};
+
 }  // namespace
+
+const Ticker& steadyTicker() {
+  static const SteadyTicker ticker;
+  return ticker;
+}
+
+bool resolveHost(const std::string& host, uint16_t port, int timeoutMs, addrinfo** result, const Resolver& resolver) {
+  *result = nullptr;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  const std::string service = std::to_string(port);
+  // A numeric address is taken apart at once, without asking anyone.
+  addrinfo numeric = hints;
+  numeric.ai_flags = AI_NUMERICHOST;
+  if (::getaddrinfo(host.c_str(), service.c_str(), &numeric, result) == 0) return true;
+  *result = nullptr;
+
+  const Resolver resolve = resolver ? resolver : [](const char* h, const char* s, const addrinfo* hi, addrinfo** r) {
+    return ::getaddrinfo(h, s, hi, r);
+  };
+  auto lookup = std::make_shared<Lookup>();
+  try {
+    std::thread([lookup, host, service, hints, resolve] {
+      addrinfo* list = nullptr;
+      const int code = resolve(host.c_str(), service.c_str(), &hints, &list);
+      const std::lock_guard<std::mutex> lock(lookup->mutex);
+      if (lookup->abandoned) {
+        if (code == 0 && list != nullptr) ::freeaddrinfo(list);
+        return;
+      }
+      lookup->code = code;
+      lookup->list = code == 0 ? list : nullptr;
+      lookup->done = true;
+      lookup->finished.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: resolve here, with the system's own limits.
+    return resolve(host.c_str(), service.c_str(), &hints, result) == 0 && *result != nullptr;
+  }
+  std::unique_lock<std::mutex> lock(lookup->mutex);
+  lookup->finished.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [&] { return lookup->done; });
+  if (!lookup->done) {
+    lookup->abandoned = true;
+    return false;
+  }
+  *result = lookup->list;
+  return lookup->code == 0 && *result != nullptr;
+}
+
+TcpConnection::TcpConnection(TcpConnection&& other) noexcept
+    : fd_(other.fd_), ticker_(other.ticker_), endMs_(other.endMs_) {
+  other.fd_ = -1;
+}
 
 TcpConnection& TcpConnection::operator=(TcpConnection&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = other.fd_;
+    ticker_ = other.ticker_;
+    endMs_ = other.endMs_;
     other.fd_ = -1;
   }
   return *this;
+}
+
+void TcpConnection::limitTotal(int totalMs, const Ticker& ticker) {
+  ticker_ = &ticker;
+  endMs_ = ticker.nowMs() + std::max(0, totalMs);
+}
+
+int TcpConnection::stepLimit(int timeoutMs) const {
+  if (ticker_ == nullptr) return timeoutMs;
+  const int64_t left = endMs_ - ticker_->nowMs();
+  if (left <= 0) return -1;
+  return static_cast<int>(std::min<int64_t>(timeoutMs, left));
 }
 
 void TcpConnection::close() {
@@ -50,13 +142,11 @@ void TcpConnection::close() {
 
 bool TcpConnection::connect(const std::string& host, uint16_t port, int timeoutMs) {
   close();
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
+  const int limit = stepLimit(timeoutMs);
+  if (limit < 0) return false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limit);
   addrinfo* list = nullptr;
-  const std::string service = std::to_string(port);
-  if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &list) != 0) return false;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (!resolveHost(host, port, limit, &list)) return false;
   for (addrinfo* a = list; a != nullptr && fd_ < 0; a = a->ai_next) {
     const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
@@ -79,8 +169,9 @@ bool TcpConnection::connect(const std::string& host, uint16_t port, int timeoutM
 }
 
 bool TcpConnection::sendAll(std::string_view bytes, int timeoutMs) {
-  if (fd_ < 0) return false;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const int limit = stepLimit(timeoutMs);
+  if (fd_ < 0 || limit < 0) return false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limit);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -100,14 +191,18 @@ bool TcpConnection::sendAll(std::string_view bytes, int timeoutMs) {
 
 TcpConnection::RecvResult TcpConnection::receive(char* buffer, size_t capacity, int timeoutMs) {
   if (fd_ < 0) return {RecvStatus::Error, 0};
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const int limit = stepLimit(timeoutMs);
+  if (limit < 0) return {RecvStatus::OutOfTime, 0};
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limit);
   for (;;) {
     const ssize_t n = ::recv(fd_, buffer, capacity, 0);
     if (n > 0) return {RecvStatus::Data, static_cast<size_t>(n)};
     if (n == 0) return {RecvStatus::Closed, 0};
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return {RecvStatus::Error, 0};
-    if (!waitFor(fd_, POLLIN, deadline)) return {RecvStatus::TimedOut, 0};
+    if (!waitFor(fd_, POLLIN, deadline)) {
+      return {stepLimit(timeoutMs) < 0 ? RecvStatus::OutOfTime : RecvStatus::TimedOut, 0};
+    }
   }
 }
 

@@ -26,22 +26,6 @@ std::string asOneLine(std::string text) {
   return text;
 }
 
-// The number of the newest settings file of a game (the one SelectSettingsFile reads), or -1.
-int32_t newestSettingsNumber(const fs::path& playerFolder, const std::string& game) {
-  const fs::path dir = store::gameDir(playerFolder, game) / std::string(store::kSettingDir);
-  int64_t newest = -1;
-  for (const std::string& name : platform::listEntries(dir, "*" + std::string(store::kSettingsExtension))) {
-    const std::string digits = name.substr(0, name.find('.'));
-    if (digits.empty() || digits.size() > 10 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      continue;
-    }
-    const int64_t n = std::stoll(digits);
-    if (n <= INT32_MAX) newest = std::max(newest, n);
-  }
-  return static_cast<int32_t>(newest);
-}
-
 }  // namespace
 
 bool isPlayerNameChar(char c) {
@@ -232,15 +216,12 @@ bool ChangeDataDialog::change() {
   store::SelectSettingsFile(playerFolder_, game, -1, settings);
   auto& entries = settings.participants;
   const auto it = entry_ ? std::find(entries.begin(), entries.end(), *entry_) : entries.end();
-  const int32_t number = newestSettingsNumber(playerFolder_, game);
-  if (it == entries.end() || number < 0 || settings.name != game) {
+  if (it == entries.end() || settings.name != game) {
     ui_.message("Fehler", "Die Angaben konnten nicht geändert werden,\nda Sie in diesem Spiel nicht eingetragen sind");
     return false;
   }
   *it = nameInGame;
-  if (!platform::safeSave(store::settingsFilePath(playerFolder_, game, number), store::settingsBytes(settings))) {
-    return false;
-  }
+  if (!store::RewriteNewestSettings(playerFolder_, settings)) return false;
   entry_ = nameInGame;
   return true;
 }

@@ -102,7 +102,7 @@ class SignInDialog {
 
   enum class Outcome {
     StayOpen,  // the dialog stays open
-    Close,     // the request was sent and answered: the dialog closes
+    Close,     // the request was sent and taken: the dialog closes
   };
   // A double click: selects the row, then acts as "Anmelden".
   Outcome doubleClick(size_t row);
@@ -117,9 +117,10 @@ class SignInDialog {
   //     <surname>"; stays open.
   //   otherwise asks "Anmelden?" / "Wollen Sie sich zu diesem Spiel:\n<game>\nanmelden?". No: stays
   //     open. Yes: net::SignInToGame sends the request (e-mail "Anonym" when empty) and, when the
-  //     server answered it, writes "Spiele/<game>-Signin.nfo" and logs; the dialog closes. When the
-  //     server did not answer, or the request file could not be written, the dialog stays open so
-  //     that the player can try again (the server takes the same request twice).
+  //     server took it, writes "Spiele/<game>-Signin.nfo" and logs; the dialog closes. When the
+  //     server did not answer or refused it (a "Fehler" box names the refusal), or the request file
+  //     could not be written, the dialog stays open so that the player can try again (the server
+  //     takes the same request twice).
   Outcome anmelden();
 
   // "Abbrechen" and the close box just close the dialog.

@@ -111,6 +111,11 @@ PlayerRunStart startPlayerRun(Session& session, const PlayerChoice& choice, Wind
   if (load.matched) host.moveMainWindow(session.preferences.windowX, session.preferences.windowY);
 
   store::EnsureBaseDirectories(session.playerFolder(), session.log, session.ui);
+  // A crash or a broken-off transfer leaves its temporary file behind, up to a whole package.
+  for (const fs::path& left : platform::cleanSaveLeftovers(session.playerFolder())) {
+    session.log.LogAppend("Unvollständige Datei entfernt: " + left.string());
+    ++out.leftoversRemoved;
+  }
   session.messages = net::LoadStandardMessages(session.playerFolder());
   const PlayerRunStart pending = processPendingMessages(session);
   out.pendingProcessed = pending.pendingProcessed;

@@ -62,6 +62,7 @@ struct PlayerRunStart {
   bool logHeader = false;         // the log was created in the player folder and has its header
   bool pendingProcessed = false;  // the messages left in "Tmp" were processed
   size_t pendingDeleted = 0;      // how many of them were deleted from "Tmp" afterwards
+  size_t leftoversRemoved = 0;    // temporary files of interrupted saves and downloads removed
 };
 
 // The header block of the log: "Datum: " + now "%dd.%mm.%yyyy - %hh:%ii", "--- Hardware", then the
@@ -76,7 +77,9 @@ PlayerRunStart processPendingMessages(Session& session);
 // A player run up to its event loop, in order: begins the session for the player, opens a fresh
 // log (header with systemLines when it lies in the player folder), opens the main window, loads
 // the preferences (a stored "Path" replaces the player folder; the window moves to the stored
-// position), makes sure the working folders exist, loads the standard messages, processes the
+// position), makes sure the working folders exist, removes the temporary files that interrupted
+// saves and downloads left anywhere below the player folder (each logged as "Unvollständige Datei
+// entfernt: <path>"), loads the standard messages, processes the
 // messages left in "Tmp", fills the game list with no game selected, and sets LastPollTime one
 // interval into the past so that the first event refreshes.
 PlayerRunStart startPlayerRun(Session& session, const PlayerChoice& choice, WindowHost& host, MainWindowModel& model,

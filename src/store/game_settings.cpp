@@ -109,13 +109,11 @@ fs::path settingsFilePath(const fs::path& base, std::string_view game, int32_t r
          (std::to_string(round) + std::string(kSettingsExtension));
 }
 
-bool SelectSettingsFile(const fs::path& base, std::string_view game, int32_t wanted, Game& out) {
-  if (!isSafeName(game)) {
-    out = Game{};
-    return false;
-  }
-  const fs::path dir = gameDir(base, game) / std::string(kSettingDir);
-  // Round -> file; the plain "<n>.ovrset" wins over other names with the same number.
+namespace {
+
+// The settings files of a game by their number; the plain "<n>.ovrset" wins over other names with
+// the same number.
+std::map<int32_t, std::string> settingsFiles(const fs::path& dir) {
   std::map<int32_t, std::string> files;
   for (std::string& name : platform::listEntries(dir, "*" + std::string(kSettingsExtension))) {
     int32_t n = 0;
@@ -124,6 +122,30 @@ bool SelectSettingsFile(const fs::path& base, std::string_view game, int32_t wan
     auto [it, added] = files.emplace(n, name);
     if (!added && plainName) it->second = std::move(name);
   }
+  return files;
+}
+
+}  // namespace
+
+int32_t NewestSettingsNumber(const fs::path& base, std::string_view game) {
+  if (!isSafeName(game)) return -1;
+  const auto files = settingsFiles(gameDir(base, game) / std::string(kSettingDir));
+  return files.empty() ? -1 : files.rbegin()->first;
+}
+
+bool RewriteNewestSettings(const fs::path& base, const Game& game) {
+  const int32_t number = NewestSettingsNumber(base, game.name);
+  if (number < 0) return false;
+  return platform::safeSave(settingsFilePath(base, game.name, number), settingsBytes(game));
+}
+
+bool SelectSettingsFile(const fs::path& base, std::string_view game, int32_t wanted, Game& out) {
+  if (!isSafeName(game)) {
+    out = Game{};
+    return false;
+  }
+  const fs::path dir = gameDir(base, game) / std::string(kSettingDir);
+  const std::map<int32_t, std::string> files = settingsFiles(dir);
   auto chosen = files.end();
   if (wanted == -1) {
     if (!files.empty()) chosen = std::prev(files.end());

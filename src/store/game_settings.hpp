@@ -65,6 +65,16 @@ bool ReadSettingsFile(const std::filesystem::path& file, Game& game);
 bool SelectSettingsFile(const std::filesystem::path& base, std::string_view game, int32_t wanted,
                         Game& out);
 
+// The number of the settings file that SelectSettingsFile(base, game, -1, ...) reads, or -1 when the
+// game has none (or its name is unsafe).
+int32_t NewestSettingsNumber(const std::filesystem::path& base, std::string_view game);
+
+// Saves a change the client makes itself to a game's settings (a participant added, removed or
+// renamed) under the number of the game's newest settings file, so that it is what the next
+// SelectSettingsFile(-1) reads. A file numbered by the round instead would outrank every later
+// download ("0.ovrset") for good. False, with nothing written, when the game has no settings file.
+bool RewriteNewestSettings(const std::filesystem::path& base, const Game& game);
+
 // The settings file of a game's round: "Spiele/<name>/Setting/<round>.ovrset".
 std::filesystem::path settingsFilePath(const std::filesystem::path& base, std::string_view game,
                                        int32_t round);

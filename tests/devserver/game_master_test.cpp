@@ -21,6 +21,7 @@
 using namespace ovrel;
 using devserver::kDemoInvitation;
 using devserver::kDemoRunning;
+using devserver::kDemoUmlaut;
 using devserver::kDemoWaiting;
 using test::readFile;
 using test::writeFile;
@@ -31,6 +32,7 @@ namespace {
 const std::string kRunning(kDemoRunning);
 const std::string kWaiting(kDemoWaiting);
 const std::string kInvitation(kDemoInvitation);
+const std::string kUmlaut(kDemoUmlaut);
 
 class GameMasterTest : public test::ServerFixture {
  protected:
@@ -64,7 +66,7 @@ class GameMasterTest : public test::ServerFixture {
   }
 };
 
-TEST_F(GameMasterTest, TheDemoHoldsThreeGamesThatTheClientCanFetch) {
+TEST_F(GameMasterTest, TheDemoHoldsFourGamesThatTheClientCanFetch) {
   EXPECT_EQ(master.createDemo(), devserver::GameMaster::DemoSetup::Existing);
   writeFile(dir / "other/x.txt", "x");
   devserver::GameMaster other(dir / "other", clock, serverLog);
@@ -76,7 +78,10 @@ TEST_F(GameMasterTest, TheDemoHoldsThreeGamesThatTheClientCanFetch) {
     int32_t status;
     int32_t round;
     int32_t invitedOnly;
-  } games[] = {{kRunning, store::kRunning, 4, 0}, {kWaiting, store::kWaitingForStart, 0, 0}, {kInvitation, store::kRunning, 2, 1}};
+  } games[] = {{kRunning, store::kRunning, 4, 0},
+               {kWaiting, store::kWaitingForStart, 0, 0},
+               {kInvitation, store::kRunning, 2, 1},
+               {kUmlaut, store::kRunning, 3, 0}};
   for (const auto& g : games) {
     SCOPED_TRACE(g.game);
     store::Game settings;
@@ -236,6 +241,47 @@ TEST_F(GameMasterTest, TheRefreshCycleJoinsTheGameAndASentTurnArrivesSigned) {
   EXPECT_FALSE(master.receiveTurn(record.playerKey, name, sent.substr(0, sent.rfind("2;0;Fi;"))).countMatches);
   const std::string stranger = "Ovrel." + kRunning + ".Zug 4.Fremd.ovrtrn";
   EXPECT_FALSE(master.receiveTurn("Fremd", stranger, sent).knownPlayer);
+}
+
+TEST_F(GameMasterTest, AGameWithAnUmlautAndAnAmpersandInItsNameKeepsItsMessagesAndCommands) {
+  ASSERT_TRUE(net::SignInToGame(ex, kUmlaut));
+  std::vector<net::Message> kept;
+  net::RefreshHooks hooks;
+  hooks.messages = [&] {
+    net::ExchangeActions actions(ex);
+    kept = net::RunMessageStep(ex, actions);
+  };
+  net::Refresh(ex, {}, hooks);
+  store::SignInRecord record;
+  ASSERT_TRUE(store::ReadSignInRecord(base, kUmlaut, record));
+  state::GameState world;
+  ASSERT_TRUE(state::loadState(base, kUmlaut, 3, "Anna", world, ui));
+
+  // The welcome message is stored with its game and found again at the next start.
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].game, kUmlaut);
+  EXPECT_EQ(kept[0].path, base / "Spiele" / kUmlaut / "Msgs" / "Message 1 Willkommen.ovrmsg");
+  EXPECT_TRUE(platform::isFile(kept[0].path));
+  EXPECT_EQ(net::LoadMessages(base, kUmlaut).size(), 1u);
+
+  // A remote command of the server reaches the game's settings.
+  platform::ByteWriter command;
+  command.writeLine("Subject: Ovrel." + kUmlaut + ".Remote.AddPlayer");
+  command.writeLine("Cmd: Ovrel." + kUmlaut + ".Add.Jürgen");
+  ASSERT_TRUE(platform::safeSave(master.messageFile(kUmlaut, record.playerKey, 2), command.bytes()));
+  net::ExchangeActions actions(ex);
+  net::RunMessageStep(ex, actions);
+  store::Game settings;
+  ASSERT_TRUE(store::SelectSettingsFile(base, kUmlaut, -1, settings));
+  EXPECT_EQ(settings.participants, (std::vector<std::string>{"Fritz Weide", "Anna", "Jürgen"}));
+
+  // And a turn arrives under the game's own name.
+  turn::Turn turn;
+  turn.commands = {{"Pr;A;1;250", 2, 0, 1}};
+  ASSERT_TRUE(net::StoreTurn(base, kUmlaut, 3, turn));
+  ASSERT_EQ(net::SendTurnNow(ex, kUmlaut, 3), net::SendResult::Sent);
+  EXPECT_TRUE(platform::isFile(root / "UserUpload" / record.playerKey / ("Ovrel." + kUmlaut + ".Zug 3." + record.playerKey + ".ovrtrn")));
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(GameMasterTest, ANewRoundIsPublishedForEveryPlayer) {

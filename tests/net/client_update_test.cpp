@@ -38,6 +38,8 @@ TEST(CheckClientUpdate, ComparesTheServersBuildWithOurs) {
        {"Infos auf Remote-Server gefunden", "gefundene Version 1", "Client Version ist aktuell"}, found},
       {"negative build", httpOk(std::string("\xff\xff\xff\xff", 4)), false,
        {"Infos auf Remote-Server gefunden", "gefundene Version -1", "Client Version ist aktuell"}, found},
+      {"newer build in a large file", httpOk(std::string("\x06\x00\x00\x00", 4) + std::string(64 * 1024, 'x')), true,
+       {"Infos auf Remote-Server gefunden", "gefundene Version 6", "Neuere Version des Clients ist verfügbar"}, found},
       {"file shorter than the number", httpOk("\x07"), false,
        {"Infos auf Remote-Server gefunden", "gefundene Version 0", "Client Version ist aktuell"}, found},
       {"not on the server", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false,

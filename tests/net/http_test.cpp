@@ -4,6 +4,7 @@
 
 #include "platform/files.hpp"
 #include "support/fake_http_server.hpp"
+#include "support/stepping_ticker.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace ovrel::net;
@@ -140,5 +141,31 @@ TEST(HttpGetToFile, BodiesBeyondTheCapAreRefused) {
     TempDir dir;
     EXPECT_EQ(HttpGetToFile(url(server, "/f"), dir / "f", limits), ok) << answer;
     EXPECT_EQ(ovrel::platform::pathExists(dir / "f"), ok) << answer;
+  }
+}
+
+TEST(HttpGetToFile, ATricklingAnswerEndsAtTheOverallLimit) {
+  // Every piece arrives well within the limit of its receive, but the answer never ends in time.
+  const auto trickle = [](const std::string& head) {
+    std::vector<FakeHttpServer::Step> steps{{head, 2}};
+    for (int i = 0; i < 60; ++i) steps.push_back({"x", 2});
+    return steps;
+  };
+  for (const std::string head : {"HTTP/1.1 200 OK\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n"}) {
+    FakeHttpServer server;
+    server.add({trickle(head), 0});
+    TempDir dir;
+    writeFile(dir / "f", "alte gute Kopie");
+    // Each reading of the clock moves it on by a second: the transfer has ten readings.
+    const ovrel::test::SteppingTicker ticker(1000);
+    HttpLimits limits = fastLimits();
+    limits.untilCloseMs = 2000;
+    limits.receiveMs = 2000;
+    limits.totalMs = 10000;
+    limits.ticker = &ticker;
+    EXPECT_FALSE(HttpGetToFile(url(server, "/f"), dir / "f", limits)) << head;
+    EXPECT_LE(ticker.reads(), 12) << head;
+    EXPECT_EQ(readFile(dir / "f"), "alte gute Kopie") << head;
+    EXPECT_EQ(ovrel::platform::listEntries(dir.path(), "*").size(), 1u) << head;
   }
 }

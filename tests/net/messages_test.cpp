@@ -148,6 +148,15 @@ TEST(GetField, ValuesOfHeaderLines) {
   for (const auto& c : cases) EXPECT_EQ(net::GetField(c.text, c.key), c.value) << c.text;
 }
 
+TEST(GetFieldText, KeepsUmlautsAndAmpersandsAndDecodesThem) {
+  EXPECT_EQ(net::GetFieldText("Subject: Ovrel.W\xE4lder & Auen.Message 1.x\r\n", "Subject"),
+            "Ovrel.Wälder & Auen.Message 1.x");
+  EXPECT_EQ(net::GetFieldText("Cmd:\tx\x01y  \x7F ", "Cmd"), "x y  \x7F");  // control characters still blank
+  EXPECT_EQ(net::GetFieldText("Subject: Ovrel", "Sender"), "");
+  // The shown value stays plain ASCII.
+  EXPECT_EQ(net::GetField("Subject: Ovrel.W\xE4lder & Auen", "Subject"), "Ovrel.W lder   Auen");
+}
+
 TEST(MessageDate, ParsesTheServersFormatOnly) {
   EXPECT_EQ(net::parseMessageDate("04/05/2025 @ 10:07:09"), platform::makeDate(2025, 5, 4, 10, 7, 9));
   EXPECT_EQ(net::parseMessageDate("4/5/2025 @ 9:07:09"), platform::makeDate(2025, 5, 4, 9, 7, 9));
@@ -309,41 +318,87 @@ TEST_F(MessagesTest, AttachmentsNeedAMultipartMessageAGameAndStayWithinTheCap) {
   EXPECT_FALSE(fs::exists(base / "Spiele/Spielstand"));
 }
 
+TEST_F(MessagesTest, AGameWhoseNameHasUmlautsAndAnAmpersandKeepsItsMessages) {
+  const std::string game = "Wälder & Auen";
+  const std::string onWire = "W\xE4lder & Auen";  // the name as the server writes it (Latin-1)
+  join(game, "K1", {"Jürgen", "K1"});
+  const std::string text = message("Ovrel." + onWire + ".Message 2.Gr\xFC\xDF" "e");
+  const std::string files =
+      message("Ovrel." + onWire + ".Spiel 3.Stand", "Content-Type: multipart/mixed; boundary=\"X\"\r\n",
+              "--X\r\n\r\nText\r\n--X\r\nContent-Disposition: Attachment; filename=\"St\xE4nde.txt\"\r\n\r\nInhalt\r\n--X--\r\n");
+  const auto remote = [&](const std::string& command, const std::string& cmd) {
+    return message("Ovrel." + onWire + ".Remote." + command, "Cmd: Ovrel." + onWire + "." + cmd + "\r\n");
+  };
+  const auto kept = process({text, files, remote("AddPlayer", "Add.B\xE4r"), remote("RemovePlayer", "Del.J\xFCrgen")});
+
+  const fs::path folder = base / "Spiele" / game;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].game, game);
+  EXPECT_EQ(kept[0].command, "Grüße");
+  EXPECT_EQ(kept[0].path, folder / "Msgs/Message 2 Grüße.ovrmsg");
+  EXPECT_EQ(readFile(kept[0].path), text);
+  EXPECT_EQ(readFile(folder / "Spielstand/Stände.txt"), "Inhalt");
+  store::Game settings;
+  ASSERT_TRUE(store::SelectSettingsFile(base, game, -1, settings));
+  EXPECT_EQ(settings.participants, (std::vector<std::string>{"K1", "Bär"}));
+
+  // Read again at the next start, the stored message still belongs to the game.
+  const auto loaded = net::LoadMessages(base, game);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].game, game);
+  EXPECT_EQ(loaded[0].kind, "Message 2");
+}
+
 TEST_F(MessagesTest, RemoteCommandsChangeTheParticipants) {
   join("Alpha", "K1", {"P1", "K1", "P2"});
   const std::string settings0 = readFile(store::settingsFilePath(base, "Alpha", 0));
   const auto remote = [](const std::string& command, const std::string& cmd) {
     return message("Ovrel.Alpha.Remote." + command, "Cmd: " + cmd + "\r\n");
   };
-  // Writes would go to "3.ovrset" (the round of the newest settings): none may appear here.
+  // None of these changes anything.
   EXPECT_TRUE(process({remote("AddPlayer", "Ovrel.Alpha.Add.P2"), remote("RemovePlayer", "Ovrel.Alpha.Del.P9"),
                        remote("AddPlayer", "Ovrel.Alpha.Add"), remote("ChangePlayer", "Ovrel.Alpha.Chg.P9.P8"),
                        remote("ChangePlayer", "Ovrel.Alpha.Chg.P1.a/b"), message("Ovrel.Beta.Remote.AddPlayer", "Cmd: Ovrel.Beta.Add.P4\r\n")})
                   .empty());
-  EXPECT_FALSE(fs::exists(store::settingsFilePath(base, "Alpha", 3)));
+  EXPECT_EQ(readFile(store::settingsFilePath(base, "Alpha", 0)), settings0);
   EXPECT_FALSE(fs::exists(base / "Spiele/Beta"));
 
+  // The changes are written under the newest file's number (0), never under the round's (3).
   process({remote("AddPlayer", "Ovrel.Alpha.Add.P3")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"P1", "K1", "P2", "P3"}));
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"P1", "K1", "P2", "P3"}));
   process({remote("RemovePlayer", "Ovrel.Alpha.Del.P1")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"K1", "P2", "P3"}));
-  // Only the participants changed; the file the server sent stays as it was.
-  store::Game expected = settingsOf("Alpha", 0);
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"K1", "P2", "P3"}));
+  EXPECT_EQ(platform::listEntries(base / "Spiele/Alpha/Setting", "*"), std::vector<std::string>{"0.ovrset"});
+  // Only the participants changed.
+  store::Game expected;
+  store::parseSettings(settings0, expected);
   expected.participants = {"K1", "P2", "P3"};
-  EXPECT_EQ(settingsOf("Alpha", 3), expected);
-  EXPECT_EQ(readFile(store::settingsFilePath(base, "Alpha", 0)), settings0);
+  EXPECT_EQ(settingsOf("Alpha", 0), expected);
 
   // ChangePlayer replaces the entry and the player key that equal the id.
   process({remote("ChangePlayer", "Ovrel.Alpha.Chg.K1.K9")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"K9", "P2", "P3"}));
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"K9", "P2", "P3"}));
   store::SignInRecord record;
   ASSERT_TRUE(store::ReadSignInRecord(base, "Alpha", record));
   EXPECT_EQ(record, (store::SignInRecord{"Anna", "Berg", "K9"}));
   // Another player's change leaves the key alone.
   process({remote("ChangePlayer", "Ovrel.Alpha.Chg.P2.P7")});
-  EXPECT_EQ(settingsOf("Alpha", 3).participants, (std::vector<std::string>{"K9", "P7", "P3"}));
+  EXPECT_EQ(settingsOf("Alpha", 0).participants, (std::vector<std::string>{"K9", "P7", "P3"}));
   ASSERT_TRUE(store::ReadSignInRecord(base, "Alpha", record));
   EXPECT_EQ(record.playerKey, "K9");
+
+  // The next settings download of the game (round 4) is what the client reads afterwards.
+  ASSERT_TRUE(devkit::writeSettingsFileTo(store::settingsFilePath(base, "Alpha", 0), devkit::makeGame("Alpha", 4)));
+  store::Game newest;
+  ASSERT_TRUE(store::SelectSettingsFile(base, "Alpha", -1, newest));
+  EXPECT_EQ(newest.round, 4);
+
+  // A game whose newest file is numbered by a round keeps that number.
+  join("Gamma", "K1", {}, 5);
+  ASSERT_TRUE(devkit::writeGameSettings(base, devkit::makeGame("Gamma", 5)));
+  process({message("Ovrel.Gamma.Remote.AddPlayer", "Cmd: Ovrel.Gamma.Add.P1\r\n")});
+  EXPECT_EQ(settingsOf("Gamma", 5).participants, std::vector<std::string>{"P1"});
+  EXPECT_TRUE(settingsOf("Gamma", 0).participants.empty());
 
   EXPECT_TRUE(platform::listEntries(base / "Spiele/Alpha/Msgs", "*").empty());  // commands are not kept
   EXPECT_TRUE(actions.calls.empty());

@@ -157,7 +157,7 @@ TEST_F(OutgoingTest, SignInRequestBytes) {
   server.answer(kAnswer);
   const auto request = net::SendSignInRequest(ex, "Wald");
   EXPECT_EQ(request.msgId, kSignInId);
-  EXPECT_TRUE(request.answered);
+  EXPECT_TRUE(request.taken);
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_TRUE(server.requests()[0].starts_with("POST /UserUpload/Upload.php?user=Signin HTTP/1.1\r\n"));
   const Upload u = uploads()[0];
@@ -236,13 +236,65 @@ TEST_F(OutgoingTest, SendingATurnCountsOnlyAnsweredUploads) {
   EXPECT_TRUE(platform::listEntries(base / "Spiele/Wald/Zug", "Ovrel.*").empty());  // the copy is gone
 
   target(closedPort());
-  EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::NotAnswered);
+  EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::NotTaken);
   EXPECT_EQ(counter(), 1);
   EXPECT_EQ(boxes(), (std::vector<std::string>{"Kann die Netzwerkverbindung nicht öffnen"}));
 
   fs::remove(store::signInRecordPath(base, "Wald"));
   EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::BadName);
   EXPECT_EQ(counter(), 1);
+}
+
+TEST_F(OutgoingTest, RefusedUploadsAreReportedAndNeverCountAsSent) {
+  const auto refusal = [](const std::string& status, const std::string& code) {
+    const std::string body = "Upload\r\nabgelehnt\r\n" + code + "\r\n";
+    return "HTTP/1.1 " + status + "\r\nA: 1\r\nB: 2\r\nC: 3\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+  };
+  join("Wald");
+  turn::Turn t;
+  t.commands = {{"Fo;I;3;0;1;900", 3, 1, 1}};
+  ASSERT_TRUE(net::StoreTurn(base, "Wald", 7, t));
+  const auto counter = [&] {
+    turn::Turn stored;
+    net::LoadTurn(base, "Wald", 7, stored, nullptr);
+    return stored.sendCounter;
+  };
+
+  // A turn: a refusal code behind a 200, and an error status.
+  server.answer(refusal("200 OK", "172"));
+  EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::NotTaken);
+  server.answer(refusal("400 Bad Request", "171"));
+  EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::NotTaken);
+  EXPECT_EQ(counter(), 0);
+  EXPECT_TRUE(platform::listEntries(base / "Spiele/Wald/Zug", "Ovrel.*").empty());
+  EXPECT_EQ(ui.messagesTitled("Fehler"),
+            (std::vector<std::string>{
+                "Der Spielzug für Wald wurde vom Server abgelehnt (HTTP-Status 200, Code 172).\nEr gilt als nicht "
+                "abgeschickt.",
+                "Der Spielzug für Wald wurde vom Server abgelehnt (HTTP-Status 400, Code 171).\nEr gilt als nicht "
+                "abgeschickt."}));
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"Upload abgelehnt: Ovrel.Wald.Zug 7.k3y.ovrtrn (HTTP-Status 200, Code 172)",
+                                                  "Upload abgelehnt: Ovrel.Wald.Zug 7.k3y.ovrtrn (HTTP-Status 400, Code 171)"}));
+
+  // A message to all: the refusal ends the round, the window is told so.
+  ui.shown.clear();
+  server.answer(kAnswer);
+  server.answer(refusal("500 Internal Server Error", "173"));
+  EXPECT_FALSE(net::SendComposedMessage(ex, {"Wald", {"Admin", "Bob", "Cleo"}, std::nullopt, "x", "y"}));
+  EXPECT_EQ(server.requests().size(), 4u);
+  EXPECT_EQ(ui.messagesTitled("Fehler"),
+            std::vector<std::string>{"Die Mitteilung an Bob wurde vom Server abgelehnt (HTTP-Status 500, Code 173)."});
+
+  // A sign-in request: no pending request is left.
+  ui.shown.clear();
+  server.answer(refusal("200 OK", "170"));
+  EXPECT_FALSE(net::SignInToGame(ex, "Forst"));
+  EXPECT_FALSE(fs::exists(store::pendingSignInPath(base, "Forst")));
+  EXPECT_EQ(ui.messagesTitled("Fehler"),
+            std::vector<std::string>{"Die Anmeldung zum Spiel Forst wurde vom Server abgelehnt (HTTP-Status 200, Code 170)."});
+  EXPECT_EQ(logLines().back(), "Signin war nicht möglich für: Ab, Anna, Berg");
+  EXPECT_TRUE(boxes().empty());  // the server was reached every time
 }
 
 TEST_F(OutgoingTest, ARemoteCommandSendsTheTurnThroughTheServer) {

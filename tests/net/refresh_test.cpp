@@ -12,6 +12,7 @@
 #include "store/sign_in.hpp"
 #include "store/store_paths.hpp"
 #include "support/fake_http_server.hpp"
+#include "support/locked_folder.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -225,6 +226,8 @@ TEST_F(RefreshTest, StateDownloadOutcomesKeepThePreviousStateUnlessANewOneArrive
   const std::string bareState = std::string("\x03\x00\x00\x00", 4) + "Ab\r\n" + std::string(40, '\x01');
   const std::string logoOnly = devkit::packageBytes({{"Spiele\\Wald\\Logos\\", "1-2.png", "logo", false, {}}});
   const std::string withState = devkit::packageBytes({{"Spiele\\Wald\\Spielstand\\", "3.ovrgam", "neu", true, {}}});
+  const std::string refused = devkit::packageBytes({{"Spiele\\Wald\\Spielstand\\", "3.ovrgam", "neu", true, {}},
+                                                    {"Spiele\\..\\..\\", "fremd.txt", "x", false, {}}});
   struct Case {
     const char* name;
     std::string answer;  // "" = no request expected
@@ -239,8 +242,9 @@ TEST_F(RefreshTest, StateDownloadOutcomesKeepThePreviousStateUnlessANewOneArrive
       {"package with the state", httpOk(withState), devkit::makeGame("Wald", 3), true, "neu", 0},
       {"not a package: the download is the state", httpOk(bareState), devkit::makeGame("Wald", 3), true, bareState, 0},
       {"package without the state", httpOk(logoOnly), devkit::makeGame("Wald", 3), true, "alt", 0},
-      {"package cut short", httpOk(withState.substr(0, withState.size() - 2)), devkit::makeGame("Wald", 3), true,
-       "alt", 0},
+      {"package cut short", httpOk(withState.substr(0, withState.size() - 2)), devkit::makeGame("Wald", 3), false,
+       "alt", 500},
+      {"package with a file it may not write", httpOk(refused), devkit::makeGame("Wald", 3), false, "neu", 500},
       {"not there", kNotFound, devkit::makeGame("Wald", 3), false, "alt", 500},
       {"empty answer", httpOk(""), devkit::makeGame("Wald", 3), false, "alt", 500},
       {"transfer broken off", "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\nabc", devkit::makeGame("Wald", 3), false,
@@ -261,6 +265,14 @@ TEST_F(RefreshTest, StateDownloadOutcomesKeepThePreviousStateUnlessANewOneArrive
     EXPECT_EQ(platform::listEntries(stateDir("Wald"), "*"), std::vector<std::string>{"3.ovrgam"});
     EXPECT_EQ(ui.waitedMs, c.waited);
   }
+  // A package cut short or not written whole is logged and shown as a failure, never as saved.
+  const auto lines = logLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Spielstand für Wald, Runde 3 konnte nicht entpackt werden"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Spielstand download: KSpiel Wald - Runde 3"), 3);
+  EXPECT_EQ(std::count(ui.progress.begin(), ui.progress.end(), "Spielstand für Wald, Runde 3 gespeichert|75"), 3);
+  EXPECT_EQ(std::count(ui.progress.begin(), ui.progress.end(),
+                       "Spielstand für Wald, Runde 3 konnte nicht entpackt werden|100"),
+            2);
   // Without a sign-in record there is no key to ask with.
   join(devkit::makeGame("Wald", 3), "K");
   platform::removeFile(store::signInRecordPath(base, "Wald"));
@@ -364,6 +376,55 @@ TEST_F(RefreshTest, VanishedGamesAreDeletedOrMarkedEndedAndEndedOnesNeverAsked) 
                                                 "/ServerUpload/Gamelist/GameList.txt",
                                                 "/ServerUpload/Gamelist/Neu.ovrset",
                                                 "/ServerUpload/Gamelist/Wald.ovrset"}));
+}
+
+TEST_F(RefreshTest, AnUnusableGameListChangesNothing) {
+  join(devkit::makeGame("Alt", 0), "K");
+  writeFile(base / "Settings/Offen.ovrset", "vom letzten Mal");
+  const std::string page =
+      "<html>\r\n<head><title>302 Found</title></head>\r\nThe document has moved\r\n</html>\r\n";
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"empty body", httpOk(""), "leer"},
+      {"redirect page", "HTTP/1.1 302 Found\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page,
+       "eine HTML-Seite"},
+      {"binary data", httpOk(std::string("Alpha\r\n\0\x01\x02", 10)), "Binärdaten"},
+      {"no game name", httpOk("\r\n\x01Steuer\r\n../x\r\n  \r\n"), "kein gültiger Spielname"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.answer(c.answer);
+    ui.waitedMs = 0;
+    EXPECT_FALSE(net::DownloadGameList(ex, ""));
+    EXPECT_TRUE(ui.shown.empty());  // nothing asked about "Alt"
+    EXPECT_TRUE(fs::is_directory(base / "Spiele/Alt/Setting"));
+    EXPECT_EQ(platform::listEntries(base / "Settings", "*"), std::vector<std::string>{"Offen.ovrset"});
+    EXPECT_EQ(ui.progress.back(), "Fehler: Die Spielliste ist unbrauchbar|100");
+    EXPECT_FALSE(ui.progressOpen);
+    EXPECT_EQ(ui.waitedMs, 2500);
+    EXPECT_EQ(logLines().back(), "Spielliste unbrauchbar (" + c.reason + "), nichts geändert");
+  }
+  // No settings were asked for.
+  addSpare();
+  EXPECT_EQ(paths(), std::vector<std::string>(cases.size(), "/ServerUpload/Gamelist/GameList.txt"));
+}
+
+TEST_F(RefreshTest, AVanishedGameWhoseFolderCannotBeDeletedIsReported) {
+  join(devkit::makeGame("Alt", 0), "K");
+  writeFile(base / "Spiele/Alt/Zug/3.ovrtrn", "Zug");
+  const test::LockedFolder lock(base / "Spiele/Alt/Zug");
+  if (!lock.locked()) GTEST_SKIP() << "this machine cannot keep a folder from being emptied";
+  server.answer(httpOk("Neu\r\n"));
+  server.answer(kNotFound);
+  ui.answers = {platform::Answer::Yes};
+  net::DownloadGameList(ex, "");
+  EXPECT_EQ(ui.messagesTitled("Fehler"), std::vector<std::string>{"Der Ordner des Spiels Alt konnte nicht gelöscht werden."});
+  EXPECT_TRUE(logged("Spielordner konnte nicht gelöscht werden: " + (base / "Spiele/Alt").string()));
+  EXPECT_EQ(readFile(base / "Spiele/Alt/Zug/3.ovrtrn"), "Zug");
 }
 
 TEST_F(RefreshTest, TheUpdateOffer) {

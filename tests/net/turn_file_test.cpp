@@ -174,7 +174,7 @@ TEST_F(SendTurnTest, CountsOnlyWhatTheServerAnswered) {
   ASSERT_TRUE(net::StoreTurn(dir.path(), "Wald", 7, sample()));
   const std::string before = readFile(zug(dir) / "7.ovrtrn");
 
-  EXPECT_EQ(send(false), SendResult::NotAnswered);
+  EXPECT_EQ(send(false), SendResult::NotTaken);
   EXPECT_EQ(storedCounter(), 0);
   EXPECT_FALSE(copyLeft());
 

@@ -4,6 +4,7 @@
 
 #include "support/fake_http_server.hpp"
 #include "support/scripted_ui.hpp"
+#include "support/stepping_ticker.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace ovrel::net;
@@ -61,6 +62,44 @@ TEST(Upload, ResultCodeIsTheNinthLine) {
   EXPECT_EQ(uploadResultCode(""), 0);
 }
 
+TEST(Upload, TakenOnlyWithA2xxStatusAndNoRefusalCode) {
+  const auto answer = [](const std::string& statusLine, const std::string& code) {
+    return statusLine + "\r\nA: 1\r\nB: 2\r\nC: 3\r\nD: 4\r\n\r\nUpload\r\nfertig\r\n" + code + "\r\n";
+  };
+  struct Case {
+    std::string answer;
+    int status, code;
+    bool taken;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {answer("HTTP/1.1 200 OK", "10"), 200, 10, true, "HTTP-Status 200, Code 10"},
+      {answer("HTTP/1.0 201 Created", ""), 201, 0, true, "HTTP-Status 201"},
+      {answer("HTTP/1.1 200 OK", "170"), 200, 170, false, "HTTP-Status 200, Code 170"},
+      {answer("HTTP/1.1 200 OK", "174"), 200, 174, false, "HTTP-Status 200, Code 174"},
+      {answer("HTTP/1.1 200 OK", "175"), 200, 175, true, "HTTP-Status 200, Code 175"},
+      {answer("HTTP/1.1 400 Bad Request", "171"), 400, 171, false, "HTTP-Status 400, Code 171"},
+      {answer("HTTP/1.1 500 Internal Server Error", "10"), 500, 10, false, "HTTP-Status 500, Code 10"},
+      {answer("HTTP/1.1 302 Found", ""), 302, 0, false, "HTTP-Status 302"},
+      {"<html>Fehler</html>", 0, 0, false, "keine HTTP-Antwort"},
+      {"HTTP/1.1 2000 OK\r\n", 0, 0, false, "keine HTTP-Antwort"},
+  };
+  for (const auto& c : cases) {
+    UploadResult r;
+    r.answered = true;
+    r.answer = c.answer;
+    r.status = uploadAnswerStatus(c.answer);
+    r.code = uploadResultCode(c.answer);
+    EXPECT_EQ(r.status, c.status) << c.answer;
+    EXPECT_EQ(r.code, c.code) << c.answer;
+    EXPECT_EQ(r.taken(), c.taken) << c.answer;
+    EXPECT_EQ(refusalText(r), c.refusal) << c.answer;
+  }
+  UploadResult unanswered;
+  unanswered.status = 200;
+  EXPECT_FALSE(unanswered.taken());
+}
+
 TEST(Upload, SendsToTheServerAndReadsItsCode) {
   FakeHttpServer server;
   server.answer(kAnswer);
@@ -69,8 +108,10 @@ TEST(Upload, SendsToTheServerAndReadsItsCode) {
   const auto r = UploadFile(target(server), "Anna", "Ovrel.Wald.Zug 3.Anna.ovrtrn", "Zeile\r\n", clock, ui);
   EXPECT_TRUE(r.connected);
   EXPECT_TRUE(r.answered);
+  EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.code, 170);
-  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_FALSE(r.taken());
+  EXPECT_TRUE(ui.shown.empty());  // the caller reports a refusal in its own words
   ASSERT_EQ(server.requests().size(), 1u);
   const std::string req = server.requests()[0];
   // The boundary is drawn per upload; rebuild the expected bytes with the one that was sent.
@@ -135,4 +176,24 @@ TEST(Upload, AnswerArrivingInPiecesIsReadUntilItsLength) {
   EXPECT_TRUE(r.answered);
   EXPECT_EQ(r.answer, head + body);
   EXPECT_EQ(r.code, 170);
+}
+
+TEST(Upload, AnAnswerBrokenOffByTheOverallLimitIsNoAnswer) {
+  FakeHttpServer server;
+  std::vector<FakeHttpServer::Step> steps{{"HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n", 2}};
+  for (int i = 0; i < 60; ++i) steps.push_back({"x", 2});
+  server.add({steps, 0});
+  const ovrel::test::SteppingTicker ticker(1000);
+  UploadTarget t = target(server);
+  t.limits.answerMs = 5000;
+  t.limits.totalMs = 10000;
+  t.limits.ticker = &ticker;
+  FixedClock clock(9);
+  ScriptedUi ui;
+  const auto r = UploadFile(t, "u", "f", "d", clock, ui);
+  EXPECT_TRUE(r.connected);
+  EXPECT_FALSE(r.answered);
+  EXPECT_FALSE(r.taken());
+  EXPECT_LE(ticker.reads(), 12);
+  EXPECT_EQ(ui.messagesTitled("Ovrel - Client"), std::vector<std::string>{"Kann die Netzwerkverbindung nicht öffnen"});
 }

@@ -1,6 +1,12 @@
 #include "platform/files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "support/temp_dir.hpp"
 
@@ -54,12 +60,27 @@ TEST(Files, SaveIntoAMissingFolderFailsCleanly) {
   EXPECT_FALSE(pathExists(dir / "nope"));
 }
 
-TEST(Files, CleanSaveLeftoversRemovesOnlyTemporaryFiles) {
+TEST(Files, CleanSaveLeftoversRemovesOnlyTemporaryFilesAtEveryDepth) {
   TempDir dir;
-  writeFile(dir / ("x.ovrtrn.123" + std::string(kSaveTempSuffix)), "half");
+  const std::string tmp(kSaveTempSuffix);
+  writeFile(dir / ("x.ovrtrn.123" + tmp), "half");
   writeFile(dir / "x.ovrtrn", "whole");
-  cleanSaveLeftovers(dir.path());
+  writeFile(dir / "Spiele/Wald/Spielstand" / ("3.pak.download" + tmp), "halbes Paket");
+  writeFile(dir / "Spiele/Wald/Spielstand/3.ovrgam", "Stand");
+  makeDirectory(dir / ("Ordner" + tmp));  // a folder of that name is no leftover
+  // A link to a folder elsewhere is not followed.
+  TempDir outside;
+  writeFile(outside / ("fremd" + tmp), "fremd");
+  std::filesystem::create_directory_symlink(outside.path(), dir / "Verweis");
+
+  EXPECT_EQ(cleanSaveLeftovers(dir.path()),
+            (std::vector<std::filesystem::path>{dir / "Spiele/Wald/Spielstand" / ("3.pak.download" + tmp),
+                                                dir / ("x.ovrtrn.123" + tmp)}));
   EXPECT_EQ(listEntries(dir.path(), "*"), (std::vector<std::string>{"x.ovrtrn"}));
+  EXPECT_EQ(listEntries(dir / "Spiele/Wald/Spielstand", "*"), (std::vector<std::string>{"3.ovrgam"}));
+  EXPECT_TRUE(isDirectory(dir / ("Ordner" + tmp)));
+  EXPECT_TRUE(pathExists(outside / ("fremd" + tmp)));
+  EXPECT_TRUE(cleanSaveLeftovers(dir / "fehlt").empty());
 }
 
 TEST(Files, ReadWholeFileRespectsTheCap) {
@@ -72,6 +93,40 @@ TEST(Files, ReadWholeFileRespectsTheCap) {
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(readWholeFile(dir / "missing", out));
   EXPECT_FALSE(readWholeFile(dir.path(), out));  // a folder is not a file
+}
+
+TEST(Files, ReadFilePrefixReadsAtMostThePrefix) {
+  TempDir dir;
+  writeFile(dir / "gross", "0123" + std::string(100000, 'x'));
+  writeFile(dir / "kurz", "01");
+  std::string out = "alt";
+  EXPECT_TRUE(readFilePrefix(dir / "gross", out, 4));
+  EXPECT_EQ(out, "0123");
+  EXPECT_TRUE(readFilePrefix(dir / "kurz", out, 4));
+  EXPECT_EQ(out, "01");
+  EXPECT_FALSE(readFilePrefix(dir / "fehlt", out, 4));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(readFilePrefix(dir.path(), out, 4));
+}
+
+TEST(Files, AFifoIsNeverOpenedForReading) {
+  TempDir dir;
+  const auto fifo = dir / "User.nfo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opening a FIFO for reading waits for a writer: run the read aside, so that a read that waits
+  // fails the test instead of hanging it.
+  auto read = std::async(std::launch::async, [&] {
+    std::string out;
+    return readWholeFile(fifo, out);
+  });
+  const bool returned = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!returned) {
+    // Release the waiting read: a writer opens and closes at once.
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_TRUE(returned) << "the read waited for a writer";
+  EXPECT_FALSE(read.get());
 }
 
 TEST(Files, CopyAndRemoveTrees) {

@@ -156,6 +156,27 @@ TEST_F(StartupFixture, LeftoverTmpMessagesAreProcessedThenDeleted) {
   EXPECT_EQ(session.lastPollTime, clock.now() - 300);
 }
 
+TEST_F(StartupFixture, LeftoversOfInterruptedSavesAndDownloadsAreRemovedAndLogged) {
+  const PlayerChoice anna = player("Anna");
+  const std::string tmp(platform::kSaveTempSuffix);
+  const fs::path download = anna.playerFolder / "Spiele/Wald/Spielstand" / ("4.pak.download" + tmp);
+  const fs::path save = anna.playerFolder / "Spiele/Wald/Zug" / ("4.ovrtrn.77-1-0" + tmp);
+  writeFile(download, "halbes Paket");
+  writeFile(save, "halber Zug");
+  writeFile(anna.playerFolder / "Spiele/Wald/Zug/4.ovrtrn", "Zug");
+  host.session = &session;
+  MainWindowModel model(session);
+  const PlayerRunStart start = startPlayerRun(session, anna, host, model, {});
+  EXPECT_EQ(start.leftoversRemoved, 2u);
+  EXPECT_FALSE(fs::exists(download));
+  EXPECT_FALSE(fs::exists(save));
+  EXPECT_EQ(readFile(anna.playerFolder / "Spiele/Wald/Zug/4.ovrtrn"), "Zug");
+  const std::string log = readFile(anna.playerFolder / "Ovrel.log");
+  for (const fs::path& p : {download, save}) {
+    EXPECT_NE(log.find(": Unvollst\xE4ndige Datei entfernt: " + p.string() + "\r\n"), std::string::npos) << p;
+  }
+}
+
 TEST_F(StartupFixture, ServerFromTheCommandLineServesThisRunAndLeavesThePortPreference) {
   const PlayerChoice anna = player("Anna");
   session.exchange.server = *net::parseServerAddress("127.0.0.1:8081");

@@ -239,6 +239,18 @@ state::GameState invitationWorld(int32_t round) {
   return b.take();
 }
 
+state::GameState meadowWorld(int32_t round) {
+  devkit::WorldBuilder b(round);
+  addBasics(b, 1, 3);
+  b.addPlayer("Fritz Weide", 2, 38000).equity() = 52000;
+  b.addCompany("Flößerei & Söhne", 1, player(2), 30000).equity() = 41000;
+  b.setForest(4, company(1), 420, {90, 60, 40, 30, 20, 10, 5, 0, 0, 0, 0, 0}).value() = 36000;
+  b.addCurrentAccount(player(2), 1, 38000);
+  for (int32_t r = 1; r < round; ++r) addEconomyRecord(b.world(), r);
+  addNotice(b.world(), round, "Die Flößerei & Söhne sucht Arbeiter für die Auen.");
+  return b.take();
+}
+
 }  // namespace
 
 std::vector<DemoGame> demoGames(platform::DateValue now) {
@@ -279,6 +291,15 @@ std::vector<DemoGame> demoGames(platform::DateValue now) {
   invitation.invitations = {std::string(kDemoInvitedName), std::string(kDemoInvitedEmail)};
   invitation.remark = "Nur mit Einladung.";
   games.push_back({invitation, invitationWorld(kInvitationRound)});
+
+  constexpr int32_t kMeadowRound = 3;
+  store::Game meadow = devkit::makeGame(std::string(kDemoUmlaut), kMeadowRound,
+                                        today - kMeadowRound * 7 * kDay + 3 * kDay);
+  meadow.maxPlayers = 10;
+  meadow.participants = {"Fritz Weide"};
+  meadow.playersSignedIn = 1;
+  meadow.remark = "Offen für alle: Flößerei, Auwälder und ein Name mit Umlaut und \"&\".";
+  games.push_back({meadow, meadowWorld(kMeadowRound)});
   return games;
 }
 

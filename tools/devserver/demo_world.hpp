@@ -21,6 +21,9 @@ struct DemoGame {
 inline constexpr std::string_view kDemoRunning = "Waldmark";            // running, a few rounds in
 inline constexpr std::string_view kDemoWaiting = "Neue Lichtung";       // waiting for players
 inline constexpr std::string_view kDemoInvitation = "Eichenhöhe";       // by invitation only
+// Running and open to everyone; its name holds an umlaut and "&", which its messages, folders and
+// uploads must carry unchanged.
+inline constexpr std::string_view kDemoUmlaut = "Wälder & Auen";
 // Who is invited to the invitation-only game (names in the game, or e-mail addresses).
 inline constexpr std::string_view kDemoInvitedName = "Anna";
 inline constexpr std::string_view kDemoInvitedEmail = "bruno@example.org";

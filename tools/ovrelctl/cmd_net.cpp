@@ -62,6 +62,11 @@ int runUpload(const Args& given) {
   }
   if (!result.answered) return 1;
   std::cout << result.code << "\n";
+  // An answer that refuses the file is no delivery.
+  if (!result.taken()) {
+    std::cerr << "Der Server hat die Datei abgelehnt (" << net::refusalText(result) << ").\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -73,7 +73,8 @@ std::optional<std::vector<std::string>> readUserInfo(const fs::path& base) {
 std::string resultText(net::SendResult result) {
   switch (result) {
     case net::SendResult::Sent: return "Der Spielzug wurde abgeschickt.";
-    case net::SendResult::NotAnswered: return "Der Server hat nicht geantwortet; der Spielzug gilt als nicht abgeschickt.";
+    case net::SendResult::NotTaken:
+      return "Der Server hat den Spielzug nicht angenommen; er gilt als nicht abgeschickt.";
     case net::SendResult::NoTurnFile: return "Für diese Runde gibt es keinen Spielzug.";
     case net::SendResult::Unreadable: return "Der Spielzug kann nicht gelesen werden.";
     case net::SendResult::BadName: return "Ohne gültiges SignIn.ovrset kann der Spielzug nicht abgeschickt werden.";
