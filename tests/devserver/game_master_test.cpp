@@ -21,6 +21,7 @@
 using namespace ovrel;
 using devserver::kDemoInvitation;
 using devserver::kDemoRunning;
+using devserver::kDemoRunningRound;
 using devserver::kDemoUmlaut;
 using devserver::kDemoWaiting;
 using test::readFile;
@@ -78,7 +79,7 @@ TEST_F(GameMasterTest, TheDemoHoldsFourGamesThatTheClientCanFetch) {
     int32_t status;
     int32_t round;
     int32_t invitedOnly;
-  } games[] = {{kRunning, store::kRunning, 4, 0},
+  } games[] = {{kRunning, store::kRunning, kDemoRunningRound, 0},
                {kWaiting, store::kWaitingForStart, 0, 0},
                {kInvitation, store::kRunning, 2, 1},
                {kUmlaut, store::kRunning, 3, 0}};
@@ -104,7 +105,7 @@ TEST_F(GameMasterTest, TheDemoHoldsFourGamesThatTheClientCanFetch) {
   state::StateReadOptions full;
   full.variant = state::StateVariant::Full;
   state::GameState running;
-  ASSERT_TRUE(state::loadStateFile(master.worldFile(kRunning, 4), full, running, ui));
+  ASSERT_TRUE(state::loadStateFile(master.worldFile(kRunning, kDemoRunningRound), full, running, ui));
   EXPECT_GE(running.companies.size(), 2u);
   EXPECT_GE(running.workers.size(), 5u);
   EXPECT_GE(running.machines.size(), 3u);
@@ -112,7 +113,7 @@ TEST_F(GameMasterTest, TheDemoHoldsFourGamesThatTheClientCanFetch) {
   EXPECT_FALSE(running.loans.empty());
   EXPECT_FALSE(running.funds.empty());
   EXPECT_FALSE(running.savingsAccounts.empty());
-  EXPECT_EQ(running.economy.size(), 3u);
+  EXPECT_EQ(running.economy.size(), static_cast<size_t>(kDemoRunningRound - 1));
   EXPECT_TRUE(std::any_of(running.forests.begin(), running.forests.end(), [](const state::Forest& f) { return f.trees(6) > 0; }));
 
   const fs::path build = base / "build";
@@ -131,14 +132,14 @@ TEST_F(GameMasterTest, ASignInPublishesKeySettingsPackageAndWelcome) {
 
   // The package holds a compressed entry, and unpacks into the player's state with logos.
   std::string pak;
-  ASSERT_TRUE(platform::readWholeFile(master.packageFile(kRunning, 4, key), pak));
+  ASSERT_TRUE(platform::readWholeFile(master.packageFile(kRunning, kDemoRunningRound, key), pak));
   std::string_view rest = pak;
   net::PackageEntry entry;
   bool compressed = false;
   while (net::nextPackageEntry(rest, entry) == net::EntryRead::Entry) compressed = compressed || entry.compressed();
   EXPECT_TRUE(compressed);
   state::GameState world;
-  ASSERT_TRUE(loadPackage(kRunning, 4, key, world));
+  ASSERT_TRUE(loadPackage(kRunning, kDemoRunningRound, key, world));
   EXPECT_EQ(world.playerName, "Anna");
   const auto anna = std::find_if(world.players.begin(), world.players.end(), [](const state::Player& p) { return p.name == "Anna"; });
   ASSERT_NE(anna, world.players.end());
@@ -214,7 +215,7 @@ TEST_F(GameMasterTest, TheRefreshCycleJoinsTheGameAndASentTurnArrivesSigned) {
   ASSERT_TRUE(store::ReadSignInRecord(base, kRunning, record));
   EXPECT_EQ(record, (store::SignInRecord{"Anna", "Berg", master.participants(kRunning).at(0).key}));
   state::GameState world;
-  ASSERT_TRUE(state::loadState(base, kRunning, 4, "Anna", world, ui));
+  ASSERT_TRUE(state::loadState(base, kRunning, kDemoRunningRound, "Anna", world, ui));
   EXPECT_EQ(world.playerName, "Anna");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(platform::isFile(base / "Spiele" / kRunning / "Msgs" / "Message 1 Willkommen.ovrmsg"));
@@ -222,24 +223,24 @@ TEST_F(GameMasterTest, TheRefreshCycleJoinsTheGameAndASentTurnArrivesSigned) {
 
   turn::Turn turn;
   turn.commands = {{"Pr;A;1;250", 2, 0, 1}, {"Fi;K;5;Sägewerk Ost", 2, 0, 2}};
-  ASSERT_TRUE(net::StoreTurn(base, kRunning, 4, turn));
-  ASSERT_EQ(net::SendTurnNow(ex, kRunning, 4), net::SendResult::Sent);
+  ASSERT_TRUE(net::StoreTurn(base, kRunning, kDemoRunningRound, turn));
+  ASSERT_EQ(net::SendTurnNow(ex, kRunning, kDemoRunningRound), net::SendResult::Sent);
 
-  const std::string name = "Ovrel." + kRunning + ".Zug 4." + record.playerKey + ".ovrtrn";
+  const std::string name = "Ovrel." + kRunning + ".Zug " + std::to_string(kDemoRunningRound) + "." + record.playerKey + ".ovrtrn";
   const std::string sent = readFile(root / "UserUpload" / record.playerKey / name);
   const devserver::TurnCheck check = master.receiveTurn(record.playerKey, name, sent);
   EXPECT_TRUE(check.parsed);
   EXPECT_TRUE(check.knownPlayer);
   EXPECT_TRUE(check.signatureValid);
   EXPECT_TRUE(check.countMatches);
-  EXPECT_EQ(check.round, 4);
+  EXPECT_EQ(check.round, kDemoRunningRound);
   EXPECT_EQ(check.commands, 2);
 
   std::string forged = sent;
   forged[0] = forged[0] == '0' ? '1' : '0';
   EXPECT_FALSE(master.receiveTurn(record.playerKey, name, forged).signatureValid);
   EXPECT_FALSE(master.receiveTurn(record.playerKey, name, sent.substr(0, sent.rfind("2;0;Fi;"))).countMatches);
-  const std::string stranger = "Ovrel." + kRunning + ".Zug 4.Fremd.ovrtrn";
+  const std::string stranger = "Ovrel." + kRunning + ".Zug " + std::to_string(kDemoRunningRound) + ".Fremd.ovrtrn";
   EXPECT_FALSE(master.receiveTurn("Fremd", stranger, sent).knownPlayer);
 }
 
@@ -289,16 +290,16 @@ TEST_F(GameMasterTest, ANewRoundIsPublishedForEveryPlayer) {
   ASSERT_FALSE(key.empty());
   const store::Game before = serverSettings(kRunning);
   state::GameState round4;
-  ASSERT_TRUE(loadPackage(kRunning, 4, key, round4));
+  ASSERT_TRUE(loadPackage(kRunning, kDemoRunningRound, key, round4));
 
   ASSERT_TRUE(master.nextRound(kRunning));
   const store::Game after = serverSettings(kRunning);
-  EXPECT_EQ(after.round, 5);
+  EXPECT_EQ(after.round, kDemoRunningRound + 1);
   EXPECT_EQ(after.dueDate, before.dueDate + 7 * 24 * 3600);
   EXPECT_EQ(after.participants, before.participants);
   state::GameState round5;
-  ASSERT_TRUE(loadPackage(kRunning, 5, key, round5));
-  EXPECT_EQ(round5.round, 5);
+  ASSERT_TRUE(loadPackage(kRunning, kDemoRunningRound + 1, key, round5));
+  EXPECT_EQ(round5.round, kDemoRunningRound + 1);
   EXPECT_GT(round5.forests[1].trees(0), round4.forests[1].trees(0));
   EXPECT_EQ(round5.economy.size(), round4.economy.size() + 1);
 

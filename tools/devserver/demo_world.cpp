@@ -1,9 +1,11 @@
 #include "devserver/demo_world.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "devkit/settings_writer.hpp"
 #include "devkit/state_writer.hpp"
+#include "state/lookups.hpp"
 
 namespace ovrel::devserver {
 
@@ -58,13 +60,30 @@ void addBasics(devkit::WorldBuilder& b, int firstPublicForest, int publicForests
 void addEconomyRecord(state::GameState& world, int32_t round) {
   auto& e = world.economy.emplace_back();
   e.head = {round, 0};
-  e.taxes = {1200 + round * 10, 800 + round * 5, 2500 + round * 20, 1900 + round * 15, 50};
+  // Figures that move from round to round, so that every chart has a line to draw.
+  const int32_t wave = (round * 37) % 11 - 5;
+  e.taxes = {1200 + round * 10, 800 + round * 5 + wave * 20, 2500 + round * 20, 1900 + round * 15 - wave * 30, 50 + round};
+  e.marketsA = {900 + round * 40, 300, 120, 60 + wave * 5, 400};
+  e.marketsB = {2600 + round * 90 + wave * 40, 800, 200, 150 - wave * 4, 700};
   e.totals[0] = 50000 + round * 1000;
   e.totals[1] = 3250 + round * 60;
-  e.totals[2] = 5000000;
-  e.totals[6] = 900000 + round * 7000;
-  e.totals[7] = 950000 + round * 7500;
+  e.totals[2] = 5000000 - round * 25000;
+  e.totals[3] = 20000 + round * 500;
+  e.totals[6] = 900000 + round * 7000 + wave * 3000;
+  e.totals[7] = 950000 + round * 7500 - wave * 2500;
   e.totals[8] = 870000 + round * 6000;
+  e.block11[0] = 12 - round % 4;     // unemployment
+  e.block11[1] = 1600 + round * 15;  // earnings
+  e.block11[2] = 450;                // unemployment benefit
+  e.block11[3] = 8 + wave;           // savings ratio
+  for (size_t k = 0; k < e.block9a.size(); ++k) {
+    e.block9a[k] = k < 3 ? 1400 + round * 50 + static_cast<int32_t>(k) * 300 : 0;
+    e.block9b[k] = k < 3 ? 900 + static_cast<int32_t>(k) * 100 : 0;
+  }
+  for (size_t k = 6; k < state::kAgeClassCount; ++k) {
+    e.ageClassesA[k] = 10 + round + static_cast<int32_t>(k);
+    e.ageClassesB[k] = (10 + round + static_cast<int32_t>(k)) * 3;
+  }
 }
 
 void addNotice(state::GameState& world, int32_t round, const std::string& text) {
@@ -210,6 +229,27 @@ state::GameState runningWorld(int32_t round) {
   trade.price() = 17;
   trade.total() = 10200;
 
+  // Karl sells his forest, the trade house its logging right, the sawmill a computer.
+  for (auto [id, seller, kind, item, price] : {std::tuple{2, company(2), state::ItemKind::LoggingRights, 1, 3500},
+                                               {3, player(3), state::ItemKind::Forest, 6, 26000},
+                                               {4, company(1), state::ItemKind::Computer, 1, 3500}}) {
+    auto& offer = b.world().marketOffers.emplace_back();
+    offer.id() = id;
+    offer.sellerId() = seller.id;
+    offer.sellerKind() = seller.kind;
+    offer.itemKind() = static_cast<int32_t>(kind);
+    offer.itemId() = item;
+    offer.price() = price;
+  }
+  for (auto [id, title, law, setting] : {std::tuple{1, "Mindestlohn anheben", 24, 1800},
+                                         {2, "Leitzins senken", 19, 30}}) {
+    auto& initiative = b.world().lawInitiatives.emplace_back();
+    initiative.title = title;
+    initiative.id() = id;
+    initiative.values[1] = law;
+    initiative.values[2] = setting;
+  }
+
   for (int32_t r = 1; r < round; ++r) addEconomyRecord(b.world(), r);
   addNotice(b.world(), round, "Sägewerk Nord hat eine Säge in Betrieb genommen.");
   addNotice(b.world(), round, "Holzhandel Süd bietet eine Säge zum Verkauf an.");
@@ -257,8 +297,8 @@ std::vector<DemoGame> demoGames(platform::DateValue now) {
   const int32_t today = dayOf(now);
   std::vector<DemoGame> games;
 
-  // Weekly rounds; round 4 is due within the week.
-  constexpr int32_t kRunningRound = 4;
+  // Weekly rounds; the running round is due within the week.
+  constexpr int32_t kRunningRound = kDemoRunningRound;
   store::Game running = devkit::makeGame(std::string(kDemoRunning), kRunningRound,
                                          today - kRunningRound * 7 * kDay + 2 * kDay);
   running.maxPlayers = 12;
@@ -303,6 +343,174 @@ std::vector<DemoGame> demoGames(platform::DateValue now) {
   return games;
 }
 
+namespace {
+
+template <typename List>
+int32_t nextId(const List& list) {
+  int32_t id = 1;
+  for (const auto& r : list) id = std::max(id, r.id() + 1);
+  return id;
+}
+
+// A joining player starts with something on every tab of the game window: a company and a bank
+// it controls, with a stock, a saw and a charcoal kiln with their crews, goods in a warehouse,
+// research, a forest, a logging right, loans, accounts, savings, shares, trades and the figures of
+// a profit and loss statement.
+void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::string& name) {
+  devkit::WorldBuilder b(world.round, world.playerName);
+  std::swap(b.world(), world);
+  const OwnerRef me = player(playerId);
+
+  const int32_t companyId = nextId(b.world().companies);
+  const int32_t bankId = nextId(b.world().banks);
+  const int32_t stockId = nextId(b.world().stocks);
+  auto& firm = b.addCompany("Holzbetrieb " + name, companyId, me, 60000);
+  firm.equity() = 85000;
+  firm.assets() = 120000;
+  firm.profit() = 4200;
+  firm.dividend() = 1;
+  firm.warehouses() = 2;
+  firm.arrayA = {0, 240, 80, 60, 0, 30, 0, 0, 0, 0};
+  firm.arrayB[0] = 1;
+  firm.arrayB[1] = 2;
+  firm.arrayD[1] = 1;
+  firm.arrayC = {4000, 6000, 0, 0, 0, 0, 0, 0, 0, 0, 2500};
+  auto& stock = b.addStock("Holzbetrieb " + name + " Aktie", stockId, 12, company(companyId));
+  stock.totalShares() = 6000;
+  stock.initialShares() = 6000;
+  stock.nominalValue() = 10;
+  b.holdShares(me, stock.name, company(companyId), 4200);
+  if (const auto* nord = state::findStockByName(b.world(), "Sägewerk Nord Aktie")) {
+    b.holdShares(me, nord->name, company(1), 300);
+  }
+
+  auto& house = b.addBank("Bank " + name, bankId, me, 400000);
+  house.savingsRate() = 180;
+  auto& bankStock = b.addStock("Bank " + name + " Aktie", stockId + 1, 55, bank(bankId));
+  bankStock.totalShares() = 4000;
+  bankStock.initialShares() = 4000;
+  bankStock.nominalValue() = 100;
+  b.holdShares(me, bankStock.name, bank(bankId), 3600);
+  b.holdShares(company(companyId), bankStock.name, bank(bankId), 400);
+  if (!b.world().funds.empty()) b.holdFundUnits(me, b.world().funds.front().name, b.world().funds.front().id(), 30);
+
+  // Machines with their crews.
+  const int32_t machineId = nextId(b.world().machines);
+  auto hire = [&](const std::string& worker, int32_t wage, int32_t machine, int32_t contract) {
+    auto& w = b.addWorker(worker, wage);
+    w.employerRef() = companyId;
+    w.activity() = machine != 0 ? 1 : 0;
+    w.machineId() = machine;
+    w.contractRounds() = contract;
+    w.noticeRounds() = 2;
+    w.trainedSkills() = 1 << 3;
+    auto& e = b.world().employments.emplace_back();
+    e.employerId() = companyId;
+    e.employerKind() = 1;
+    e.workerNumber() = b.lastWorkerNumber();
+    e.wage() = wage;
+    e.duration() = contract;
+    return b.lastWorkerNumber();
+  };
+  auto& saw = b.addMachine(machineId, company(companyId), 0);
+  saw.price() = 28000;
+  saw.age() = 2;
+  saw.value() = 24000;
+  saw.productionCost() = 1400;
+  saw.productionQuantity() = 100;
+  saw.rawGoods() = goodsBit(kFelling) | goodsBit(kRawWood);
+  saw.finishedGoods() = goodsBit(kRawWood) | goodsBit(kBoards);
+  saw.inputGoods() = goodsBit(kFelling);
+  saw.outputGoods() = goodsBit(kRawWood);
+  saw.loggingForest() = -1;
+  saw.condition() = 90;
+  saw.efficiency() = 1;
+  saw.workers(0) = hire("Lotte Esche", 1600, machineId, 0);
+  saw.workers(1) = hire("Max Ulme", 1550, machineId, 8);
+  auto& kiln = b.addMachine(machineId + 1, company(companyId), 1);
+  kiln.price() = 35000;
+  kiln.age() = 1;
+  kiln.value() = 33000;
+  kiln.productionCost() = 1750;
+  kiln.productionQuantity() = 80;
+  kiln.rawGoods() = goodsBit(kFirewood);
+  kiln.finishedGoods() = goodsBit(kCharcoal);
+  kiln.inputGoods() = goodsBit(kFirewood);
+  kiln.outputGoods() = goodsBit(kCharcoal);
+  kiln.condition() = 100;
+  kiln.workers(0) = hire("Jan Pappel", 1500, machineId + 1, 6);
+  hire("Rosa Weißdorn", 1450, 0, 0);
+  // Someone looking for work, to whom the company offers a job.
+  b.addWorker("Karla Hasel", 1400).trainedSkills() = 1 << 4;
+  auto& jobOffer = b.world().jobOffers.emplace_back();
+  jobOffer.employerId() = companyId;
+  jobOffer.employerKind() = 1;
+  jobOffer.workerNumber() = b.lastWorkerNumber();
+  jobOffer.wage() = 1450;
+  jobOffer.duration() = 10;
+
+  // A forest of its own, a logging right, and a right of the trade house on offer.
+  size_t forestNumber = b.world().forests.size();
+  b.setForest(static_cast<int32_t>(forestNumber), company(companyId), 450,
+              {80, 60, 50, 40, 30, 20, 10, 5, 0, 0, 0, 0})
+      .value() = 38000;
+  auto& right = b.world().loggingRights.emplace_back();
+  right.holderId() = companyId;
+  right.holderKind() = 1;
+  right.id() = nextId(b.world().loggingRights);
+  right.trunks() = 25;
+  right.forestNumber() = 1;
+  right.duration() = 4;
+  right.value() = 2000;
+
+  // Money: a private loan, a company loan, accounts and savings.
+  auto& privateLoan = b.addLoan("Privatkredit", nextId(b.world().loans), me, 1, 15000);
+  privateLoan.interestRate() = 60;
+  privateLoan.interestDue() = 90;
+  privateLoan.termRounds() = 12;
+  auto& firmLoan = b.addLoan("Investitionskredit", nextId(b.world().loans), company(companyId), 1, 40000);
+  firmLoan.interestRate() = 55;
+  firmLoan.interestDue() = 220;
+  firmLoan.termRounds() = 10;
+  firmLoan.elapsedRounds() = 2;
+  b.addCurrentAccount(company(companyId), 1, 60000).limit() = 25000;
+  auto& overdrawn = b.addCurrentAccount(company(companyId), bankId, -1200);
+  overdrawn.limit() = 5000;
+  overdrawn.overdraftRate() = 120;
+  overdrawn.rateB() = 20;
+  b.addSavingsAccount(nextId(b.world().savingsAccounts), me, 1, 12000).interestRate() = 250;
+  b.addSavingsAccount(nextId(b.world().savingsAccounts), company(companyId), bankId, 5000).interestRate() = 180;
+
+  // A trade of the company and the lines of its profit and loss statement.
+  auto& trade = b.world().trades.emplace_back();
+  trade.partyAId() = companyId;
+  trade.partyAKind() = 1;
+  trade.partyBId() = 1;
+  trade.partyBKind() = 1;
+  trade.itemId() = 1;
+  trade.itemKind() = static_cast<int32_t>(state::ItemKind::Shares);
+  trade.quantity() = 300;
+  trade.price() = 31;
+  trade.total() = 9300;
+  for (auto [line, amount, label] : {std::tuple{1, 18500, "Verkauf Bretter"},
+                                     {1, 6200, "Verkauf Holzkohle"},
+                                     {5, 7300, "Rohholz und Brennholz"},
+                                     {7, 4650, "Löhne"},
+                                     {8, 2100, "Abschreibung Maschinen"},
+                                     {15, 220, "Kreditzinsen"},
+                                     {20, 900, "Gewinnsteuer"}}) {
+    auto& l = b.world().profitLossLines.emplace_back();
+    l.ownerId() = companyId;
+    l.ownerKind() = 1;
+    l.lineNumber() = line;
+    l.amount() = amount;
+    l.label = label;
+  }
+  std::swap(b.world(), world);
+}
+
+}  // namespace
+
 int32_t addJoiningPlayer(state::GameState& world, const std::string& name) {
   int32_t id = 1;
   for (const auto& p : world.players) id = std::max(id, p.id() + 1);
@@ -318,6 +526,7 @@ int32_t addJoiningPlayer(state::GameState& world, const std::string& name) {
     account.bankId() = world.banks.front().id();
     account.balance() = 0;
     account.limit() = 10000;
+    equipJoiningPlayer(world, id, name);
   }
   return id;
 }

@@ -19,6 +19,8 @@ struct DemoGame {
 
 // Names of the demo games.
 inline constexpr std::string_view kDemoRunning = "Waldmark";            // running, a few rounds in
+// The round the running game is in: five evaluated rounds before it give the charts their lines.
+inline constexpr int32_t kDemoRunningRound = 6;
 inline constexpr std::string_view kDemoWaiting = "Neue Lichtung";       // waiting for players
 inline constexpr std::string_view kDemoInvitation = "Eichenhöhe";       // by invitation only
 // Running and open to everyone; its name holds an umlaut and "&", which its messages, folders and

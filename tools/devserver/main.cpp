@@ -4,9 +4,9 @@
 //       empty DIR (a DIR that already holds them is served as it is).
 //   ovrel-devserver --root DIR --next-round GAME
 //       moves GAME to its next round, publishes the new state packages and exits.
-//   ovrel-devserver --demo-state FILE
-//       writes the running demo game's world as the state file of its player "Greta Holz", to try
-//       the views (ovrelctl view) on a world that reads like a game.
+//   ovrel-devserver --demo-state FILE [NAME]
+//       writes the running demo game's world as the state file of a player NAME (default "Anna")
+//       who has just joined it, to try the views (ovrelctl view) on a world that reads like a game.
 #include <pthread.h>
 #include <signal.h>
 
@@ -33,7 +33,7 @@ using namespace ovrel::devserver;
 constexpr const char* kUsage =
     "usage: ovrel-devserver --root DIR [--port P] [--listen ADDRESS] [--demo]\n"
     "       ovrel-devserver --root DIR --next-round GAME\n"
-    "       ovrel-devserver --demo-state FILE\n";
+    "       ovrel-devserver --demo-state FILE [NAME]\n";
 
 struct Options {
   std::string root;
@@ -71,11 +71,12 @@ std::optional<Options> parse(int argc, char** argv) {
 
 }  // namespace
 
-int writeDemoState(const char* file) {
+int writeDemoState(const char* file, const std::string& name) {
   platform::SystemClock clock;
   for (auto& game : demoGames(clock.now())) {
     if (game.settings.name != kDemoRunning) continue;
-    game.world.playerName = "Greta Holz";
+    addJoiningPlayer(game.world, name);
+    game.world.playerName = name;
     if (platform::safeSave(file, devkit::writeState(game.world))) return 0;
     std::cerr << "ovrel-devserver: " << file << " kann nicht geschrieben werden\n";
     return 1;
@@ -84,7 +85,9 @@ int writeDemoState(const char* file) {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--demo-state") return writeDemoState(argv[2]);
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--demo-state") {
+    return writeDemoState(argv[2], argc == 4 ? argv[3] : "Anna");
+  }
   const auto options = parse(argc, argv);
   if (!options) {
     std::cerr << kUsage;
