@@ -173,19 +173,27 @@ OpenGameResult MainWindowModel::openGame(std::optional<size_t> row) {
   if (s_.signInLines.size() < 3 || s_.signInLines[2].empty()) return result;
   // The state file names the player by the name in the game, not by the key of the sign-in record.
   const std::string player = s_.userInfo.size() > 2 ? s_.userInfo[2] : std::string();
-  state::GameState loaded;
-  if (!state::loadState(s_.playerFolder(), g.name, g.round, player, loaded, s_.ui)) return result;
-  if (loaded.round != g.round) return result;  // no file could be read after all
-  s_.gameState = std::move(loaded);
+  result.window = GameWindowModel::open(s_, g.round, player);
   s_.messages = net::LoadMessages(s_.playerFolder(), g.name);
   listMessages();
+  if (!result.window) return result;
   result.opened = true;
   result.playerName = player;
   result.round = g.round;
-  result.report = "Würde das Spielfenster für Spieler " + player + ", Runde " + std::to_string(g.round) + " öffnen";
-  s_.log.LogAppend(result.report);
-  fillGameList();
+  s_.log.LogAppend("Spielfenster für Spieler " + player + ", Runde " + std::to_string(g.round) + " geöffnet");
   return result;
+}
+
+void MainWindowModel::gameWindowClosed(const CloseResult& result) {
+  if (result.sent && *result.sent == net::SendResult::Sent) {
+    s_.log.LogAppend("Spielzug " + std::to_string(s_.currentGame.round) + " von " + s_.currentGame.name + " abgeschickt");
+  }
+  fillGameList();
+  const std::string game = s_.currentGame.name;
+  if (!game.empty()) {
+    const fs::path turn = store::gameDir(s_.playerFolder(), game) / "Zug" / (std::to_string(s_.currentGame.round) + ".ovrtrn");
+    sendEnabled_ = s_.currentGame.status == 1 && platform::isFile(turn);
+  }
 }
 
 void MainWindowModel::sendTurn() {

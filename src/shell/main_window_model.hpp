@@ -11,6 +11,7 @@
 // Qt::PlainText labels, the window title), never as rich text or markup.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "net/game_list.hpp"
 #include "net/outgoing.hpp"
 #include "net/refresh.hpp"
+#include "shell/game_window_model.hpp"
 #include "shell/session.hpp"
 
 namespace ovrel::shell {
@@ -92,13 +94,12 @@ struct MessageRow {
 
 // What a double click on a game did.
 struct OpenGameResult {
-  // Every check passed and the round's state with its messages was loaded. The game window is not
-  // built yet: the window layer shows nothing more.
+  // Every check passed and the game window's model opened the round: the window runs it modally,
+  // then passes what closing did to gameWindowClosed().
   bool opened = false;
   std::string playerName;  // the player's name in the game
   int32_t round = 0;
-  // "Würde das Spielfenster für Spieler <name>, Runde <round> öffnen", when opened.
-  std::string report;
+  std::unique_ptr<GameWindowModel> window;
 };
 
 // The panel's tabs.
@@ -159,8 +160,12 @@ class MainWindowModel {
   void selectGame(std::optional<size_t> row);
   // A double click: selects as above, then opens the selected game: "Problem" boxes for a game not
   // started (stops), paused or ended (goes on), or without the state file of its current round
-  // (stops). With the state file and a sign-in record, loads the round's state and reports.
+  // (stops). With the state file and a sign-in record, opens the game window's model for the
+  // round (GameWindowModel::open: the player is the name in the game).
   OpenGameResult openGame(std::optional<size_t> row);
+  // After the game window closed: the game list shows the turn as stored (and "Abgeschickt" when
+  // it was sent) and the game's messages are listed again.
+  void gameWindowClosed(const CloseResult& result);
   // "Befehle senden": sends the turn of the selected game's current round and fills the list again;
   // without a selected game "Fehler" / "Keinen Spielzug gewählt".
   void sendTurn();

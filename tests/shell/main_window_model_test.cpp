@@ -169,9 +169,11 @@ TEST_F(MainWindowFixture, OpeningAGameChecksStatusStateFileAndSignIn) {
       EXPECT_EQ(r.playerName, "Anna");
       EXPECT_EQ(r.round, session.currentGame.round);
       EXPECT_EQ(session.gameState.round, r.round) << "the round's state is loaded";
-      EXPECT_EQ(r.report, "Würde das Spielfenster für Spieler Anna, Runde " + std::to_string(r.round) + " öffnen");
+      ASSERT_TRUE(r.window);
+      EXPECT_EQ(r.window->round(), r.round);
+      EXPECT_EQ(r.window->statusFields()[2], "Willkommen zu Spielzug " + std::to_string(r.round) + ", Anna");
     } else {
-      EXPECT_TRUE(r.report.empty());
+      EXPECT_FALSE(r.window);
     }
   }
 }

@@ -1,0 +1,462 @@
+#pragma once
+// The game window of one round, without any widget: opening the round (state, statistics, turn,
+// player, standing commands), the three status bar fields, the selected company or bank, every
+// list of the ten tabs, which button is enabled and how it is labelled, the direct actions and
+// prompts that add commands to the turn, the "Aktionen" tab, a new logo, and closing with storing
+// and sending the turn.
+//
+// The Qt window lays out the controls and, on every event, calls the matching function here; then
+// it redraws what changed: when version() has moved on, it reads list() again for the lists it
+// shows (lists are rebuilt lazily, so a tab that is not visible costs nothing), button() for every
+// button and statusFields(). Row indexes passed in are indexes into the rows of list() as last read.
+//
+// Names of records come from the server: the window shows every text here as plain text.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/turn_file.hpp"
+#include "shell/session.hpp"
+#include "state/game_state.hpp"
+#include "turn/command.hpp"
+#include "turn/state_index.hpp"
+#include "views/chart_series.hpp"
+#include "views/forest_views.hpp"
+#include "views/market_views.hpp"
+#include "views/statistics_lists.hpp"
+#include "views/view.hpp"
+
+namespace ovrel::shell {
+
+// The tabs in the order the window shows them.
+enum class GameTab { Privat = 0, Firmen, Wald, Arbeiter, Produktion, Forschung, Handel, Politik, Statistiken, Aktionen };
+inline constexpr std::array<std::string_view, 10> kGameTabNames = {
+    "Privat", "Firmen", "Wald", "Arbeiter", "Produktion", "Forschung", "Handel", "Politik", "Statistiken", "Aktionen"};
+
+// Window geometry and the widths of the status bar fields, in pixels.
+inline constexpr int kGameWindowWidth = 1024;
+inline constexpr int kGameWindowHeight = 788;
+inline constexpr std::array<int, 3> kGameStatusFieldWidths = {150, 150, 720};
+
+// Every list the window shows. The tab each belongs to is listTab().
+enum class GameList {
+  // Privat
+  PrivateAktiva,
+  PrivatePassiva,
+  PrivateAccounts,  // "Kontokorrent"; row id = bank id
+  PrivateShares,
+  PrivateSavings,  // row id = savings account id
+  PrivateLoans,    // row id = loan id
+  PrivateFunds,
+  // Firmen (the company lists show the selected company)
+  Companies,  // selecting a row selects that company
+  Warehouse,
+  CompanyBalance,
+  CompanyAccounts,
+  CompanyLoans,
+  CompanySavings,
+  CompanyShares,
+  CompanyFunds,
+  CompanyGroup,
+  // The "für Firma" selectors of Wald, Produktion, Forschung and Handel: choosing an entry selects
+  // that company.
+  ActingCompanies,
+  // Wald
+  Forests,
+  ForestOffers,
+  LoggingRights,
+  // Arbeiter (for the selected company)
+  Workers,     // selecting a row shows that worker in WorkerInfo
+  WorkerInfo,
+  JobMarket,   // several rows selectable
+  JobOffers,
+  // Produktion
+  Machines,
+  MachineMarket,
+  // Forschung
+  Research,
+  // Handel
+  GoodsTrade,  // selecting a row draws its price history (priceSeries)
+  ShareTrade,  // likewise
+  ItemKinds,   // the item kind filter of "Börsenhandel"; selecting a row filters Trades
+  Trades,
+  // Politik
+  Laws,
+  Initiatives,
+  // Aktionen
+  Commands,          // "Bereich" (description), "Detail" (the line); several rows selectable
+  StandingCommands,  // "Detail" (description), "Aktion" (the line); several rows selectable
+  // The two tool windows
+  Summary,           // "Zusammenfassung": the notices
+  ProfitLoss,        // "Gewinn- und Verlustrechnung" of the actor of status field 2
+  ProfitLossDetail,  // the lines of the ProfitLoss row selected
+};
+inline constexpr size_t kGameListCount = static_cast<size_t>(GameList::ProfitLossDetail) + 1;
+// The tab a list lies on; the tool window lists (Summary, ProfitLoss, ProfitLossDetail) give
+// nothing.
+std::optional<GameTab> listTab(GameList list);
+
+// Every button of the window.
+enum class GameButton {
+  // Privat
+  PrivateOpenAccount,   // "Eröffnen"
+  PrivateCloseAccount,  // "Kündigen"
+  PrivateLimit,         // "Limite"
+  PrivateBuyShares,     // "Aktien kaufen"
+  PrivateNewShares,     // "Junge Aktien"
+  PrivateSellShares,    // "Aktien verkaufen"
+  PrivateWithdraw,      // "Geld abheben"
+  PrivateSave,          // "Geld sparen"
+  PrivateRepay,         // "Kredit tilgen"
+  PrivateTakeCredit,    // "Kredit aufnehmen"
+  PrivateBuyFund,       // "Fond kaufen" (always disabled)
+  PrivateSellFund,      // "Fond verkaufen" (always disabled)
+  FoundCompany,         // "Firma gründen" (beside the tabs)
+  FoundBank,            // "Bank gründen"
+  NewLogo,              // "Neues Logo"
+  EndWithoutSend,       // "Ende ohne senden"
+  EndWithSend,          // "Ende mit senden"
+  // Firmen
+  SellGoods,             // "Waren verkaufen"
+  BuyGoods,              // "Waren kaufen"
+  IssueShares,           // "Aktien ausgeben"
+  Dividend,              // "Dividende"
+  CeoVote,               // "CEO wählen"
+  CeoWage,               // "CEO-Lohn"
+  CompanyFoundBank,      // "Bank gründen"
+  CompanyFoundCompany,   // "Firma gründen"
+  Bankruptcy,            // "Konkurs anmelden"
+  StorageCmd,            // "Cmd"
+  CompanyOpenAccount,    // "Eröffnen"
+  CompanyCloseAccount,   // "Kündigen"
+  CompanyLimit,          // "Limite ändern"
+  CompanyRepay,          // "Kredit tilgen"
+  CompanyTakeCredit,     // "Kredit aufnehmen"
+  CompanyWithdraw,       // "Geld abheben"
+  CompanySave,           // "Geld sparen"
+  CompanySellShares,     // "Aktien verkaufen" (inner tab "Aktien": disabled)
+  CompanyBuyShares,      // "Aktien kaufen" (disabled)
+  CompanySellFund,       // "Fond verkaufen" (inner tab "Fonds": disabled)
+  CompanyBuyFund,        // "Fond kaufen" (disabled)
+  // Wald
+  Tend,             // "Pflege (500)"
+  Afforest,         // "Aufforstung (500)"
+  OfferForest,      // "Wald anbieten"
+  BidForest,        // "auf Wald bieten"
+  BidRights,        // "bieten"
+  WithdrawRights,   // "zurückziehen"
+  LogForest,        // "Wald abholzen"
+  // Arbeiter
+  Train,          // "Ausbilden"
+  Dismiss,        // "Kündigen"
+  ChangeWage,     // "Lohn verändern"
+  AssignWork,     // "Arbeit zuweisen"
+  Hire,           // "Einstellen"
+  OfferJob,       // "Stelle anbieten" (no command: disabled)
+  DeleteJobOffer, // "Angebot löschen" (no command: disabled)
+  // Produktion
+  OfferMachine,    // "Anbieten"
+  SetUpMachine,    // "Einstellungen"
+  Produce,         // "Produzieren"
+  Repair,          // "Reparatur (" + MoneyText(cost) + ")" or "Reparatur"
+  AssignWorkers,   // "Arbeiter zuweisen" (it has no action: disabled)
+  MachineInfo,     // "Info"
+  MarketBid,       // "Bieten"
+  MarketWithdraw,  // "zurückziehen"
+  // Forschung
+  Invest,  // "Investieren"
+  // Handel
+  GoodsSell,   // "Verkaufen"
+  GoodsBuy,    // "Kaufen"
+  SharesSell,  // "Verkaufen"
+  SharesBuy,   // "Kaufen"
+  // Politik
+  Initiative,  // "Initiative"
+  Vote,        // "Stimme abgeben"
+  // Aktionen
+  Subscribe,       // "Abonnieren"
+  DeleteCommands,  // "Löschen" under the command list
+  DeleteStanding,  // "Löschen" under "regelmässige Befehle"
+};
+inline constexpr size_t kGameButtonCount = static_cast<size_t>(GameButton::DeleteStanding) + 1;
+
+struct ButtonState {
+  std::string label;
+  bool enabled = false;
+  std::string toolTip;  // "" for none
+};
+
+// The dialogs of later work that some buttons open. Until the window has a dialog, the buttons
+// that open it are disabled; once it has, they follow their own rule and the action returns the
+// dialog to open (see dialogFor()).
+enum class GameDialog {
+  None,
+  Trading,         // shares, new shares, goods, forests, logging rights
+  Founding,        // company or bank
+  ShareIssue,
+  DividendDialog,
+  BankruptcyDialog,
+  Credit,
+  Saving,
+  WorkerAssignment,
+  Training,
+  MachineSetUp,
+  LoggingSetUp,
+  Law,             // the law dialog ("Initiative", "Stimme abgeben")
+  CeoVoteDialog,
+};
+inline constexpr size_t kGameDialogCount = static_cast<size_t>(GameDialog::CeoVoteDialog) + 1;
+
+// A list-choice dialog with a heading and two column captions (the bank choice, the logging
+// machine choice, the new logo's owner). The rows are filled by the model.
+struct ListChoice {
+  std::string title;
+  std::string heading;
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+};
+// Shows the choice; the index of the chosen row, nothing when closed without one.
+using ListChoiceFn = std::function<std::optional<size_t>(const ListChoice&)>;
+// The plain form over the Ui port: the cells of a row joined by "  ", the heading as the prompt.
+std::optional<size_t> chooseWithUi(platform::Ui& ui, const ListChoice& choice);
+
+// What closing did, for the main window.
+struct CloseResult {
+  // The window closes. False only when the turn could not be stored and the user chose to keep the
+  // window open rather than lose the turn.
+  bool closeWindow = false;
+  bool turnStored = false;       // the turn file was written (or, for an empty turn, removed)
+  bool standingStored = false;   // "AboCmds.txt" was rewritten
+  bool sendRequested = false;    // "Ende mit senden"
+  std::optional<net::SendResult> sent;  // what sending did, when it was requested
+  size_t commands = 0;           // the commands of the stored turn
+};
+
+// The machine bits of the "Statistiken" chart options, as the drawing takes them.
+inline constexpr int kChartGridX = 1, kChartGridY = 2, kChartScaleX = 4, kChartScaleY = 8, kChartLegend = 16;
+inline constexpr std::array<std::string_view, 6> kChartKinds = {
+    "Liniendiagramm", "LinienPunkte-Diagramm", "Punktediagramm", "Histogramm", "Balkendiagramm", "Kuchendiagramm"};
+
+class GameWindowModel {
+ public:
+  // Opens round `round` of the session's current game for the player named `playerName` (the name
+  // in the game) in this order: the state file (player variant; the loader's messages through the
+  // Ui), the statistics (the round added when the file's last round is older), the stored turn, the
+  // player (the first one of that name), the standing commands copied into an empty turn in file
+  // order. Nothing when the state cannot be loaded (what the loader shows is shown) or the player
+  // is not in it ("Fehler" / "Konnte den Spieler <name> nicht finden"). The round's world becomes
+  // the session's GameState; the model must not outlive the session.
+  static std::unique_ptr<GameWindowModel> open(Session& session, int32_t round, const std::string& playerName);
+
+  GameWindowModel(const GameWindowModel&) = delete;
+  GameWindowModel& operator=(const GameWindowModel&) = delete;
+
+  // ---- window
+  // program title + " - Spielzug " + round + " - " + game name.
+  [[nodiscard]] std::string title() const;
+  [[nodiscard]] int32_t round() const { return round_; }
+  [[nodiscard]] const std::string& game() const { return game_; }
+  [[nodiscard]] const state::Player& player() const { return *player_; }
+  [[nodiscard]] const state::GameState& state() const { return state_; }
+  [[nodiscard]] const turn::Turn& turn() const { return turn_; }
+  [[nodiscard]] const turn::StandingCommands& standingCommands() const { return standing_; }
+  [[nodiscard]] const views::Statistics& statistics() const { return statistics_; }
+  [[nodiscard]] const views::ViewContext& context() const { return ctx_; }
+  [[nodiscard]] bool sendFlag() const { return sendFlag_; }
+
+  // Field 1 "Anz. Befehle: " + commands; field 2 name + ": " + MoneyText(cash) of the selected
+  // company, else the selected bank, else the player; field 3 the last message.
+  [[nodiscard]] std::array<std::string, 3> statusFields() const;
+
+  // Goes up whenever any list, button or status field may have changed.
+  [[nodiscard]] uint64_t version() const { return version_; }
+
+  // The tab shown (the summary's "Je Panel" notices and the help page follow it).
+  void showTab(GameTab tab);
+  [[nodiscard]] GameTab tab() const { return tab_; }
+  // The help page of the shown tab.
+  [[nodiscard]] int helpPage() const { return static_cast<int>(tab_); }
+
+  // The dialogs the window can open (see GameDialog); none at first.
+  void setDialogAvailable(GameDialog dialog, bool available);
+  // The list dialog with columns; by default chooseWithUi over the session's Ui.
+  void setListChoice(ListChoiceFn choose) { listChoice_ = std::move(choose); }
+
+  // ---- selection of the acting participant
+  // Selects a company (the bank is cleared), a bank (the company is cleared), or nobody (0 / 0).
+  // Status field 3: "Firma ausgewählt: " + name, "Bank ausgewählt: " + name, or "Spieler".
+  void selectCompany(int32_t companyId);
+  void selectBank(int32_t bankId);
+  void clearSelection();
+  [[nodiscard]] int32_t selectedCompany() const { return ctx_.selectedCompany; }
+  [[nodiscard]] int32_t selectedBank() const { return ctx_.selectedBank; }
+  // The selected company when the player acts for it, else 0: the actor of the company actions
+  // (storage, CEO wage, workers, machines, research, the company's finance tabs).
+  [[nodiscard]] int32_t actingCompany() const;
+  // The actor of forest work and of the profit and loss window: the acting company, else the
+  // selected bank the player acts for, else the player.
+  [[nodiscard]] state::OwnerRef actor() const;
+
+  // ---- lists
+  // The list as it is now, built on first use after a change.
+  const views::View& list(GameList list);
+  // The rows of a list the user selected (for lists with one selection, the last index counts; an
+  // empty vector clears it). Selecting on Companies, ActingCompanies, Workers, ProfitLoss,
+  // ItemKinds, GoodsTrade and ShareTrade has the effects named at GameList.
+  void selectRows(GameList list, const std::vector<size_t>& rows);
+  // The selected rows of the list as it is now (a selection is kept by row id through a rebuild;
+  // the selections of Commands and StandingCommands end with every change of their list).
+  [[nodiscard]] std::vector<size_t> selectedRows(GameList list);
+
+  // Filters. Captions as the window shows them (see the views' caption tables).
+  void setOnlyOwnCompanies(bool onlyOwn);                      // "nur eigene"
+  void setForestFilter(views::ForestFilter filter);            // preset "Alles"
+  void setRightsFilter(views::RightsFilter filter);            // preset neither option
+  void setMarketChoice(views::MarketChoice choice);            // "Maschinen" / "Computer"
+  void setOwnMarketOffers(bool own);                           // "Eigene Angebote"
+  void setNoticeMode(views::NoticeMode mode);                  // preset "Alle"
+
+  // ---- buttons
+  [[nodiscard]] ButtonState button(GameButton b);
+  // The dialog a button opens once it is available (GameDialog::None for direct actions).
+  static GameDialog dialogFor(GameButton b);
+
+  // ---- direct actions and prompts. Each checks its button's rule first and does nothing when the
+  // button is disabled (except produce(), which says "Keine Maschine ausgewählt").
+  // Privat and the inner finance tabs of Firmen (company = false: the player acts, kind 0; true:
+  // the acting company, kind 1).
+  void openAccount(bool company);      // "Eröffnen": the bank choice, "Fi;KKF"
+  void closeAccount(bool company);     // "Kündigen": "Fi;KKK"
+  void changeLimit(bool company);      // "Limite" / "Limite ändern": "Fi;KKL"
+  void repayLoan(bool company);        // "Kredit tilgen": "Fi;KT"
+  void withdrawSavings(bool company);  // "Geld abheben": "Fi;GE"
+  // Firmen
+  // The change field of "Lagerkapazität" (held within -100..100); its text is storageTexts().
+  void setStorageChange(int32_t change);
+  [[nodiscard]] int32_t storageChange() const { return storageChange_; }
+  // "Lager (neu): " + (warehouses + change) of the selected company.
+  [[nodiscard]] std::string storageNewText() const;
+  void storageCommand();  // "Cmd": "Au;LB" / "Au;LA"
+  void ceoWage();         // "CEO-Lohn": "Au;CL" / "Au;CLW"
+  // Wald
+  void tendForest();      // "Pflege (500)": "Wa;F" mode 1
+  void afforestForest();  // "Aufforstung (500)": "Wa;F" mode 0
+  void withdrawRights();  // "zurückziehen": "Ha;HZ"
+  void logForest();       // "Wald abholzen": machine choice, "Pr;MD"
+  // Arbeiter
+  void dismissWorker();   // "Kündigen": "Ar;K"
+  void changeWage();      // "Lohn verändern": "Ar;LV"
+  void hireWorkers();     // "Einstellen": "Ar;AE" per selected worker
+  // Produktion
+  void offerMachine();    // "Anbieten": "Ha;MV"
+  void produce();         // "Produzieren": "Pr;Pr"
+  void repairMachine();   // "Reparatur": "Pr;Mr"
+  void bidForMachine();   // machine market "Bieten": "Ha;MK"
+  void withdrawMachineOffer();  // machine market "zurückziehen": "Ha;MZ"
+  // Forschung
+  void invest();          // "Investieren": "Fo;I"
+  // Aktionen
+  void subscribeCommands();      // "Abonnieren"
+  void deleteCommands();         // "Löschen"
+  void deleteStandingCommands(); // "Löschen" under "regelmässige Befehle"
+  // "Neues Logo": the file chooser, the 16 × 16 check, the owner choice, "<kind>-<id>.ico" in the
+  // game's folder (an icon file holding the PNG), and the logo in memory replaced.
+  void newLogo();
+
+  // ---- information and tool windows; each logs what it shows
+  // "Info" on "Produktion": the selected machine's window (nothing without one). Logs its title.
+  std::optional<views::View> machineInfoWindow();
+  // A double click on a row of Companies: that company's window. Logs its title.
+  std::optional<views::View> companyInfoWindow(size_t row);
+  // Tool bar buttons: open or close; true when the window is open afterwards. Opening logs
+  // "Zeige die Zusammenfassung" / "Zeige die Gewinn- und Verlustrechnung".
+  bool toggleSummary();
+  bool toggleProfitLoss();
+  [[nodiscard]] bool summaryOpen() const { return summaryOpen_; }
+  [[nodiscard]] bool profitLossOpen() const { return profitLossOpen_; }
+
+  // ---- charts
+  // "Statistiken": the series code of the tree item selected (0: none), the chart kind (index into
+  // kChartKinds) and the option bits; initially "Liniendiagramm" with grid X, grid Y and scaling X.
+  void setChartCode(int code);
+  void setChartKind(int kind);
+  void setChartOptions(int bits);
+  [[nodiscard]] int chartCode() const { return chartCode_; }
+  [[nodiscard]] int chartKind() const { return chartKind_; }
+  [[nodiscard]] int chartOptions() const { return chartOptions_; }
+  [[nodiscard]] std::vector<views::Series> chartSeries() const;
+  // "Handel": the price history of the goods or share row selected last (nothing before).
+  [[nodiscard]] std::optional<views::Series> priceSeries() const;
+
+  // ---- closing
+  // The close box and "Ende ohne senden" (send false), "Ende mit senden" (true: the send flag is
+  // set first): stores the turn (an empty turn removes the file), rewrites the standing commands,
+  // then sends the stored turn when the flag is on. When the turn cannot be stored nothing is sent,
+  // and a yes/no box asks whether to close all the same (the commands would be lost).
+  CloseResult close(bool send);
+
+ private:
+  GameWindowModel(Session& session, int32_t round);
+  void changed();  // views, buttons and status may differ now
+  void addCommand(int32_t actorId, int32_t actorKind, const std::string& line);
+  void setStatus(std::string text);
+  [[nodiscard]] std::optional<int64_t> selectedId(GameList list);
+  [[nodiscard]] std::vector<int64_t> selectedIds(GameList list);
+  [[nodiscard]] bool enabledRule(GameButton b);
+  [[nodiscard]] const state::Machine* selectedMachine();
+  [[nodiscard]] const state::Worker* selectedWorker();
+  [[nodiscard]] const state::MarketOffer* selectedMarketOffer();
+  [[nodiscard]] const state::MarketOffer* rightsOfferOfSelection();
+  [[nodiscard]] std::vector<const state::Machine*> sawingMachines() const;
+  [[nodiscard]] std::vector<const state::Bank*> banksToOpenWith(state::OwnerRef owner) const;
+  [[nodiscard]] const state::CurrentAccount* selectedAccount(bool company);
+  [[nodiscard]] std::optional<views::View> buildList(GameList list);
+  void forestWork(int mode);
+  [[nodiscard]] std::optional<std::string> askNumber(std::string_view title, std::string_view prompt,
+                                                     std::string_view initial);
+
+  Session& s_;
+  std::string game_;
+  int32_t round_ = 0;
+  state::GameState& state_;
+  std::unique_ptr<turn::StateIndex> index_;
+  views::ViewContext ctx_;
+  const state::Player* player_ = nullptr;
+  turn::Turn turn_;
+  turn::StandingCommands standing_;
+  views::Statistics statistics_;
+  bool sendFlag_ = false;
+  std::string message_;
+  uint64_t version_ = 0;
+  GameTab tab_ = GameTab::Privat;
+  std::array<bool, kGameDialogCount> dialogs_{};
+  ListChoiceFn listChoice_;
+
+  std::array<std::optional<views::View>, kGameListCount> cache_;
+  std::array<std::vector<int64_t>, kGameListCount> selection_;  // ids (positions + 1 for Commands/Standing)
+
+  bool onlyOwnCompanies_ = false;
+  views::ForestFilter forestFilter_ = views::ForestFilter::All;
+  views::RightsFilter rightsFilter_ = views::RightsFilter::All;
+  views::MarketChoice marketChoice_ = views::MarketChoice::Machines;
+  bool ownMarketOffers_ = false;
+  views::NoticeMode noticeMode_ = views::NoticeMode::All;
+  int32_t itemKind_ = views::kAllItemKinds;
+  int32_t storageChange_ = 0;
+  int32_t shownWorker_ = 0;
+  int32_t profitLossLine_ = 0;
+  std::optional<std::pair<GameList, int64_t>> priceOf_;
+  bool summaryOpen_ = false;
+  bool profitLossOpen_ = false;
+  int chartCode_ = 0;
+  int chartKind_ = 0;
+  int chartOptions_ = kChartGridX | kChartGridY | kChartScaleX;
+};
+
+}  // namespace ovrel::shell
