@@ -5,6 +5,7 @@
 #include "platform/files.hpp"
 #include "devkit/settings_writer.hpp"
 #include "devkit/state_writer.hpp"
+#include "net/statistics.hpp"
 #include "state/state_loader.hpp"
 #include "store/sign_in.hpp"
 #include "support/scripted_ui.hpp"
@@ -40,7 +41,10 @@ struct MainWindowFixture : ::testing::Test {
     ASSERT_TRUE(devkit::writeGameSettings(base, g));
     const fs::path game = base / "Spiele" / name;
     if (turnFile) writeFile(game / "Zug" / (std::to_string(round) + ".ovrtrn"), "");
-    if (stateFile) writeFile(game / "Spielstand" / state::stateFileName(round), devkit::writeState(devkit::richWorld(round, "Anna")));
+    if (stateFile) {
+      writeFile(game / "Spielstand" / state::stateFileName(round), devkit::writeState(devkit::richWorld(round, "Anna")));
+      writeFile(game / "Stat.ovrStt", net::serializeStatistics({name, round - 1, "Anna", {}}));
+    }
     if (signInRecord) {
       ASSERT_TRUE(store::WriteSignInRecord(base, name, {"Anna", "Adler", "KEY123"}));
     }
