@@ -21,6 +21,18 @@ void ViewTableModel::setRows(std::vector<views::Row> rows) {
   endResetModel();
 }
 
+bool ViewTableModel::setView(const views::View& view) {
+  QStringList headers;
+  for (const auto& c : view.columns) headers << qs(c);
+  const bool sameHeaders = headers.isEmpty() || headers == headers_;
+  if (sameHeaders && view.rows == rows_) return false;
+  beginResetModel();
+  if (!sameHeaders) headers_ = headers;
+  rows_ = view.rows;
+  endResetModel();
+  return true;
+}
+
 int64_t ViewTableModel::idAt(int row) const {
   return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(row)].id : 0;
 }

@@ -18,6 +18,9 @@ class ViewTableModel : public QAbstractTableModel {
       : QAbstractTableModel(parent), headers_(std::move(headers)), icons_(icons) {}
 
   void setRows(std::vector<views::Row> rows);
+  // The view's rows, and its column captions when they differ from the headers shown. False when
+  // nothing changed (the list keeps its scroll position and selection).
+  bool setView(const views::View& view);
   [[nodiscard]] const std::vector<views::Row>& rows() const { return rows_; }
   // The row's item value, or 0 for a row that does not exist.
   [[nodiscard]] int64_t idAt(int row) const;

@@ -1,0 +1,113 @@
+#pragma once
+// The game window: the world of one round in ten tabs, the turn's direct actions, the charts, and
+// closing with storing and sending. Thin over shell::GameWindowModel: it lays out the controls,
+// forwards every event to the model and redraws what the model says (lists, buttons, status bar).
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "gui/chart_panel.hpp"
+#include "gui/icons.hpp"
+#include "gui/view_model.hpp"
+#include "shell/game_window_model.hpp"
+
+class QComboBox;
+class QListWidget;
+class QSpinBox;
+class QTreeWidget;
+
+namespace ovrel::gui {
+
+class ProfitLossWindow;
+class SummaryWindow;
+
+class GameWindow : public QDialog {
+ public:
+  GameWindow(shell::GameWindowModel& model, std::filesystem::path dataFolder, QWidget* parent = nullptr);
+  ~GameWindow() override;
+
+  // What closing did (valid once the window has closed).
+  [[nodiscard]] const shell::CloseResult& result() const { return result_; }
+
+  // For tests: the tab widget, a list by its model name, a button by its model name.
+  QTabWidget* tabs() const { return tabs_; }
+  ListView* listOf(shell::GameList list) const;
+  QPushButton* buttonOf(shell::GameButton button) const;
+  ChartPanel* statisticsChart() const { return chart_; }
+  QLabel* statusField(int i) const { return status_[static_cast<size_t>(i)]; }
+  // Redraws whatever changed in the model (called after every event; public for tests).
+  void refresh();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // One list of the model shown in a list view on a tab (tab -1: a tool window).
+  struct BoundList {
+    shell::GameList id;
+    ListView* view;
+    int tab;
+    uint64_t shown = ~uint64_t{0};  // the model's version last drawn
+  };
+
+  QWidget* buildPrivat();
+  QWidget* buildFirmen();
+  QWidget* buildWald();
+  QWidget* buildArbeiter();
+  QWidget* buildProduktion();
+  QWidget* buildForschung();
+  QWidget* buildHandel();
+  QWidget* buildPolitik();
+  QWidget* buildStatistiken();
+  QWidget* buildAktionen();
+  QWidget* sideButtons();
+
+  // A list view bound to a model list; `multi` allows several selected rows.
+  ListView* list(shell::GameList id, int tab, const std::vector<int>& widths, bool multi = false);
+  // A button bound to a model button; `action` runs on a click, then the window redraws.
+  QPushButton* button(shell::GameButton id, std::function<void()> action);
+  // The "für Firma" selector of a tab.
+  QComboBox* companySelector();
+  // Runs an event's work, then redraws.
+  void act(const std::function<void()>& work);
+  void refreshList(BoundList& bound);
+  void fillSelectors();
+  void drawStatistics();
+  void drawPrice();
+  void showInfo(const std::optional<views::View>& view);
+  void finish(bool send);
+
+  shell::GameWindowModel& model_;
+  std::filesystem::path dataFolder_;
+  Icons icons_;
+  QTabWidget* tabs_ = nullptr;
+  std::array<QLabel*, 3> status_{};
+  std::vector<BoundList> lists_;
+  std::vector<std::pair<shell::GameButton, QPushButton*>> buttons_;
+  std::vector<QComboBox*> selectors_;
+  // Texts that views set beside their lists.
+  std::vector<std::pair<QLabel*, std::function<std::string()>>> texts_;
+  QSpinBox* storageChange_ = nullptr;
+  ChartPanel* chart_ = nullptr;
+  QListWidget* legend_ = nullptr;
+  ChartPanel* goodsChart_ = nullptr;
+  ChartPanel* shareChart_ = nullptr;
+  shell::GameList lastPriceList_ = shell::GameList::GoodsTrade;
+  SummaryWindow* summary_ = nullptr;
+  ProfitLossWindow* profitLoss_ = nullptr;
+  bool updating_ = false;
+  bool closing_ = false;
+  uint64_t shownVersion_ = ~uint64_t{0};
+  shell::CloseResult result_;
+};
+
+// Opens the game window over `parent` for a model the main window opened, runs it modally and
+// returns what closing did.
+shell::CloseResult runGameWindow(shell::GameWindowModel& model, QWidget* parent);
+
+}  // namespace ovrel::gui

@@ -1,0 +1,24 @@
+#include "gui/info_window.hpp"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/view_model.hpp"
+
+namespace ovrel::gui {
+
+InfoWindow::InfoWindow(const views::View& view, Icons* icons, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(view.texts.empty() ? QString() : QString::fromStdString(view.texts.front()));
+  resize(350, 610);
+  auto* layout = new QVBoxLayout(this);
+  auto* list = new ListView(new ViewTableModel({"Information", ""}, icons), {120, 210});
+  list->rowModel()->setView(view);
+  layout->addWidget(list);
+  auto* ok = new QPushButton("OK");
+  ok->setFixedWidth(70);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+}
+
+}  // namespace ovrel::gui
