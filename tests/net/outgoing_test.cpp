@@ -210,9 +210,19 @@ TEST_F(OutgoingTest, ComposedMessages) {
   server.answer(kAnswer);
   EXPECT_FALSE(net::SendComposedMessage(ex, {"Wald", {"Admin", "Bob"}, std::nullopt, "x", "y"}));
   EXPECT_EQ(server.requests().size(), 5u);
-  EXPECT_FALSE(net::SendComposedMessage(ex, {"Forst", {"Admin"}, std::nullopt, "x", "y"}));
   EXPECT_FALSE(net::SendComposedMessage(ex, {"Wald", {}, std::nullopt, "x", "y"}));
   EXPECT_EQ(server.requests().size(), 5u);
+
+  // Without a game, or for a game without a player key, a box says why nothing was sent.
+  ui.shown.clear();
+  EXPECT_FALSE(net::SendComposedMessage(ex, {"", {"Admin"}, "Admin", "x", "y"}));
+  EXPECT_FALSE(net::SendComposedMessage(ex, {"Forst", {"Admin"}, std::nullopt, "x", "y"}));
+  EXPECT_EQ(server.requests().size(), 5u);
+  EXPECT_EQ(ui.messagesTitled("Fehler"),
+            (std::vector<std::string>{
+                "Es wurde noch kein Spiel gewählt.\nBitte wählen Sie ein Spiel aus der Liste, um eine Nachricht zu senden.",
+                "Für das Spiel Forst gibt es noch keinen Spielerschlüssel.\nNachrichten können erst gesendet werden, wenn "
+                "der Server die Anmeldung bestätigt hat."}));
 }
 
 TEST_F(OutgoingTest, SendingATurnCountsOnlyAnsweredUploads) {

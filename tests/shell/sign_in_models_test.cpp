@@ -379,10 +379,15 @@ TEST(Services, ControlsFollowTheSelectionAndTheCheckBox) {
   d.setReminder(true);  // disabled: nothing happens
   EXPECT_FALSE(d.reminder());
 
+  EXPECT_FALSE(d.hoursEnabled());
   d.select(0);
   EXPECT_EQ(d.game().name, "Wald");
   EXPECT_TRUE(d.gameControlsEnabled());
-  EXPECT_FALSE(d.hoursEnabled());
+  EXPECT_TRUE(d.hoursEnabled());  // selecting enables the spin field too
+  d.setReminder(true);
+  EXPECT_TRUE(d.hoursEnabled());
+  d.setReminder(false);
+  EXPECT_FALSE(d.hoursEnabled());  // the check box switches it from then on
   d.setReminder(true);
   EXPECT_TRUE(d.hoursEnabled());
   d.setHours(100);
@@ -390,10 +395,14 @@ TEST(Services, ControlsFollowTheSelectionAndTheCheckBox) {
   d.setHours(0);
   EXPECT_EQ(d.hours(), 1);
   d.setHours(12);
-  // Selecting again resets the check box and the hours.
+  // Selecting again resets the check box and the hours; no selection disables everything.
   d.select(0);
   EXPECT_FALSE(d.reminder());
   EXPECT_EQ(d.hours(), 1);
+  d.select(std::nullopt);
+  EXPECT_FALSE(d.gameControlsEnabled());
+  EXPECT_FALSE(d.hoursEnabled());
+  d.select(0);
 
   const net::ComposedMessage general = d.generalAdminMessage();
   EXPECT_EQ(general.game, "Haupt");
