@@ -93,6 +93,18 @@ class OutgoingTest : public ::testing::Test {
     return out;
   }
   std::vector<std::string> boxes() { return ui.messagesTitled("Ovrel - Client"); }
+  // A turn of one command stored for round 7 of "Wald".
+  turn::Turn storeTurn() {
+    turn::Turn t;
+    t.commands = {{"Fo;I;3;0;1;900", 3, 1, 1}};
+    EXPECT_TRUE(net::StoreTurn(base, "Wald", 7, t));
+    return t;
+  }
+  int32_t counter() {
+    turn::Turn stored;
+    net::LoadTurn(base, "Wald", 7, stored, nullptr);
+    return stored.sendCounter;
+  }
 
   TempDir dir;
   fs::path base = dir / "Spieler";
@@ -227,14 +239,7 @@ TEST_F(OutgoingTest, ComposedMessages) {
 
 TEST_F(OutgoingTest, SendingATurnCountsOnlyAnsweredUploads) {
   join("Wald");
-  turn::Turn t;
-  t.commands = {{"Fo;I;3;0;1;900", 3, 1, 1}};
-  ASSERT_TRUE(net::StoreTurn(base, "Wald", 7, t));
-  const auto counter = [&] {
-    turn::Turn stored;
-    net::LoadTurn(base, "Wald", 7, stored, nullptr);
-    return stored.sendCounter;
-  };
+  const turn::Turn t = storeTurn();
 
   server.answer(kAnswer);
   EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::Sent);
@@ -262,14 +267,7 @@ TEST_F(OutgoingTest, RefusedUploadsAreReportedAndNeverCountAsSent) {
            "\r\n\r\n" + body;
   };
   join("Wald");
-  turn::Turn t;
-  t.commands = {{"Fo;I;3;0;1;900", 3, 1, 1}};
-  ASSERT_TRUE(net::StoreTurn(base, "Wald", 7, t));
-  const auto counter = [&] {
-    turn::Turn stored;
-    net::LoadTurn(base, "Wald", 7, stored, nullptr);
-    return stored.sendCounter;
-  };
+  const turn::Turn t = storeTurn();
 
   // A turn: a refusal code behind a 200, and an error status.
   server.answer(refusal("200 OK", "172"));
