@@ -62,7 +62,8 @@ std::string printable(std::string_view text, size_t maxBytes) {
 std::optional<int64_t> parseDecimal(std::string_view text, int64_t min, int64_t max, Sign sign) {
   size_t i = 0;
   bool negative = false;
-  if (sign == Sign::Allowed && i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (sign == Sign::Allowed && i < text.size() && (text[i] == '+' || text[i] == '-'))
+    negative = text[i++] == '-';
   const size_t digits = i;
   const uint64_t magnitude = accumulate(text, i, kMagnitudeLimit);
   if (i == digits || i != text.size()) return std::nullopt;

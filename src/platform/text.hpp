@@ -23,7 +23,8 @@ enum class Sign { Allowed, None };
 // A text that is exactly one decimal number: an optional "+" or "-" (when signs are allowed), then
 // one digit or more, nothing else (no blanks). Nothing when it is not one, or its value lies
 // outside [min, max].
-std::optional<int64_t> parseDecimal(std::string_view text, int64_t min, int64_t max, Sign sign = Sign::Allowed);
+std::optional<int64_t> parseDecimal(std::string_view text, int64_t min, int64_t max,
+                                    Sign sign = Sign::Allowed);
 
 // The number at the start of text as C's "%d" and BASIC's Val() read it: white space (blank, tab,
 // CR, LF, VT, FF) skipped, an optional sign, then as many digits as follow. A value beyond

@@ -48,10 +48,11 @@ class ExchangeFixture : public ::testing::Test {
 
   // A joined game: its folders, its settings as "Setting/<number>.ovrset" (the round's number
   // unless given) and the sign-in record of Anna Berg with the key.
-  void join(const store::Game& game, const std::string& key, std::optional<int32_t> settingsNumber = std::nullopt) {
+  void join(const store::Game& game, const std::string& key,
+            std::optional<int32_t> settingsNumber = std::nullopt) {
     ASSERT_TRUE(store::EnsureGameDirectories(base, game.name, ui));
-    ASSERT_TRUE(devkit::writeSettingsFileTo(store::settingsFilePath(base, game.name, settingsNumber.value_or(game.round)),
-                                            game));
+    ASSERT_TRUE(devkit::writeSettingsFileTo(
+        store::settingsFilePath(base, game.name, settingsNumber.value_or(game.round)), game));
     ASSERT_TRUE(store::WriteSignInRecord(base, game.name, {"Anna", "Berg", key}));
   }
 
@@ -59,8 +60,9 @@ class ExchangeFixture : public ::testing::Test {
   std::vector<std::string> logLines() {
     const size_t stamp = platform::formatDate(clock.now(), "%yyyy.%mm.%dd - %hh:%ii: ").size();
     std::vector<std::string> out;
-    platform::forEachLine(readFile(base / "Ovrel.log"),
-                          [&](std::string_view line) { out.push_back(platform::cp1252ToUtf8(line.substr(stamp))); });
+    platform::forEachLine(readFile(base / "Ovrel.log"), [&](std::string_view line) {
+      out.push_back(platform::cp1252ToUtf8(line.substr(stamp)));
+    });
     return out;
   }
   bool logged(std::string_view text) {
