@@ -96,6 +96,14 @@ MainWindow::MainWindow(shell::Session& session, shell::MainWindowModel& model, Q
     model_.showTab(static_cast<shell::Tab>(index));
     render();
   });
+  // Ctrl+Tab, the mouse wheel over the tabs and the keyboard switch tabs without a click: the
+  // model follows the tab shown, or the next render would switch back (and F1 would open the
+  // other tab's page).
+  connect(panel_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (rendering_ || index < 0 || static_cast<shell::Tab>(index) == model_.tab()) return;
+    model_.showTab(static_cast<shell::Tab>(index));
+    render();
+  });
   render();
 }
 

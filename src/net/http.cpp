@@ -11,6 +11,7 @@
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
 #include "platform/tcp.hpp"
+#include "platform/text.hpp"
 
 namespace ovrel::net {
 
@@ -30,13 +31,9 @@ std::optional<ServerAddress> parseServerAddress(std::string_view text) {
     a.host = std::string(text);
   } else {
     a.host = std::string(text.substr(0, colon));
-    const std::string_view digits = text.substr(colon + 1);
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size() || value == 0 || value > 65535) {
-      return std::nullopt;
-    }
-    a.port = static_cast<uint16_t>(value);
+    const auto value = platform::parseDecimal(text.substr(colon + 1), 1, 65535, platform::Sign::None);
+    if (!value) return std::nullopt;
+    a.port = static_cast<uint16_t>(*value);
   }
   if (a.host.empty() || a.host.find_first_of("/ \t\r\n") != std::string::npos) return std::nullopt;
   return a;
@@ -155,16 +152,6 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
   }
   return true;
-}
-
-// The integer at the start of text (after blanks), as the old BASIC Val() reads it; 0 when none.
-long long leadingInteger(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  long long v = 0;
-  const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v);
-  (void)ptr;
-  return ec == std::errc() ? v : 0;
 }
 
 // A fresh file: whatever lay at the path before (a leftover, or a special file that would block an
@@ -305,7 +292,7 @@ bool readHttpResponse(ByteSource& source, const std::filesystem::path& localPath
     } else if (startsWithNoCase(*header, "content-length:")) {
       // The value follows the colon after optional blanks.
       const std::string_view value = std::string_view(*header).substr(std::min<size_t>(15, header->size()));
-      length = std::max<long long>(0, leadingInteger(value));
+      length = platform::leadingDecimal(value, 0, INT64_MAX);
     }
   }
 

@@ -9,6 +9,7 @@
 #include "net/refresh.hpp"
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "store/game_settings.hpp"
 #include "store/sign_in.hpp"
 #include "store/store_paths.hpp"
@@ -16,28 +17,14 @@
 namespace ovrel::net {
 
 namespace fs = std::filesystem;
+using platform::printable;
+using platform::trimBlanks;
 
 namespace {
 
 constexpr std::string_view kMessageExtension = ".ovrmsg";
 // The pause after a failed settings download ordered by the server, so that the user notices it.
 constexpr int kWaitAfterFailedSettings = 250;
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-// A name from outside (UTF-8) as the log may show it.
-std::string printable(std::string_view text) {
-  std::string out(text.substr(0, 200));
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = '?';
-  }
-  return out;
-}
 
 // Calls fn(line, start, next) for every line of text (ended by CR LF, LF or CR; a last line
 // without end included), where next is the offset after the line's end. Stops when fn returns false.
@@ -96,21 +83,9 @@ std::string fieldAt(const std::vector<std::string>& fields, size_t index) {
 
 // The integer value of a text of decimal digits (an optional sign first), or nothing.
 std::optional<int32_t> wholeNumber(std::string_view text) {
-  text = trimBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  int64_t v = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  if (negative) v = -v;
-  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(v);
+  const auto value = platform::parseDecimal(trimBlanks(text), INT32_MIN, INT32_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
 }
 
 // The stored name of a kept message: field 3, a blank, field 4 and ".ovrmsg"; "" when refused.
@@ -393,11 +368,10 @@ platform::DateValue parseMessageDate(std::string_view text) {
   const char separators[6] = {'/', '/', ' ', ':', ':', '\0'};
   size_t i = 0;
   for (int k = 0; k < 6; ++k) {
-    const size_t start = i;
-    int64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 4) v = v * 10 + (text[i++] - '0');
-    if (i == start) return 0;
-    values[k] = static_cast<int>(v);
+    const platform::DigitRun run = platform::digitRun(text.substr(i), 4);
+    if (run.length == 0) return 0;
+    i += run.length;
+    values[k] = static_cast<int>(run.value);
     if (k == 2) {
       if (text.substr(i, 3) != " @ ") return 0;
       i += 3;

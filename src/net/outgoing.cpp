@@ -70,9 +70,19 @@ std::string composedMessageFileName(std::string_view game, std::string_view play
 }
 
 bool SendComposedMessage(Exchange& ex, const ComposedMessage& message) {
+  // The window stays open either way; the box says why nothing was sent.
+  if (message.game.empty()) {
+    ex.ui.message("Fehler",
+                  "Es wurde noch kein Spiel gewählt.\nBitte wählen Sie ein Spiel aus der Liste, um eine Nachricht zu "
+                  "senden.");
+    return false;
+  }
   store::SignInRecord signIn;
   if (!store::ReadSignInRecord(ex.base, message.game, signIn) || signIn.playerKey.empty()) {
     ex.log.LogAppend("Mitteilung für " + message.game + " nicht gesendet: kein SignIn.ovrset mit Spielerschlüssel");
+    ex.ui.message("Fehler", "Für das Spiel " + message.game +
+                                " gibt es noch keinen Spielerschlüssel.\nNachrichten können erst gesendet werden, "
+                                "wenn der Server die Anmeldung bestätigt hat.");
     return false;
   }
   std::vector<std::string> receivers;

@@ -48,8 +48,12 @@ struct ComposedMessage {
 // the game's sign-in record, with the message id SHA-1(game "." first name "." surname "." key).
 // Stops at the first upload the server did not take (the next ones would fail alike, each with its
 // own box); a refusal is logged and shown ("Die Mitteilung an <receiver> wurde vom Server abgelehnt
-// (...)."). True when the server took every upload; false without any upload when the sign-in
-// record cannot be read or there is no receiver.
+// (...)."). True when the server took every upload; false without any upload when there is no
+// receiver, and with a "Fehler" box that says why when no game is chosen ("Es wurde noch kein
+// Spiel gewählt.\nBitte wählen Sie ein Spiel aus der Liste, um eine Nachricht zu senden.") or the
+// game has no sign-in record with a player key ("Für das Spiel <game> gibt es noch keinen
+// Spielerschlüssel.\nNachrichten können erst gesendet werden, wenn der Server die Anmeldung
+// bestätigt hat.").
 bool SendComposedMessage(Exchange& ex, const ComposedMessage& message);
 
 // The check line that opens every sign-in request: the SHA-1 of the fixed phrase.

@@ -3,12 +3,14 @@
 #include "net/package_decoder.hpp"
 #include "platform/byte_io.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "store/directories.hpp"
 #include "store/store_paths.hpp"
 
 namespace ovrel::net {
 
 namespace fs = std::filesystem;
+using platform::printable;
 
 namespace {
 
@@ -17,16 +19,6 @@ constexpr size_t kEntryHeaderBytes = 8;
 uint32_t readU32(std::string_view bytes, size_t at) {
   const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
   return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
-}
-
-// A name from the package as the log may show it: control characters would break the log's lines.
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = '?';
-  }
-  return out;
 }
 
 class Unpacker {

@@ -7,6 +7,7 @@
 #include "platform/byte_io.hpp"
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "store/directories.hpp"
 #include "store/game_settings.hpp"
 #include "store/sign_in.hpp"
@@ -15,6 +16,7 @@
 namespace ovrel::net {
 
 namespace fs = std::filesystem;
+using platform::printable;
 
 namespace {
 
@@ -29,16 +31,6 @@ constexpr int kWaitAfterMissingState = 500;
 
 fs::path gamesDir(const Exchange& ex) { return ex.base / std::string(store::kGamesDir); }
 fs::path settingsDir(const Exchange& ex) { return ex.base / std::string(store::kSettingsDir); }
-
-// A name from outside as the log may show it.
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = '?';
-  }
-  return out;
-}
 
 // The local folders of joined games: every folder of "Spiele" whose name does not start with ".".
 std::vector<std::string> gameFolders(const Exchange& ex) {

@@ -1,6 +1,5 @@
 #include "net/upload.hpp"
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <random>
@@ -8,6 +7,7 @@
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
 #include "platform/tcp.hpp"
+#include "platform/text.hpp"
 
 namespace ovrel::net {
 
@@ -52,10 +52,7 @@ bool answerComplete(std::string_view answer) {
         match = std::tolower(static_cast<unsigned char>(h[i])) == kLength[i];
       }
       if (match) {
-        size_t i = kLength.size();
-        while (i < h.size() && (h[i] == ' ' || h[i] == '\t')) ++i;
-        unsigned long long length = 0;
-        while (i < h.size() && h[i] >= '0' && h[i] <= '9' && length < (1ull << 40)) length = length * 10 + (h[i++] - '0');
+        const auto length = static_cast<size_t>(platform::leadingDecimal(h.substr(kLength.size()), 0, int64_t{1} << 40));
         return answer.size() - (headEnd + 4) >= length;
       }
     }
@@ -74,11 +71,9 @@ int uploadAnswerStatus(std::string_view answer) {
   if (blank == std::string_view::npos || blank > answer.find("\r\n")) return 0;
   const std::string_view digits = answer.substr(blank + 1, 3);
   const size_t after = blank + 4;
-  if (digits.size() != 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-      (after < answer.size() && answer[after] != ' ' && answer[after] != '\r')) {
-    return 0;
-  }
-  return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+  const auto status = digits.size() == 3 ? platform::parseDecimal(digits, 0, 999, platform::Sign::None) : std::nullopt;
+  if (!status || (after < answer.size() && answer[after] != ' ' && answer[after] != '\r')) return 0;
+  return static_cast<int>(*status);
 }
 
 bool UploadResult::taken() const { return answered && status >= 200 && status <= 299 && !isRefusalCode(code); }
@@ -100,13 +95,7 @@ int uploadResultCode(std::string_view answer) {
   const size_t end = answer.find("\r\n", start);
   std::string ninth(answer.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
   std::erase(ninth, '\n');
-  size_t i = 0;
-  while (i < ninth.size() && (ninth[i] == ' ' || ninth[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < ninth.size() && (ninth[i] == '-' || ninth[i] == '+')) negative = ninth[i++] == '-';
-  long long v = 0;
-  while (i < ninth.size() && ninth[i] >= '0' && ninth[i] <= '9' && v < 1000000000) v = v * 10 + (ninth[i++] - '0');
-  return static_cast<int>(negative ? -v : v);
+  return static_cast<int>(platform::leadingDecimal(ninth, -999999999, 999999999));
 }
 
 UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::string_view fileName,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/codec.hpp"
+#include "platform/text.hpp"
 
 namespace ovrel::platform {
 
@@ -85,15 +86,15 @@ std::vector<std::string> systemDescriptionLines() {
   long code = 0;
   if (uname(&u) == 0) {
     // "6.1.0-18-amd64" -> 6, 1, 0
-    const char* p = u.release;
+    std::string_view p = u.release;
     long parts[3] = {0, 0, 0};
     for (long& part : parts) {
-      char* end = nullptr;
-      part = std::strtol(p, &end, 10);
-      if (end == p) break;
-      p = end;
-      if (*p != '.') break;
-      ++p;
+      size_t used = 0;
+      part = static_cast<long>(leadingDecimal(p, 0, 65535, &used));
+      if (used == 0) break;
+      p.remove_prefix(used);
+      if (p.empty() || p.front() != '.') break;
+      p.remove_prefix(1);
     }
     code = parts[0] * 65536 + parts[1] * 256 + (parts[2] > 255 ? 255 : parts[2]);
   }

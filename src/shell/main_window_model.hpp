@@ -64,7 +64,7 @@ inline constexpr MenuEntry kMenu[] = {
     {"Spiel", "Abmelden", MenuItem::Abmelden},
     {"Spiel", "Beenden", MenuItem::Beenden, true},
     {"Bearbeiten", "Einstellungen", MenuItem::Einstellungen},
-    {"Bearbeiten", "Services", MenuItem::Services, false, false},
+    {"Bearbeiten", "Services", MenuItem::Services},
     {"Entscheidungen", "Abschicken", MenuItem::Abschicken, false, false},
     {"Hilfe", "Hilfe", MenuItem::Hilfe, false, true, "F1"},
     {"Hilfe", "Info", MenuItem::Info, true},

@@ -11,11 +11,13 @@
 
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "shell/profile_cipher.hpp"
 
 namespace ovrel::shell {
 
 namespace fs = std::filesystem;
+using platform::trimBlanks;
 
 namespace {
 
@@ -31,29 +33,11 @@ std::string lowerAscii(std::string_view s) {
   return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // The leading decimal integer of a value, as "%d" reads it: white space, an optional sign, digits.
 // Held at the 32-bit limits; 0 without digits.
 int32_t leadingNumber(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (isBlank(s[i]) || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  int64_t value = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    value = value * 10 + (s[i] - '0');
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) value = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(
+      platform::leadingDecimal(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // A player folder without trailing separators (the root stays "/").
@@ -87,7 +71,7 @@ std::vector<Group> parseGroups(std::string_view bytes) {
     if (pos < text.size() && text[pos] == '\r') ++pos;
     if (pos < text.size() && text[pos] == '\n' && (pos == end || text[end] == '\r')) ++pos;
 
-    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    line = trimBlanks(line);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       line.remove_prefix(1);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "store/directories.hpp"
 
 namespace ovrel::shell {
@@ -135,10 +136,9 @@ void SettingsDialogModel::chooseFolder(const fs::path& folder) { chosen_ = folde
 bool SettingsDialogModel::ok() {
   Preferences& p = s_.preferences;
   p.msgIntervall = minutes_ * 60000;
-  // Digits only, so a long text is simply too large; anything outside the port range keeps the old.
-  if (!portText_.empty() && portText_.size() <= 5) {
-    const int port = std::stoi(portText_);
-    if (port >= 1 && port <= 65535) p.kommunikationPort = port;
+  // Anything outside the port range, an empty field included, keeps the old port.
+  if (const auto port = platform::parseDecimal(portText_, 1, 65535, platform::Sign::None)) {
+    p.kommunikationPort = static_cast<int>(*port);
   }
   bool changed = false;
   if (resolved(chosen_) != resolved(s_.playerFolder())) {

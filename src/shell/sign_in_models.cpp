@@ -239,14 +239,18 @@ void ServicesDialog::select(std::optional<size_t> row) {
   selected_.reset();
   game_ = store::Game{};
   reminder_ = false;
+  hoursEnabled_ = false;
   hours_ = kMinHours;
   if (!row || *row >= games_.size()) return;
   selected_ = row;
+  hoursEnabled_ = true;
   store::SelectSettingsFile(playerFolder_, games_[*row], -1, game_);
 }
 
 void ServicesDialog::setReminder(bool on) {
-  if (selected_) reminder_ = on;
+  if (!selected_) return;
+  reminder_ = on;
+  hoursEnabled_ = on;
 }
 
 void ServicesDialog::setHours(int hours) { hours_ = std::clamp(hours, kMinHours, kMaxHours); }

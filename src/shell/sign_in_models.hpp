@@ -189,12 +189,13 @@ class ServicesDialog {
   [[nodiscard]] const store::Game& game() const { return game_; }
 
   // Selecting a game loads its settings, switches the check box off, sets the hours to 1 and
-  // enables the check box, the spin field's label and the button.
+  // enables the check box, the spin field, its label and the button.
   void select(std::optional<size_t> row);
-  // The check box, its label and "Msg an Admin senden" of "Für Spiele".
+  // The check box, the spin field's label and "Msg an Admin senden" of "Für Spiele".
   [[nodiscard]] bool gameControlsEnabled() const { return selected_.has_value(); }
-  // The spin field: enabled while a game is selected and the check box is on.
-  [[nodiscard]] bool hoursEnabled() const { return selected_.has_value() && reminder_; }
+  // The spin field: enabled by selecting a game; afterwards switching the check box on or off
+  // enables or disables it.
+  [[nodiscard]] bool hoursEnabled() const { return hoursEnabled_; }
   [[nodiscard]] bool reminder() const { return reminder_; }
   [[nodiscard]] int hours() const { return hours_; }
   void setReminder(bool on);
@@ -216,6 +217,7 @@ class ServicesDialog {
   std::optional<size_t> selected_;
   store::Game game_;
   bool reminder_ = false;
+  bool hoursEnabled_ = false;
   int hours_ = kMinHours;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/byte_io.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "store/store_paths.hpp"
 
 namespace ovrel::store {
@@ -47,16 +48,9 @@ class FieldReader {
 // The round number of a settings file name: the decimal digits before the first ".", within the
 // range of a round. Anything else is not a settings file of a round.
 bool roundOfFileName(std::string_view name, int32_t& round) {
-  const size_t dot = name.find('.');
-  const std::string_view digits = name.substr(0, dot);
-  if (digits.empty() || digits.size() > 10) return false;
-  int64_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value > INT32_MAX) return false;
-  round = static_cast<int32_t>(value);
+  const auto value = platform::parseDecimal(name.substr(0, name.find('.')), 0, INT32_MAX, platform::Sign::None);
+  if (!value) return false;
+  round = static_cast<int32_t>(*value);
   return true;
 }
 

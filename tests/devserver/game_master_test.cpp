@@ -57,6 +57,15 @@ class GameMasterTest : public test::ServerFixture {
     platform::removeFile(store::confirmationPath(base));
     return key;
   }
+  // The client's refresh cycle with its message step; kept receives the messages it kept.
+  net::RefreshResult refresh(std::vector<net::Message>& kept) {
+    net::RefreshHooks hooks;
+    hooks.messages = [&] {
+      net::ExchangeActions actions(ex);
+      kept = net::RunMessageStep(ex, actions);
+    };
+    return net::Refresh(ex, {}, hooks);
+  }
   // Downloads and unpacks the player's package of a round into the player folder, and loads it.
   bool loadPackage(const std::string& game, int32_t round, const std::string& key, state::GameState& world) {
     const fs::path pak = base / "got.pak";
@@ -203,13 +212,7 @@ TEST_F(GameMasterTest, SignInsFollowTheGameRules) {
 TEST_F(GameMasterTest, TheRefreshCycleJoinsTheGameAndASentTurnArrivesSigned) {
   ASSERT_TRUE(net::SignInToGame(ex, kRunning));
   std::vector<net::Message> kept;
-  net::RefreshHooks hooks;
-  hooks.messages = [&] {
-    net::ExchangeActions actions(ex);
-    kept = net::RunMessageStep(ex, actions);
-  };
-  const net::RefreshResult result = net::Refresh(ex, {}, hooks);
-  EXPECT_FALSE(result.closeClient);
+  EXPECT_FALSE(refresh(kept).closeClient);
 
   store::SignInRecord record;
   ASSERT_TRUE(store::ReadSignInRecord(base, kRunning, record));
@@ -247,12 +250,7 @@ TEST_F(GameMasterTest, TheRefreshCycleJoinsTheGameAndASentTurnArrivesSigned) {
 TEST_F(GameMasterTest, AGameWithAnUmlautAndAnAmpersandInItsNameKeepsItsMessagesAndCommands) {
   ASSERT_TRUE(net::SignInToGame(ex, kUmlaut));
   std::vector<net::Message> kept;
-  net::RefreshHooks hooks;
-  hooks.messages = [&] {
-    net::ExchangeActions actions(ex);
-    kept = net::RunMessageStep(ex, actions);
-  };
-  net::Refresh(ex, {}, hooks);
+  refresh(kept);
   store::SignInRecord record;
   ASSERT_TRUE(store::ReadSignInRecord(base, kUmlaut, record));
   state::GameState world;

@@ -2,12 +2,15 @@
 // set to a folder, every window is also saved there as a PNG to look at.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -99,6 +102,29 @@ TEST_F(WindowsFixture, MainWindowShowsTheGamesAndASelectionReachesTheModel) {
 
   window.panel()->setCurrentIndex(1);
   shot(window, "main_window_msgs");
+}
+
+TEST_F(WindowsFixture, MainWindowMenuAndTabsFollowTheUser) {
+  shell::MainWindowModel model(session);
+  model.reloadLists();
+  MainWindow window(session, model);
+  // Only "Abschicken" is disabled; "Services" opens its dialog.
+  for (QAction* menu : window.menuBar()->actions()) {
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      EXPECT_EQ(item->isEnabled(), item->text() != QStringLiteral("Abschicken")) << item->text().toStdString();
+    }
+  }
+
+  // A tab switched without a click (Ctrl+Tab, the wheel) stays, and F1 shows its page.
+  window.panel()->setCurrentIndex(1);
+  EXPECT_EQ(model.tab(), shell::Tab::Msgs);
+  window.render();
+  EXPECT_EQ(window.panel()->currentIndex(), 1);
+  EXPECT_EQ(model.helpPage(), 1);
+  window.panel()->setCurrentIndex(0);
+  EXPECT_EQ(model.tab(), shell::Tab::Spiele);
+  EXPECT_EQ(model.helpPage(), 0);
 }
 
 TEST_F(WindowsFixture, PlayerSelectionStartsTheSelectedPlayer) {
@@ -224,12 +250,16 @@ TEST_F(WindowsFixture, ServicesEnableTheGameControlsWithAGame) {
   ServicesWindow window(model, session.exchange);
   ASSERT_EQ(window.games()->count(), 1);
   EXPECT_FALSE(window.reminder()->isEnabled());
+  EXPECT_FALSE(window.hours()->isEnabled());
   window.games()->setCurrentRow(0);
   EXPECT_TRUE(window.reminder()->isEnabled());
-  EXPECT_FALSE(window.hours()->isEnabled());
+  EXPECT_TRUE(window.hours()->isEnabled());
+  EXPECT_TRUE(window.gameMessageButton()->isEnabled());
   window.reminder()->setChecked(true);
   EXPECT_TRUE(window.hours()->isEnabled());
   EXPECT_TRUE(model.reminder());
+  window.reminder()->setChecked(false);
+  EXPECT_FALSE(window.hours()->isEnabled());
   shot(window, "services");
 }
 

@@ -12,7 +12,7 @@
 #include "store/game_settings.hpp"
 #include "store/sign_in.hpp"
 #include "store/store_paths.hpp"
-#include "support/fake_http_server.hpp"
+#include "support/exchange_fixture.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+using test::kNotFound;
 
 // A message as the server writes it: header lines, then the text.
 std::string message(const std::string& subject, const std::string& moreHeaders = "", const std::string& body = "Hallo") {
@@ -62,28 +62,15 @@ std::set<std::string> filesBelow(const fs::path& root) {
   return out;
 }
 
-class MessagesTest : public ::testing::Test {
+class MessagesTest : public test::ExchangeFixture {
  protected:
-  void SetUp() override {
-    store::EnsureBaseDirectories(base, log, ui);
-    ASSERT_TRUE(log.open(base, ui));
-    ex.server = net::ServerAddress{"127.0.0.1", server.port()};
-    ex.httpLimits.connectMs = 2000;
-    ex.httpLimits.firstBlockMs = 2000;
-    ex.httpLimits.receiveMs = 300;
-    ex.httpLimits.untilCloseMs = 300;
-    ex.userInfo = {"Anna", "Berg", "Ab", ""};
-  }
-
-  // A joined game: its folders, the settings (in "0.ovrset", at the given round, so that any write
-  // shows up as "<round>.ovrset") and the sign-in record.
+  // A joined game whose settings lie in "0.ovrset" at the given round, so that a write under the
+  // round's number would show up as "<round>.ovrset".
   void join(const std::string& game, const std::string& key, std::vector<std::string> participants = {},
             int32_t round = 3) {
-    ASSERT_TRUE(store::EnsureGameDirectories(base, game, ui));
     store::Game g = devkit::makeGame(game, round);
     g.participants = std::move(participants);
-    ASSERT_TRUE(devkit::writeSettingsFileTo(store::settingsFilePath(base, game, 0), g));
-    ASSERT_TRUE(store::WriteSignInRecord(base, game, {"Anna", "Berg", key}));
+    ExchangeFixture::join(g, key, 0);
   }
 
   std::vector<net::Message> process(const std::vector<std::string>& texts, const net::MessageLimits& limits = {}) {
@@ -94,34 +81,12 @@ class MessagesTest : public ::testing::Test {
     return kept;
   }
 
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    platform::forEachLine(readFile(base / "Ovrel.log"), [&out](std::string_view line) {
-      out.push_back(platform::cp1252ToUtf8(line.substr(std::string_view("2025.05.04 - 10:00: ").size())));
-    });
-    return out;
-  }
-  std::vector<std::string> paths() {
-    std::vector<std::string> out;
-    for (const std::string& r : server.requests()) {
-      const size_t start = r.find(' ') + 1;
-      out.push_back(r.substr(start, r.find(' ', start) - start));
-    }
-    return out;
-  }
   store::Game settingsOf(const std::string& game, int32_t round) {
     store::Game g;
     EXPECT_TRUE(store::ReadSettingsFile(store::settingsFilePath(base, game, round), g));
     return g;
   }
 
-  TempDir dir;
-  fs::path base = dir / "Spieler";
-  platform::FixedClock clock{platform::makeDate(2025, 5, 4, 10, 0)};
-  platform::Log log{clock};
-  test::ScriptedUi ui;
-  test::FakeHttpServer server;
-  net::Exchange ex{base, log, ui, clock};
   FakeActions actions;
 };
 

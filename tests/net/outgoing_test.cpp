@@ -10,7 +10,7 @@
 #include "platform/files.hpp"
 #include "store/directories.hpp"
 #include "store/sign_in.hpp"
-#include "support/fake_http_server.hpp"
+#include "support/exchange_fixture.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -58,49 +58,27 @@ uint16_t closedPort() {
   return gone.port();
 }
 
-class OutgoingTest : public ::testing::Test {
+class OutgoingTest : public test::ExchangeFixture {
  protected:
-  void SetUp() override {
-    store::EnsureBaseDirectories(base, log, ui);
-    ASSERT_TRUE(log.open(base, ui));
-    target(server.port());
-    ex.userInfo = {"Anna", "Berg", "Ab", ""};
-  }
-  void target(uint16_t port) {
-    ex.server = net::ServerAddress{"127.0.0.1", port};
-    ex.httpLimits.connectMs = 2000;
-    ex.httpLimits.firstBlockMs = 2000;
-    ex.httpLimits.receiveMs = 300;
-    ex.httpLimits.untilCloseMs = 300;
-    ex.uploadLimits.connectMs = 2000;
-    ex.uploadLimits.answerMs = 2000;
-  }
-  void join(const std::string& game, int32_t round = 7) {
-    ASSERT_TRUE(store::EnsureGameDirectories(base, game, ui));
-    ASSERT_TRUE(devkit::writeGameSettings(base, devkit::makeGame(game, round)));
-    ASSERT_TRUE(store::WriteSignInRecord(base, game, {"Anna", "Berg", "k3y"}));
-  }
+  void join(const std::string& game, int32_t round = 7) { ExchangeFixture::join(devkit::makeGame(game, round), "k3y"); }
   std::vector<Upload> uploads() {
     std::vector<Upload> out;
     for (const std::string& r : server.requests()) out.push_back(parseUpload(r));
     return out;
   }
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    platform::forEachLine(readFile(base / "Ovrel.log"), [&out](std::string_view line) {
-      out.push_back(platform::cp1252ToUtf8(line.substr(std::string_view("2025.05.04 - 10:00: ").size())));
-    });
-    return out;
-  }
   std::vector<std::string> boxes() { return ui.messagesTitled("Ovrel - Client"); }
-
-  TempDir dir;
-  fs::path base = dir / "Spieler";
-  platform::FixedClock clock{platform::makeDate(2025, 5, 4, 10, 0)};
-  platform::Log log{clock};
-  test::ScriptedUi ui;
-  test::FakeHttpServer server;
-  net::Exchange ex{base, log, ui, clock};
+  // A turn of one command stored for round 7 of "Wald".
+  turn::Turn storeTurn() {
+    turn::Turn t;
+    t.commands = {{"Fo;I;3;0;1;900", 3, 1, 1}};
+    EXPECT_TRUE(net::StoreTurn(base, "Wald", 7, t));
+    return t;
+  }
+  int32_t counter() {
+    turn::Turn stored;
+    net::LoadTurn(base, "Wald", 7, stored, nullptr);
+    return stored.sendCounter;
+  }
 };
 
 }  // namespace
@@ -210,21 +188,24 @@ TEST_F(OutgoingTest, ComposedMessages) {
   server.answer(kAnswer);
   EXPECT_FALSE(net::SendComposedMessage(ex, {"Wald", {"Admin", "Bob"}, std::nullopt, "x", "y"}));
   EXPECT_EQ(server.requests().size(), 5u);
-  EXPECT_FALSE(net::SendComposedMessage(ex, {"Forst", {"Admin"}, std::nullopt, "x", "y"}));
   EXPECT_FALSE(net::SendComposedMessage(ex, {"Wald", {}, std::nullopt, "x", "y"}));
   EXPECT_EQ(server.requests().size(), 5u);
+
+  // Without a game, or for a game without a player key, a box says why nothing was sent.
+  ui.shown.clear();
+  EXPECT_FALSE(net::SendComposedMessage(ex, {"", {"Admin"}, "Admin", "x", "y"}));
+  EXPECT_FALSE(net::SendComposedMessage(ex, {"Forst", {"Admin"}, std::nullopt, "x", "y"}));
+  EXPECT_EQ(server.requests().size(), 5u);
+  EXPECT_EQ(ui.messagesTitled("Fehler"),
+            (std::vector<std::string>{
+                "Es wurde noch kein Spiel gewählt.\nBitte wählen Sie ein Spiel aus der Liste, um eine Nachricht zu senden.",
+                "Für das Spiel Forst gibt es noch keinen Spielerschlüssel.\nNachrichten können erst gesendet werden, wenn "
+                "der Server die Anmeldung bestätigt hat."}));
 }
 
 TEST_F(OutgoingTest, SendingATurnCountsOnlyAnsweredUploads) {
   join("Wald");
-  turn::Turn t;
-  t.commands = {{"Fo;I;3;0;1;900", 3, 1, 1}};
-  ASSERT_TRUE(net::StoreTurn(base, "Wald", 7, t));
-  const auto counter = [&] {
-    turn::Turn stored;
-    net::LoadTurn(base, "Wald", 7, stored, nullptr);
-    return stored.sendCounter;
-  };
+  const turn::Turn t = storeTurn();
 
   server.answer(kAnswer);
   EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::Sent);
@@ -252,14 +233,7 @@ TEST_F(OutgoingTest, RefusedUploadsAreReportedAndNeverCountAsSent) {
            "\r\n\r\n" + body;
   };
   join("Wald");
-  turn::Turn t;
-  t.commands = {{"Fo;I;3;0;1;900", 3, 1, 1}};
-  ASSERT_TRUE(net::StoreTurn(base, "Wald", 7, t));
-  const auto counter = [&] {
-    turn::Turn stored;
-    net::LoadTurn(base, "Wald", 7, stored, nullptr);
-    return stored.sendCounter;
-  };
+  const turn::Turn t = storeTurn();
 
   // A turn: a refusal code behind a 200, and an error status.
   server.answer(refusal("200 OK", "172"));

@@ -11,7 +11,7 @@
 #include "store/game_settings.hpp"
 #include "store/sign_in.hpp"
 #include "store/store_paths.hpp"
-#include "support/fake_http_server.hpp"
+#include "support/exchange_fixture.hpp"
 #include "support/locked_folder.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
@@ -25,61 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+using test::kNotFound;
 const std::string kMsgId = "0123456789abcdef0123456789abcdef01234567";
 
-class RefreshTest : public ::testing::Test {
+class RefreshTest : public test::ExchangeFixture {
  protected:
-  void SetUp() override {
-    store::EnsureBaseDirectories(base, log, ui);
-    ASSERT_TRUE(log.open(base, ui));
-    ex.server = net::ServerAddress{"127.0.0.1", server.port()};
-    ex.httpLimits.connectMs = 2000;
-    ex.httpLimits.firstBlockMs = 2000;
-    ex.httpLimits.receiveMs = 300;
-    ex.httpLimits.untilCloseMs = 300;
-  }
-
-  // The paths of the requests the server received, after a spare answer that must stay unused:
-  // a request nobody expected takes an answer meant for another one, or the spare.
-  std::vector<std::string> paths() {
-    std::vector<std::string> out;
-    for (const std::string& r : server.requests()) {
-      const size_t start = r.find(' ') + 1;
-      out.push_back(r.substr(start, r.find(' ', start) - start));
-    }
-    return out;
-  }
-  void addSpare() { server.answer(httpOk("unerwartet")); }
-
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    platform::forEachLine(readFile(base / "Ovrel.log"), [&out](std::string_view line) {
-      out.push_back(platform::cp1252ToUtf8(line.substr(std::string_view("2025.05.04 - 10:00: ").size())));
-    });
-    return out;
-  }
-  bool logged(std::string_view text) {
-    const auto lines = logLines();
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-  }
-
-  // A joined game: its folders, settings and sign-in record.
-  void join(const store::Game& game, const std::string& key) {
-    ASSERT_TRUE(store::EnsureGameDirectories(base, game.name, ui));
-    ASSERT_TRUE(devkit::writeGameSettings(base, game));
-    ASSERT_TRUE(store::WriteSignInRecord(base, game.name, {"Anna", "Berg", key}));
-  }
   fs::path stateDir(const std::string& game) { return store::gameDir(base, game) / "Spielstand"; }
   std::string hostPort() const { return "127.0.0.1:" + std::to_string(server.port()); }
-
-  TempDir dir;
-  fs::path base = dir / "Spieler";
-  platform::FixedClock clock{platform::makeDate(2025, 5, 4, 10, 0)};
-  platform::Log log{clock};
-  test::ScriptedUi ui;
-  test::FakeHttpServer server;
-  net::Exchange ex{base, log, ui, clock};
 };
 
 }  // namespace

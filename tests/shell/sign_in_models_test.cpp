@@ -11,7 +11,7 @@
 #include "platform/log.hpp"
 #include "store/directories.hpp"
 #include "store/sign_in.hpp"
-#include "support/fake_http_server.hpp"
+#include "support/exchange_fixture.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -193,37 +193,22 @@ TEST(SignInReasons, AreCollectedInOrder) {
 }
 
 // A player folder with an open log and a server to sign in at.
-class SignIn : public ::testing::Test {
+class SignIn : public test::ExchangeFixture {
  protected:
   void SetUp() override {
-    store::EnsureBaseDirectories(dir.path(), log, ui);
-    ASSERT_TRUE(log.open(dir.path(), ui));
-    ex.userInfo = {"Anna", "Berg", "Ab", ""};
-    ex.server = net::ServerAddress{"127.0.0.1", server.port()};
-    ex.uploadLimits.connectMs = 2000;
-    ex.uploadLimits.answerMs = 2000;
-    ex.httpLimits.connectMs = 2000;
-    ex.httpLimits.firstBlockMs = 2000;
-    ex.httpLimits.receiveMs = 300;
-    ex.httpLimits.untilCloseMs = 300;
+    clock.set(makeDate(2026, 4, 1, 9, 30));
+    ExchangeFixture::SetUp();
   }
   void offer(const store::Game& g) {
-    ASSERT_TRUE(devkit::writeSettingsFileTo(dir / "Settings" / (g.name + ".ovrset"), g));
+    ASSERT_TRUE(devkit::writeSettingsFileTo(base / "Settings" / (g.name + ".ovrset"), g));
   }
   // The log's bytes (Windows-1252).
-  [[nodiscard]] std::string logText() const { return readFile(dir / "Ovrel.log"); }
+  [[nodiscard]] std::string logText() const { return readFile(base / "Ovrel.log"); }
   [[nodiscard]] std::vector<std::string> titles() const {
     std::vector<std::string> out;
     for (const auto& s : ui.shown) out.push_back(s.title);
     return out;
   }
-
-  TempDir dir;
-  platform::FixedClock clock{makeDate(2026, 4, 1, 9, 30)};
-  ScriptedUi ui;
-  platform::Log log{clock};
-  test::FakeHttpServer server;
-  net::Exchange ex{dir.path(), log, ui, clock};
 };
 
 const std::string kUploadAnswer =
@@ -293,7 +278,7 @@ TEST_F(SignIn, JoiningSendsTheRequestAndLeavesItPending) {
   ASSERT_EQ(server.requests().size(), 3u);
   EXPECT_NE(server.requests()[2].find("SMsg: Anonym\r"), std::string::npos);
   store::PendingSignIn pending;
-  ASSERT_TRUE(store::ReadPendingSignIn(dir.path(), "See", pending));
+  ASSERT_TRUE(store::ReadPendingSignIn(base, "See", pending));
   EXPECT_EQ(pending.playerName, "Ab");
   EXPECT_EQ(pending.email, "Anonym");
   EXPECT_NE(logText().find(": Signin-Daten wurden \xFC" "bertragen: Ab, Anna, Berg\r\n"), std::string::npos);
@@ -313,7 +298,7 @@ TEST_F(SignIn, AnUnansweredRequestKeepsTheDialogOpen) {
   d.select(0);
   ui.answers = {platform::Answer::Yes};
   EXPECT_EQ(d.anmelden(), SignInDialog::Outcome::StayOpen);
-  EXPECT_FALSE(fs::exists(store::pendingSignInPath(dir.path(), "See")));
+  EXPECT_FALSE(fs::exists(store::pendingSignInPath(base, "See")));
   d.fill();
   EXPECT_EQ(d.rows().size(), 1u);
 }
@@ -379,10 +364,15 @@ TEST(Services, ControlsFollowTheSelectionAndTheCheckBox) {
   d.setReminder(true);  // disabled: nothing happens
   EXPECT_FALSE(d.reminder());
 
+  EXPECT_FALSE(d.hoursEnabled());
   d.select(0);
   EXPECT_EQ(d.game().name, "Wald");
   EXPECT_TRUE(d.gameControlsEnabled());
-  EXPECT_FALSE(d.hoursEnabled());
+  EXPECT_TRUE(d.hoursEnabled());  // selecting enables the spin field too
+  d.setReminder(true);
+  EXPECT_TRUE(d.hoursEnabled());
+  d.setReminder(false);
+  EXPECT_FALSE(d.hoursEnabled());  // the check box switches it from then on
   d.setReminder(true);
   EXPECT_TRUE(d.hoursEnabled());
   d.setHours(100);
@@ -390,10 +380,14 @@ TEST(Services, ControlsFollowTheSelectionAndTheCheckBox) {
   d.setHours(0);
   EXPECT_EQ(d.hours(), 1);
   d.setHours(12);
-  // Selecting again resets the check box and the hours.
+  // Selecting again resets the check box and the hours; no selection disables everything.
   d.select(0);
   EXPECT_FALSE(d.reminder());
   EXPECT_EQ(d.hours(), 1);
+  d.select(std::nullopt);
+  EXPECT_FALSE(d.gameControlsEnabled());
+  EXPECT_FALSE(d.hoursEnabled());
+  d.select(0);
 
   const net::ComposedMessage general = d.generalAdminMessage();
   EXPECT_EQ(general.game, "Haupt");

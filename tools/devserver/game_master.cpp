@@ -17,12 +17,15 @@
 #include "platform/byte_io.hpp"
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "state/state_loader.hpp"
 #include "store/store_paths.hpp"
 
 namespace ovrel::devserver {
 
 namespace fs = std::filesystem;
+
+using platform::trimBlanks;
 
 namespace {
 
@@ -36,14 +39,6 @@ constexpr size_t kMaxOwnFileBytes = size_t{1} << 30;
 
 fs::path named(std::string_view name) { return fs::path(std::string(name)); }
 
-std::string trimBlanks(std::string_view text) {
-  size_t a = 0;
-  size_t b = text.size();
-  while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-  while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
-  return std::string(text.substr(a, b - a));
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -56,13 +51,10 @@ bool isLowerHex(std::string_view text, size_t length) {
 
 // A decimal number of at most nine digits (no sign).
 std::optional<int32_t> smallNumber(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int32_t v = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  return v;
+  if (text.size() > 9) return std::nullopt;
+  const auto value = platform::parseDecimal(text, 0, 999999999, platform::Sign::None);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -112,7 +104,7 @@ std::optional<SignInRequest> parseSignInRequest(std::string_view latin1Text) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const size_t colon = lines[i].find(':');
     if (colon == std::string_view::npos) continue;
-    fields.emplace(trimBlanks(lines[i].substr(0, colon)), platform::latin1ToUtf8(trimBlanks(lines[i].substr(colon + 1))));
+    fields.emplace(std::string(trimBlanks(lines[i].substr(0, colon))), platform::latin1ToUtf8(trimBlanks(lines[i].substr(colon + 1))));
   }
   SignInRequest r;
   r.game = fields["Name"];

@@ -24,6 +24,7 @@
 #include "devserver/url_space.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -51,10 +52,9 @@ std::optional<Options> parse(int argc, char** argv) {
     if (arg == "--root" && hasValue) {
       o.root = argv[++i];
     } else if (arg == "--port" && hasValue) {
-      char* end = nullptr;
-      const long port = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || port < 1 || port > 65535) return std::nullopt;
-      o.port = static_cast<int>(port);
+      const auto port = ovrel::platform::parseDecimal(argv[++i], 1, 65535, ovrel::platform::Sign::None);
+      if (!port) return std::nullopt;
+      o.port = static_cast<int>(*port);
     } else if (arg == "--listen" && hasValue) {
       o.listen = argv[++i];
     } else if (arg == "--demo") {

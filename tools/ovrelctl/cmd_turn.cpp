@@ -1,5 +1,5 @@
 // ovrelctl turn: show a turn file, add a command to it, or write its send copy.
-#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/byte_io.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "state/state_loader.hpp"
 #include "turn/command.hpp"
 #include "turn/describe.hpp"
@@ -27,10 +28,9 @@ constexpr const char* kUsage =
     "turn sendcopy TURNFILE GAME FIRSTNAME SURNAME PLAYERKEY OUT";
 
 std::optional<int32_t> toInt32(const std::string& text) {
-  int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  const auto value = ovrel::platform::parseDecimal(text, INT32_MIN, INT32_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
 }
 
 struct LoadedTurn {

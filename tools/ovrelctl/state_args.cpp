@@ -1,11 +1,12 @@
 #include "state_args.hpp"
 
-#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 
 #include "console_ui.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "store/store_paths.hpp"
 
 namespace ovrelctl {
@@ -25,10 +26,9 @@ std::optional<int> loadStateFromArgs(Args& args, size_t minPositional, const cha
   options.variant = full ? st::StateVariant::Full : st::StateVariant::Player;
   if (!player.empty()) options.expectedPlayer = player;
   if (!roundText.empty()) {
-    int32_t round = 0;
-    const auto [end, ec] = std::from_chars(roundText.data(), roundText.data() + roundText.size(), round);
-    if (ec != std::errc() || end != roundText.data() + roundText.size()) return usageError("--round needs a number");
-    options.expectedRound = round;
+    const auto round = ovrel::platform::parseDecimal(roundText, INT32_MIN, INT32_MAX);
+    if (!round) return usageError("--round needs a number");
+    options.expectedRound = static_cast<int32_t>(*round);
   }
 
   const std::filesystem::path file = args[0];
