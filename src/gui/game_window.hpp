@@ -77,6 +77,7 @@ class GameWindow : public QDialog {
   void act(const std::function<void()>& work);
   void refreshList(BoundList& bound);
   void fillSelectors();
+  void fillItemKinds();
   void drawStatistics();
   void drawPrice();
   void showInfo(const std::optional<views::View>& view);
@@ -93,6 +94,7 @@ class GameWindow : public QDialog {
   // Texts that views set beside their lists.
   std::vector<std::pair<QLabel*, std::function<std::string()>>> texts_;
   QSpinBox* storageChange_ = nullptr;
+  QComboBox* itemKinds_ = nullptr;
   ChartPanel* chart_ = nullptr;
   QListWidget* legend_ = nullptr;
   ChartPanel* goodsChart_ = nullptr;

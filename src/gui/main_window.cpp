@@ -1,5 +1,7 @@
 #include "gui/main_window.hpp"
 
+#include "gui/game_window.hpp"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -162,7 +164,12 @@ void MainWindow::buildGamesTab(QWidget* tab) {
   connect(games_, &QTableView::clicked, this, select);
   connect(games_->selectionModel(), &QItemSelectionModel::selectionChanged, this, select);
   connect(games_, &QTableView::doubleClicked, this, [this] {
-    model_.openGame(lastSelectedGame());
+    auto opened = model_.openGame(lastSelectedGame());
+    if (opened.opened && opened.window) {
+      const shell::CloseResult closed = runGameWindow(*opened.window, this);
+      opened.window.reset();
+      model_.gameWindowClosed(closed);
+    }
     render();
   });
   connect(send_, &QPushButton::clicked, this, [this] {

@@ -1,0 +1,822 @@
+#include "gui/game_window.hpp"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "gui/dialogs.hpp"
+#include "gui/info_window.hpp"
+#include "gui/profit_loss_window.hpp"
+#include "gui/summary_window.hpp"
+#include "gui/windows.hpp"
+#include "state/lookups.hpp"
+
+namespace ovrel::gui {
+
+namespace {
+
+using shell::GameButton;
+using shell::GameList;
+using shell::GameTab;
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QLabel* caption(const char* text) {
+  auto* label = new QLabel(QString::fromUtf8(text));
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  return label;
+}
+
+// A label for text that comes from the server: never read as markup.
+QLabel* plainLabel() {
+  auto* label = new QLabel;
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
+  auto* layout = new QHBoxLayout;
+  for (QWidget* w : widgets) layout->addWidget(w);
+  if (stretch) layout->addStretch();
+  return layout;
+}
+
+QWidget* page(QLayout* layout) {
+  auto* w = new QWidget;
+  w->setLayout(layout);
+  return w;
+}
+
+constexpr int tabOf(GameTab tab) { return static_cast<int>(tab); }
+
+}  // namespace
+
+GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path dataFolder, QWidget* parent)
+    : QDialog(parent), model_(model), dataFolder_(std::move(dataFolder)), icons_(dataFolder_ / "icons") {
+  icons_.setState(&model_.state());
+  setWindowTitle(qs(model_.title()));
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+  resize(shell::kGameWindowWidth, shell::kGameWindowHeight);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 0, 4, 0);
+  auto* tools = new QToolBar;
+  tools->setIconSize(QSize(24, 24));
+  QAction* summary = tools->addAction(icons_.icon("summary"), "Zusammenfassung");
+  QAction* profitLoss = tools->addAction(icons_.icon("profit-loss"), "Gewinn- und Verlustrechnung");
+  layout->addWidget(tools);
+
+  summary_ = new SummaryWindow([this](views::NoticeMode mode) { act([&] { model_.setNoticeMode(mode); }); }, this);
+  profitLoss_ = new ProfitLossWindow(this);
+  lists_.push_back({GameList::Summary, summary_->notices(), -1});
+  lists_.push_back({GameList::ProfitLoss, profitLoss_->statement(), -1});
+  lists_.push_back({GameList::ProfitLossDetail, profitLoss_->detail(), -1});
+  for (auto* view : {profitLoss_->statement(), profitLoss_->detail(), summary_->notices()}) {
+    view->rowModel()->setParent(view);
+  }
+  connect(profitLoss_->statement()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (updating_) return;
+    std::vector<size_t> rows;
+    for (int r : profitLoss_->statement()->selectedRowNumbers()) rows.push_back(static_cast<size_t>(r));
+    act([&] { model_.selectRows(GameList::ProfitLoss, rows); });
+  });
+  connect(summary, &QAction::triggered, this, [this] { act([this] { model_.toggleSummary(); }); });
+  connect(profitLoss, &QAction::triggered, this, [this] { act([this] { model_.toggleProfitLoss(); }); });
+  connect(summary_, &QDialog::finished, this, [this] {
+    if (model_.summaryOpen() && !updating_) act([this] { model_.toggleSummary(); });
+  });
+  connect(profitLoss_, &QDialog::finished, this, [this] {
+    if (model_.profitLossOpen() && !updating_) act([this] { model_.toggleProfitLoss(); });
+  });
+
+  auto* middle = new QHBoxLayout;
+  tabs_ = new QTabWidget;
+  tabs_->addTab(buildPrivat(), "Privat");
+  tabs_->addTab(buildFirmen(), "Firmen");
+  tabs_->addTab(buildWald(), "Wald");
+  tabs_->addTab(buildArbeiter(), "Arbeiter");
+  tabs_->addTab(buildProduktion(), "Produktion");
+  tabs_->addTab(buildForschung(), "Forschung");
+  tabs_->addTab(buildHandel(), "Handel");
+  tabs_->addTab(buildPolitik(), "Politik");
+  tabs_->addTab(buildStatistiken(), "Statistiken");
+  tabs_->addTab(buildAktionen(), "Aktionen");
+  middle->addWidget(tabs_, 1);
+  middle->addWidget(sideButtons());
+  layout->addLayout(middle, 1);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (!updating_) act([&] { model_.showTab(static_cast<GameTab>(index)); });
+  });
+
+  auto* bar = new QStatusBar;
+  bar->setSizeGripEnabled(false);
+  for (size_t i = 0; i < status_.size(); ++i) {
+    status_[i] = plainLabel();
+    status_[i]->setMinimumWidth(shell::kGameStatusFieldWidths[i]);
+    bar->addWidget(status_[i], i == 2 ? 1 : 0);
+  }
+  layout->addWidget(bar);
+  refresh();
+  drawStatistics();
+}
+
+GameWindow::~GameWindow() = default;
+
+
+// ---- the tabs
+
+QWidget* GameWindow::sideButtons() {
+  auto* side = new QVBoxLayout;
+  side->addSpacing(24);
+  side->addWidget(button(GameButton::FoundCompany, [] {}));
+  side->addWidget(button(GameButton::FoundBank, [] {}));
+  side->addWidget(button(GameButton::NewLogo, [this] {
+    model_.newLogo();
+    icons_.forgetLogos();
+    for (auto& b : lists_) b.shown = ~uint64_t{0};
+  }));
+  side->addStretch();
+  auto* withoutSend = new QPushButton("Ende ohne senden");
+  auto* withSend = new QPushButton("Ende mit senden");
+  connect(withoutSend, &QPushButton::clicked, this, [this] { finish(false); });
+  connect(withSend, &QPushButton::clicked, this, [this] { finish(true); });
+  side->addWidget(withoutSend);
+  side->addWidget(withSend);
+  side->addSpacing(8);
+  auto* w = page(side);
+  w->setFixedWidth(130);
+  return w;
+}
+
+QWidget* GameWindow::buildPrivat() {
+  const int tab = tabOf(GameTab::Privat);
+  auto* layout = new QHBoxLayout;
+  auto* balance = new QVBoxLayout;
+  balance->addWidget(caption("Bilanz"));
+  auto* sides = new QHBoxLayout;
+  auto* aktiva = list(GameList::PrivateAktiva, tab, {95, 95});
+  auto* passiva = list(GameList::PrivatePassiva, tab, {95, 95});
+  for (auto* v : {aktiva, passiva}) {
+    v->setMinimumWidth(200);
+    v->setAlternatingRowColors(false);
+    v->setSelectionMode(QAbstractItemView::NoSelection);
+  }
+  sides->addWidget(aktiva);
+  sides->addWidget(passiva);
+  balance->addLayout(sides);
+  layout->addLayout(balance, 2);
+
+  auto* inner = new QTabWidget;
+  auto innerTab = [&](const char* name, ListView* view, std::initializer_list<QWidget*> buttons) {
+    auto* v = new QVBoxLayout;
+    v->addWidget(view);
+    v->addLayout(row(buttons));
+    inner->addTab(page(v), QString::fromUtf8(name));
+  };
+  innerTab("Kontokorrent", list(GameList::PrivateAccounts, tab, {150, 100, 100, 100}),
+           {button(GameButton::PrivateOpenAccount, [this] { model_.openAccount(false); }),
+            button(GameButton::PrivateCloseAccount, [this] { model_.closeAccount(false); }),
+            button(GameButton::PrivateLimit, [this] { model_.changeLimit(false); })});
+  innerTab("Aktien", list(GameList::PrivateShares, tab, {160, 40, 100}),
+           {button(GameButton::PrivateBuyShares, [] {}), button(GameButton::PrivateNewShares, [] {}),
+            button(GameButton::PrivateSellShares, [] {})});
+  innerTab("Sparkonten", list(GameList::PrivateSavings, tab, {160, 40, 100}),
+           {button(GameButton::PrivateWithdraw, [this] { model_.withdrawSavings(false); }),
+            button(GameButton::PrivateSave, [] {})});
+  innerTab("Kredite", list(GameList::PrivateLoans, tab, {140, 60, 90, 60, 90}),
+           {button(GameButton::PrivateRepay, [this] { model_.repayLoan(false); }),
+            button(GameButton::PrivateTakeCredit, [] {})});
+  innerTab("Fonds", list(GameList::PrivateFunds, tab, {160, 40, 100}),
+           {button(GameButton::PrivateBuyFund, [] {}), button(GameButton::PrivateSellFund, [] {})});
+  layout->addWidget(inner, 3);
+  return page(layout);
+}
+
+QWidget* GameWindow::buildFirmen() {
+  const int tab = tabOf(GameTab::Firmen);
+  auto* grid = new QGridLayout;
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(caption("Firmen"));
+  auto* companies = list(GameList::Companies, tab, {150, 50, 60, 30, 50, 90});
+  connect(companies, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { showInfo(model_.companyInfoWindow(static_cast<size_t>(index.row()))); });
+  left->addWidget(companies, 2);
+  auto* own = new QCheckBox("nur eigene");
+  connect(own, &QCheckBox::toggled, this, [this](bool on) { act([&] { model_.setOnlyOwnCompanies(on); }); });
+  left->addWidget(own);
+  left->addWidget(caption("Konzern"));
+  left->addWidget(list(GameList::CompanyGroup, tab, {130, 30, 130}), 1);
+  grid->addLayout(left, 0, 0, 2, 1);
+
+  // Storage, key figures and balance.
+  auto* storage = new QGroupBox("Lagerkapazität");
+  auto* storageLayout = new QGridLayout(storage);
+  auto warehouseText = [this](size_t i) {
+    return [this, i] {
+      const views::View& w = model_.list(GameList::Warehouse);
+      return i < w.texts.size() ? w.texts[i] : std::string();
+    };
+  };
+  auto* stock = plainLabel();
+  texts_.emplace_back(stock, warehouseText(0));
+  storageLayout->addWidget(stock, 0, 0, 1, 3);
+  storageLayout->addWidget(new QLabel("Änderungen"), 1, 0);
+  storageChange_ = new QSpinBox;
+  storageChange_->setRange(-100, 100);
+  connect(storageChange_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!updating_) act([&] { model_.setStorageChange(v); });
+  });
+  storageLayout->addWidget(storageChange_, 1, 1);
+  storageLayout->addWidget(button(GameButton::StorageCmd, [this] { model_.storageCommand(); }), 1, 2);
+  auto* newStock = plainLabel();
+  texts_.emplace_back(newStock, [this] { return model_.storageNewText(); });
+  storageLayout->addWidget(newStock, 2, 0, 1, 3);
+  auto* costs = plainLabel();
+  texts_.emplace_back(costs, warehouseText(3));
+  storageLayout->addWidget(costs, 3, 0, 1, 3);
+  grid->addWidget(storage, 0, 1);
+
+  auto* finance = new QGroupBox("Finanz-Info");
+  auto* financeLayout = new QVBoxLayout(finance);
+  auto balanceText = [this](size_t i) {
+    return [this, i] {
+      const views::View& b = model_.list(GameList::CompanyBalance);
+      return i < b.texts.size() ? b.texts[i] : std::string();
+    };
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    auto* figure = plainLabel();
+    texts_.emplace_back(figure, balanceText(i));
+    financeLayout->addWidget(figure);
+  }
+  auto* balance = list(GameList::CompanyBalance, tab, {95, 80, 5, 90, 80});
+  balance->setSelectionMode(QAbstractItemView::NoSelection);
+  balance->setAlternatingRowColors(false);
+  financeLayout->addWidget(balance);
+  grid->addWidget(finance, 1, 1, 2, 1);
+
+  auto* goods = new QVBoxLayout;
+  goods->addWidget(caption("Warenlager"));
+  goods->addWidget(list(GameList::Warehouse, tab, {110, 60, 60}));
+  grid->addLayout(goods, 0, 2);
+
+  auto* actions = new QGridLayout;
+  int n = 0;
+  for (auto [id, work] : std::initializer_list<std::pair<GameButton, std::function<void()>>>{
+           {GameButton::SellGoods, [] {}},
+           {GameButton::BuyGoods, [] {}},
+           {GameButton::IssueShares, [] {}},
+           {GameButton::Dividend, [] {}},
+           {GameButton::CeoVote, [] {}},
+           {GameButton::CeoWage, [this] { model_.ceoWage(); }},
+           {GameButton::CompanyFoundBank, [] {}},
+           {GameButton::CompanyFoundCompany, [] {}},
+           {GameButton::Bankruptcy, [] {}}}) {
+    actions->addWidget(button(id, work), n / 3, n % 3);
+    ++n;
+  }
+  grid->addLayout(actions, 1, 2);
+
+  auto* inner = new QTabWidget;
+  auto innerTab = [&](const char* name, ListView* view, std::initializer_list<QWidget*> buttons) {
+    auto* v = new QVBoxLayout;
+    v->addWidget(view);
+    v->addLayout(row(buttons));
+    inner->addTab(page(v), QString::fromUtf8(name));
+  };
+  innerTab("KontoKorrent", list(GameList::CompanyAccounts, tab, {140, 100, 100}),
+           {button(GameButton::CompanyOpenAccount, [this] { model_.openAccount(true); }),
+            button(GameButton::CompanyCloseAccount, [this] { model_.closeAccount(true); }),
+            button(GameButton::CompanyLimit, [this] { model_.changeLimit(true); })});
+  innerTab("Kredite", list(GameList::CompanyLoans, tab, {140, 50, 100, 40}),
+           {button(GameButton::CompanyRepay, [this] { model_.repayLoan(true); }),
+            button(GameButton::CompanyTakeCredit, [] {})});
+  innerTab("Sparen", list(GameList::CompanySavings, tab, {140, 50, 140}),
+           {button(GameButton::CompanyWithdraw, [this] { model_.withdrawSavings(true); }),
+            button(GameButton::CompanySave, [] {})});
+  innerTab("Aktien", list(GameList::CompanyShares, tab, {140, 40, 50, 100}),
+           {button(GameButton::CompanySellShares, [] {}), button(GameButton::CompanyBuyShares, [] {})});
+  innerTab("Fonds", list(GameList::CompanyFunds, tab, {140, 40, 50, 110}),
+           {button(GameButton::CompanySellFund, [] {}), button(GameButton::CompanyBuyFund, [] {})});
+  grid->addWidget(inner, 2, 0);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 3);
+  grid->setColumnStretch(2, 2);
+  grid->setRowStretch(0, 1);
+  grid->setRowStretch(1, 1);
+  grid->setRowStretch(2, 2);
+  return page(grid);
+}
+
+QWidget* GameWindow::buildWald() {
+  const int tab = tabOf(GameTab::Wald);
+  auto* layout = new QVBoxLayout;
+  auto* top = new QHBoxLayout;
+  auto* forests = new QVBoxLayout;
+  forests->addWidget(caption("Wald"));
+  auto* forestList = list(GameList::Forests, tab, {50, 150, 180, 100});
+  forestList->setShowGrid(true);
+  forests->addWidget(forestList);
+  top->addLayout(forests, 3);
+  auto* controls = new QVBoxLayout;
+  auto* filters = new QButtonGroup(this);
+  for (size_t i = 0; i < views::kForestFilterCaptions.size(); ++i) {
+    auto* option = new QRadioButton(qs(views::kForestFilterCaptions[i]));
+    option->setChecked(i == 0);
+    filters->addButton(option, static_cast<int>(i));
+    controls->addWidget(option);
+  }
+  connect(filters, &QButtonGroup::idClicked, this,
+          [this](int id) { act([&] { model_.setForestFilter(static_cast<views::ForestFilter>(id)); }); });
+  controls->addSpacing(8);
+  controls->addWidget(button(GameButton::Tend, [this] { model_.tendForest(); }));
+  controls->addWidget(button(GameButton::Afforest, [this] { model_.afforestForest(); }));
+  controls->addSpacing(8);
+  controls->addWidget(new QLabel("für Firma"));
+  controls->addWidget(companySelector());
+  controls->addWidget(button(GameButton::LogForest, [this] { model_.logForest(); }));
+  controls->addStretch();
+  top->addLayout(controls, 1);
+  layout->addLayout(top, 3);
+
+  auto* bottom = new QHBoxLayout;
+  auto* offers = new QVBoxLayout;
+  offers->addWidget(caption("Wald handeln"));
+  offers->addWidget(list(GameList::ForestOffers, tab, {50, 150, 100, 180}));
+  offers->addLayout(row({button(GameButton::OfferForest, [] {}), button(GameButton::BidForest, [] {})}));
+  bottom->addLayout(offers, 1);
+  auto* rights = new QVBoxLayout;
+  rights->addWidget(caption("Abholzungsrechte handeln"));
+  rights->addWidget(list(GameList::LoggingRights, tab, {70, 70, 60, 100, 150}));
+  auto* ownRights = new QCheckBox(qs(views::kRightsFilterCaptions[0]));
+  auto* offeredRights = new QCheckBox(qs(views::kRightsFilterCaptions[1]));
+  // The two filters exclude each other; neither shows every right.
+  auto chooseRights = [this, ownRights, offeredRights](QCheckBox* clicked) {
+    QCheckBox* other = clicked == ownRights ? offeredRights : ownRights;
+    if (clicked->isChecked()) other->setChecked(false);
+    const auto filter = ownRights->isChecked()       ? views::RightsFilter::Own
+                        : offeredRights->isChecked() ? views::RightsFilter::Offered
+                                                     : views::RightsFilter::All;
+    act([&] { model_.setRightsFilter(filter); });
+  };
+  connect(ownRights, &QCheckBox::clicked, this, [=] { chooseRights(ownRights); });
+  connect(offeredRights, &QCheckBox::clicked, this, [=] { chooseRights(offeredRights); });
+  rights->addLayout(row({button(GameButton::BidRights, [] {}),
+                         button(GameButton::WithdrawRights, [this] { model_.withdrawRights(); }), ownRights,
+                         offeredRights}));
+  bottom->addLayout(rights, 1);
+  layout->addLayout(bottom, 2);
+  return page(layout);
+}
+
+QWidget* GameWindow::buildArbeiter() {
+  const int tab = tabOf(GameTab::Arbeiter);
+  auto* grid = new QGridLayout;
+  auto* company = plainLabel();
+  texts_.emplace_back(company, [this] {
+    const auto* c = model_.actingCompany() != 0 ? state::findCompany(model_.state(), model_.actingCompany()) : nullptr;
+    return c != nullptr ? "Firma: " + c->name : std::string("Firma: (keine Firma ausgewählt)");
+  });
+  grid->addWidget(company, 0, 0, 1, 2);
+  auto* workers = new QVBoxLayout;
+  workers->addWidget(caption("Arbeiter"));
+  workers->addWidget(list(GameList::Workers, tab, {120, 60, 200, 100}));
+  grid->addLayout(workers, 1, 0);
+  auto* info = new QVBoxLayout;
+  info->addWidget(caption("ArbeiterInfo"));
+  auto* infoList = list(GameList::WorkerInfo, tab, {110, 150});
+  infoList->setSelectionMode(QAbstractItemView::NoSelection);
+  info->addWidget(infoList);
+  grid->addLayout(info, 1, 1);
+  auto* actions = new QGroupBox("Aktionen");
+  auto* actionsLayout = new QHBoxLayout(actions);
+  actionsLayout->addWidget(button(GameButton::Train, [] {}));
+  actionsLayout->addWidget(button(GameButton::Dismiss, [this] { model_.dismissWorker(); }));
+  actionsLayout->addWidget(button(GameButton::ChangeWage, [this] { model_.changeWage(); }));
+  actionsLayout->addWidget(button(GameButton::AssignWork, [] {}));
+  actionsLayout->addStretch();
+  grid->addWidget(actions, 2, 0, 1, 2);
+  auto* market = new QVBoxLayout;
+  market->addWidget(caption("Arbeitsmarkt"));
+  market->addWidget(list(GameList::JobMarket, tab, {110, 60, 220, 160}, true));
+  market->addLayout(row({button(GameButton::Hire, [this] { model_.hireWorkers(); })}));
+  grid->addLayout(market, 3, 0);
+  auto* offers = new QGroupBox("Stellenangebote");
+  auto* offersLayout = new QVBoxLayout(offers);
+  offersLayout->addWidget(list(GameList::JobOffers, tab, {110, 60, 80}));
+  offersLayout->addLayout(
+      row({button(GameButton::OfferJob, [] {}), button(GameButton::DeleteJobOffer, [] {})}));
+  grid->addWidget(offers, 3, 1);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 2);
+  grid->setRowStretch(1, 1);
+  grid->setRowStretch(3, 1);
+  return page(grid);
+}
+
+QWidget* GameWindow::buildProduktion() {
+  const int tab = tabOf(GameTab::Produktion);
+  auto* layout = new QVBoxLayout;
+  layout->addLayout(row({new QLabel("Für Firma"), companySelector()}));
+  layout->addWidget(caption("Maschinen"));
+  auto* machines = list(GameList::Machines, tab, {50, 110, 70, 170, 70, 80, 80, 200});
+  machines->setToolTip("Mit einem Rechtsklick auf eine Sägemaschine kann die Abholzung eingestellt werde");
+  connect(machines, &QTableView::doubleClicked, this, [this] { showInfo(model_.machineInfoWindow()); });
+  layout->addWidget(machines, 3);
+  layout->addLayout(row({button(GameButton::OfferMachine, [this] { model_.offerMachine(); }),
+                         button(GameButton::SetUpMachine, [] {}),
+                         button(GameButton::Produce, [this] { model_.produce(); }),
+                         button(GameButton::Repair, [this] { model_.repairMachine(); }),
+                         button(GameButton::AssignWorkers, [] {}),
+                         button(GameButton::MachineInfo, [this] { showInfo(model_.machineInfoWindow()); })}));
+  auto* market = new QGroupBox("Maschinenmarkt");
+  auto* marketLayout = new QVBoxLayout(market);
+  auto* offers = list(GameList::MachineMarket, tab, {130, 50, 90, 180, 120});
+  offers->setToolTip("Mit einem Rechtsklick werden weitere Daten zu den Maschinen angezeigt");
+  marketLayout->addWidget(offers);
+  auto* kinds = new QButtonGroup(this);
+  std::vector<QWidget*> controls;
+  for (size_t i = 0; i < views::kMarketChoiceCaptions.size(); ++i) {
+    auto* option = new QRadioButton(qs(views::kMarketChoiceCaptions[i]));
+    option->setChecked(i == 0);
+    kinds->addButton(option, static_cast<int>(i));
+    controls.push_back(option);
+  }
+  connect(kinds, &QButtonGroup::idClicked, this,
+          [this](int id) { act([&] { model_.setMarketChoice(static_cast<views::MarketChoice>(id)); }); });
+  auto* own = new QCheckBox("Eigene Angebote");
+  connect(own, &QCheckBox::toggled, this, [this](bool on) { act([&] { model_.setOwnMarketOffers(on); }); });
+  auto* marketButtons = row({controls[0], controls[1], own});
+  marketButtons->addWidget(button(GameButton::MarketBid, [this] { model_.bidForMachine(); }));
+  marketButtons->addWidget(button(GameButton::MarketWithdraw, [this] { model_.withdrawMachineOffer(); }));
+  marketLayout->addLayout(marketButtons);
+  layout->addWidget(market, 2);
+  return page(layout);
+}
+
+QWidget* GameWindow::buildForschung() {
+  const int tab = tabOf(GameTab::Forschung);
+  auto* layout = new QVBoxLayout;
+  layout->addLayout(row({new QLabel("für Firma"), companySelector()}));
+  layout->addWidget(caption("Forschungsbereiche"));
+  auto* research = list(GameList::Research, tab, {170, 110, 90, 80});
+  layout->addWidget(research, 1);
+  layout->addLayout(row({button(GameButton::Invest, [this] { model_.invest(); })}));
+  return page(layout);
+}
+
+QWidget* GameWindow::buildHandel() {
+  const int tab = tabOf(GameTab::Handel);
+  auto* grid = new QGridLayout;
+  grid->addLayout(row({new QLabel("für Firma"), companySelector()}), 0, 0, 1, 2);
+  auto* goods = new QVBoxLayout;
+  goods->addWidget(caption("Waren"));
+  goods->addWidget(list(GameList::GoodsTrade, tab, {110, 90, 80}));
+  goods->addLayout(row({button(GameButton::GoodsSell, [] {}), button(GameButton::GoodsBuy, [] {})}));
+  grid->addLayout(goods, 1, 0);
+  auto* goodsFrame = new QGroupBox("Kurs");
+  goodsChart_ = new ChartPanel;
+  goodsChart_->setMinimumHeight(170);
+  (new QVBoxLayout(goodsFrame))->addWidget(goodsChart_);
+  grid->addWidget(goodsFrame, 1, 1);
+  auto* shares = new QVBoxLayout;
+  shares->addWidget(caption("Aktien"));
+  shares->addWidget(list(GameList::ShareTrade, tab, {150, 60, 50, 60}));
+  shares->addLayout(row({button(GameButton::SharesSell, [] {}), button(GameButton::SharesBuy, [] {})}));
+  grid->addLayout(shares, 2, 0);
+  auto* shareFrame = new QGroupBox("Kurs");
+  shareChart_ = new ChartPanel;
+  shareChart_->setMinimumHeight(170);
+  (new QVBoxLayout(shareFrame))->addWidget(shareChart_);
+  grid->addWidget(shareFrame, 2, 1);
+  auto* trades = new QVBoxLayout;
+  trades->addWidget(caption("Börsenhandel"));
+  auto* kinds = new QComboBox;
+  kinds->setIconSize(QSize(16, 16));
+  connect(kinds, &QComboBox::activated, this, [this](int index) {
+    if (!updating_) act([&] { model_.selectRows(GameList::ItemKinds, {static_cast<size_t>(index)}); });
+  });
+  itemKinds_ = kinds;
+  trades->addWidget(kinds);
+  trades->addWidget(list(GameList::Trades, tab, {200, 60, 80, 90, 60}));
+  grid->addLayout(trades, 3, 0, 1, 2);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  return page(grid);
+}
+
+QWidget* GameWindow::buildPolitik() {
+  const int tab = tabOf(GameTab::Politik);
+  auto* layout = new QVBoxLayout;
+  layout->addWidget(caption("Gesetzeslage"));
+  layout->addWidget(list(GameList::Laws, tab, {160, 80, 500}), 3);
+  layout->addLayout(row({button(GameButton::Initiative, [] {})}));
+  layout->addWidget(caption("Gesetzesinitiativen"));
+  layout->addWidget(list(GameList::Initiatives, tab, {160, 100, 400}), 1);
+  layout->addLayout(row({button(GameButton::Vote, [] {})}));
+  return page(layout);
+}
+
+QWidget* GameWindow::buildStatistiken() {
+  auto* layout = new QHBoxLayout;
+  auto* trees = new QVBoxLayout;
+  auto tree = [this](const std::vector<views::SeriesNode>& nodes) {
+    auto* widget = new QTreeWidget;
+    widget->setHeaderHidden(true);
+    QTreeWidgetItem* heading = nullptr;
+    for (const auto& node : nodes) {
+      auto* item = node.level == 0 || heading == nullptr ? new QTreeWidgetItem(widget) : new QTreeWidgetItem(heading);
+      if (node.level == 0) heading = item;
+      item->setText(0, qs(node.text));
+      item->setData(0, Qt::UserRole, node.code);
+    }
+    widget->expandAll();
+    connect(widget, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+      if (item == nullptr || updating_) return;
+      act([&] { model_.setChartCode(item->data(0, Qt::UserRole).toInt()); });
+      drawStatistics();
+    });
+    return widget;
+  };
+  trees->addWidget(caption("Makroökonomie"));
+  trees->addWidget(tree(views::macroSeriesTree()), 3);
+  trees->addWidget(caption("Mikroökonomie"));
+  trees->addWidget(tree(views::microSeriesTree()), 2);
+  auto* left = page(trees);
+  left->setFixedWidth(230);
+  layout->addWidget(left);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(caption("Grafiken"));
+  auto* options = new QHBoxLayout;
+  auto* kindFrame = new QGroupBox("Grafikart");
+  auto* kindLayout = new QGridLayout(kindFrame);
+  auto* kinds = new QButtonGroup(this);
+  for (size_t i = 0; i < views::kChartKindCaptions.size(); ++i) {
+    auto* option = new QRadioButton(qs(views::kChartKindCaptions[i]));
+    option->setChecked(static_cast<int>(i) == model_.chartKind());
+    kinds->addButton(option, static_cast<int>(i));
+    kindLayout->addWidget(option, static_cast<int>(i % 3), static_cast<int>(i / 3));
+  }
+  connect(kinds, &QButtonGroup::idClicked, this, [this](int id) {
+    act([&] { model_.setChartKind(id); });
+    drawStatistics();
+  });
+  options->addWidget(kindFrame);
+  auto* optionFrame = new QGroupBox("Optionen");
+  auto* optionLayout = new QGridLayout(optionFrame);
+  const std::pair<const char*, int> boxes[] = {{"Hilfslinien X", views::kGridX},
+                                               {"Hilfslinien Y", views::kGridY},
+                                               {"Saklierung X", views::kScaleX},
+                                               {"Skalierung Y", views::kScaleY},
+                                               {"Legende", views::kLegend}};
+  int n = 0;
+  for (auto [text, bit] : boxes) {
+    auto* box = new QCheckBox(QString::fromUtf8(text));
+    box->setChecked((model_.chartOptions() & bit) != 0);
+    connect(box, &QCheckBox::toggled, this, [this, bit = bit](bool on) {
+      act([&] { model_.setChartOptions(on ? (model_.chartOptions() | bit) : (model_.chartOptions() & ~bit)); });
+      drawStatistics();
+    });
+    optionLayout->addWidget(box, n % 3, n / 3);
+    ++n;
+  }
+  options->addWidget(optionFrame);
+  legend_ = new QListWidget;
+  legend_->setMaximumHeight(110);
+  options->addWidget(legend_, 1);
+  right->addLayout(options);
+  auto* display = new QGroupBox("Grafikanzeige");
+  chart_ = new ChartPanel;
+  chart_->setMinimumSize(500, 320);
+  (new QVBoxLayout(display))->addWidget(chart_);
+  right->addWidget(display, 1);
+  layout->addLayout(right, 1);
+  return page(layout);
+}
+
+QWidget* GameWindow::buildAktionen() {
+  const int tab = tabOf(GameTab::Aktionen);
+  auto* layout = new QVBoxLayout;
+  layout->addWidget(caption("Aktionen"));
+  layout->addWidget(list(GameList::Commands, tab, {630, 250}, true), 2);
+  layout->addLayout(row({button(GameButton::Subscribe, [this] { model_.subscribeCommands(); }),
+                         button(GameButton::DeleteCommands, [this] { model_.deleteCommands(); })}));
+  layout->addWidget(caption("regelmässige Befehle"));
+  layout->addWidget(list(GameList::StandingCommands, tab, {630, 250}, true), 1);
+  layout->addLayout(row({button(GameButton::DeleteStanding, [this] { model_.deleteStandingCommands(); })}));
+  return page(layout);
+}
+
+// ---- binding
+
+ListView* GameWindow::list(GameList id, int tab, const std::vector<int>& widths, bool multi) {
+  auto* view = new ListView(new ViewTableModel({}, &icons_), widths);
+  if (multi) view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lists_.push_back({id, view, tab});
+  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, id, view] {
+    if (updating_) return;
+    std::vector<size_t> rows;
+    for (int r : view->selectedRowNumbers()) rows.push_back(static_cast<size_t>(r));
+    act([&] { model_.selectRows(id, rows); });
+    if (id == GameList::GoodsTrade || id == GameList::ShareTrade) {
+      lastPriceList_ = id;
+      drawPrice();
+    }
+  });
+  return view;
+}
+
+ListView* GameWindow::listOf(GameList id) const {
+  for (const auto& b : lists_) {
+    if (b.id == id) return b.view;
+  }
+  return nullptr;
+}
+
+QPushButton* GameWindow::button(GameButton id, std::function<void()> action) {
+  auto* b = new QPushButton;
+  buttons_.emplace_back(id, b);
+  connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { act(action); });
+  return b;
+}
+
+QPushButton* GameWindow::buttonOf(GameButton id) const {
+  for (const auto& [b, widget] : buttons_) {
+    if (b == id) return widget;
+  }
+  return nullptr;
+}
+
+QComboBox* GameWindow::companySelector() {
+  auto* box = new QComboBox;
+  box->setMinimumWidth(180);
+  box->setIconSize(QSize(16, 16));
+  selectors_.push_back(box);
+  connect(box, &QComboBox::activated, this, [this, box](int index) {
+    if (updating_) return;
+    const int64_t id = box->itemData(index).toLongLong();
+    act([&] {
+      if (id == 0) {
+        model_.clearSelection();
+      } else {
+        model_.selectCompany(static_cast<int32_t>(id));
+      }
+    });
+  });
+  return box;
+}
+
+void GameWindow::act(const std::function<void()>& work) {
+  work();
+  refresh();
+}
+
+// ---- drawing
+
+void GameWindow::refreshList(BoundList& bound) {
+  const uint64_t version = model_.version();
+  if (bound.shown == version) return;
+  bound.shown = version;
+  const views::View& view = model_.list(bound.id);
+  bound.view->rowModel()->setView(view);
+  // The model keeps the selection by id through a rebuild; show it.
+  const std::vector<size_t> selected = model_.selectedRows(bound.id);
+  QItemSelection selection;
+  for (size_t r : selected) {
+    const QModelIndex index = bound.view->model()->index(static_cast<int>(r), 0);
+    selection.select(index, index);
+  }
+  bound.view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void GameWindow::fillSelectors() {
+  const views::View& acting = model_.list(GameList::ActingCompanies);
+  for (QComboBox* box : selectors_) {
+    box->clear();
+    box->addItem("(keine Firma ausgewählt)", QVariant::fromValue<qlonglong>(0));
+    for (const auto& r : acting.rows) box->addItem(icons_.icon(r.icon), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
+    const int at = box->findData(QVariant::fromValue<qlonglong>(model_.actingCompany()));
+    box->setCurrentIndex(at < 0 ? 0 : at);
+  }
+}
+
+void GameWindow::fillItemKinds() {
+  const views::View& kinds = model_.list(GameList::ItemKinds);
+  itemKinds_->clear();
+  for (const auto& r : kinds.rows) itemKinds_->addItem(icons_.icon(r.icon), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
+  const auto selected = model_.selectedRows(GameList::ItemKinds);
+  itemKinds_->setCurrentIndex(selected.empty() ? 0 : static_cast<int>(selected.front()));
+}
+
+void GameWindow::refresh() {
+  if (closing_) return;
+  updating_ = true;
+  const auto fields = model_.statusFields();
+  for (size_t i = 0; i < fields.size(); ++i) status_[i]->setText(qs(fields[i]));
+  const bool changed = shownVersion_ != model_.version();
+  shownVersion_ = model_.version();
+  if (tabs_->currentIndex() != tabOf(model_.tab())) tabs_->setCurrentIndex(tabOf(model_.tab()));
+  const int tab = tabs_->currentIndex();
+  for (auto& bound : lists_) {
+    const bool visible = bound.tab == tab || (bound.tab == -1 && ((bound.id == GameList::Summary && model_.summaryOpen()) ||
+                                                                   (bound.id != GameList::Summary && model_.profitLossOpen())));
+    if (visible) refreshList(bound);
+  }
+  for (auto& [id, widget] : buttons_) {
+    const shell::ButtonState state = model_.button(id);
+    widget->setText(qs(state.label));
+    widget->setEnabled(state.enabled);
+    widget->setToolTip(qs(state.toolTip));
+  }
+  if (changed) {
+    fillSelectors();
+    fillItemKinds();
+    for (auto& [label, text] : texts_) label->setText(qs(text()));
+    if (storageChange_ != nullptr && storageChange_->value() != model_.storageChange()) {
+      storageChange_->setValue(model_.storageChange());
+    }
+  }
+  summary_->setVisible(model_.summaryOpen());
+  profitLoss_->setVisible(model_.profitLossOpen());
+  updating_ = false;
+}
+
+void GameWindow::drawStatistics() {
+  const auto series = model_.chartSeries();
+  chart_->draw(series, static_cast<views::ChartKind>(model_.chartKind()), model_.chartOptions());
+  legend_->clear();
+  for (const auto& s : series) legend_->addItem(qs(s.legend));
+}
+
+void GameWindow::drawPrice() {
+  const auto series = model_.priceSeries();
+  ChartPanel* target = lastPriceList_ == GameList::GoodsTrade ? goodsChart_ : shareChart_;
+  if (!series) return;
+  target->draw({*series}, views::ChartKind::LinePoints, views::kGridY | views::kScaleY);
+}
+
+void GameWindow::showInfo(const std::optional<views::View>& view) {
+  if (!view) return;
+  InfoWindow(*view, &icons_, this).exec();
+}
+
+// ---- closing
+
+void GameWindow::finish(bool send) {
+  result_ = model_.close(send);
+  if (!result_.closeWindow) {
+    refresh();
+    return;
+  }
+  closing_ = true;
+  summary_->hide();
+  profitLoss_->hide();
+  accept();
+}
+
+void GameWindow::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  finish(false);
+}
+
+void GameWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    runHelpWindow(model_.helpPage(), this);
+    return;
+  }
+  // Escape would close the window without storing the turn: it goes through closing instead.
+  if (event->key() == Qt::Key_Escape) {
+    finish(false);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+shell::CloseResult runGameWindow(shell::GameWindowModel& model, QWidget* parent) {
+  GameWindow window(model, programDataFolder(), parent);
+  window.exec();
+  return window.result();
+}
+
+}  // namespace ovrel::gui
