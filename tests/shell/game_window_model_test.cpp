@@ -688,3 +688,30 @@ TEST_F(GameWindowFixture, WindowsLogWhatTheyShow) {
 
 }  // namespace
 }  // namespace ovrel::shell
+
+namespace ovrel::shell {
+namespace {
+
+TEST_F(GameWindowFixture, StorageFieldAndChartState) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  m->selectCompany(kHolz);
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): 4");
+  m->setStorageChange(-3);
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): 1");
+  m->setStorageChange(500);
+  EXPECT_EQ(m->storageChange(), 100);
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): 104");
+
+  EXPECT_EQ(m->chartKind(), 0);
+  EXPECT_EQ(m->chartOptions(), kChartGridX | kChartGridY | kChartScaleX);
+  EXPECT_TRUE(m->chartSeries().empty()) << "no series chosen yet";
+  // The player's wealth of the round just added to the statistics: the savings at the Waldbank.
+  m->setChartCode(101);
+  const auto series = m->chartSeries();
+  ASSERT_EQ(series.size(), 1u);
+  EXPECT_EQ(series[0].points, (std::vector<views::SeriesPoint>{{kRound, 3000}}));
+}
+
+}  // namespace
+}  // namespace ovrel::shell
