@@ -34,7 +34,8 @@ void BM_LoadState(benchmark::State& bs) {
   platform::SilentUi ui;
   for (auto _ : bs) {
     auto* s = new state::GameState;
-    if (!state::loadState(gBase, kGame, gRound, gPlayer, *s, ui) || s->round != gRound) bs.SkipWithError("not loaded");
+    if (!state::loadState(gBase, kGame, gRound, gPlayer, *s, ui) || s->round != gRound)
+      bs.SkipWithError("not loaded");
     benchmark::DoNotOptimize(s);
     bs.PauseTiming();
     delete s;
@@ -65,7 +66,8 @@ void BM_OpenGameWindow(benchmark::State& bs) {
     const auto& acting = model->list(shell::GameList::ActingCompanies);
     if (!acting.rows.empty()) model->selectRows(shell::GameList::ActingCompanies, {0});
     rows = 0;
-    for (size_t l = 0; l < shell::kGameListCount; ++l) rows += model->list(static_cast<shell::GameList>(l)).rows.size();
+    for (size_t l = 0; l < shell::kGameListCount; ++l)
+      rows += model->list(static_cast<shell::GameList>(l)).rows.size();
     benchmark::DoNotOptimize(rows);
 
     bs.PauseTiming();
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
     fileSize = bytes.size();
     const auto game = gBase / "Spiele" / std::string(kGame);
     std::error_code ec;
-    for (const char* sub : {"Spielstand", "Zug", "Logos"}) std::filesystem::create_directories(game / sub, ec);
+    for (const char* sub : {"Spielstand", "Zug", "Logos"})
+      std::filesystem::create_directories(game / sub, ec);
     if (!platform::safeSave(game / "Spielstand" / state::stateFileName(gRound), bytes)) {
       std::fprintf(stderr, "cannot write the state file below %s\n", gBase.c_str());
       return 1;
