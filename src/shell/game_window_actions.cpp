@@ -29,9 +29,7 @@ constexpr std::string_view kWrongSum = "Unpassende Summe - kein Befehl gespeiche
 
 std::string n(int64_t v) { return std::to_string(v); }
 
-bool hasDigit(std::string_view text) {
-  return text.find_first_of("0123456789") != std::string_view::npos;
-}
+bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
 // The amount of a text typed into an input box: its leading integer, apostrophes between digits
 // taken as thousands separators (the boxes are preset with MoneyText, "10'000"). Nothing when the
@@ -68,7 +66,8 @@ std::vector<const state::Bank*> GameWindowModel::banksToOpenWith(state::OwnerRef
 
 void GameWindowModel::openAccount(bool company) {
   if (!enabledRule(company ? GameButton::CompanyOpenAccount : GameButton::PrivateOpenAccount)) return;
-  const state::OwnerRef owner = company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  const state::OwnerRef owner =
+      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
   const auto banks = banksToOpenWith(owner);
   ListChoice choice;
   choice.title = "Kontokorrent eröffnen";
@@ -81,21 +80,23 @@ void GameWindowModel::openAccount(bool company) {
   }
   const auto chosen = listChoice_(choice);
   if (!chosen || *chosen >= banks.size()) return;
-  addCommand(owner.id, owner.kind, "Fi;KKF;" + n(owner.id) + ";" + n(owner.kind) + ";" + n(banks[*chosen]->id()));
+  addCommand(owner.id, owner.kind,
+             "Fi;KKF;" + n(owner.id) + ";" + n(owner.kind) + ";" + n(banks[*chosen]->id()));
 }
 
 void GameWindowModel::closeAccount(bool company) {
   if (!enabledRule(company ? GameButton::CompanyCloseAccount : GameButton::PrivateCloseAccount)) return;
   const auto* a = selectedAccount(company);
-  addCommand(a->ownerId(), a->ownerKind(), "Fi;KKK;" + n(a->bankId()) + ";" + n(a->ownerId()) + ";" + n(a->ownerKind()));
+  addCommand(a->ownerId(), a->ownerKind(),
+             "Fi;KKK;" + n(a->bankId()) + ";" + n(a->ownerId()) + ";" + n(a->ownerKind()));
 }
 
 void GameWindowModel::changeLimit(bool company) {
   if (!enabledRule(company ? GameButton::CompanyLimit : GameButton::PrivateLimit)) return;
   const state::CurrentAccount account = *selectedAccount(company);
-  const auto typed = askNumber("Neue Kontokorrentlimite beantragen (bisher: " + state::MoneyText(account.limit()) + ")",
-                               "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.",
-                               n(account.limit()));
+  const auto typed =
+      askNumber("Neue Kontokorrentlimite beantragen (bisher: " + state::MoneyText(account.limit()) + ")",
+                "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.", n(account.limit()));
   if (!typed) return;
   const int64_t limit = turn::readAmount(*typed);
   if (limit <= 0 || limit == account.limit()) {
@@ -103,7 +104,8 @@ void GameWindowModel::changeLimit(bool company) {
     return;
   }
   addCommand(account.ownerId(), account.ownerKind(),
-             "Fi;KKL;" + n(account.ownerId()) + ";" + n(account.ownerKind()) + ";" + n(account.bankId()) + ";" + n(limit));
+             "Fi;KKL;" + n(account.ownerId()) + ";" + n(account.ownerKind()) + ";" + n(account.bankId()) +
+                 ";" + n(limit));
 }
 
 void GameWindowModel::repayLoan(bool company) {
@@ -116,7 +118,8 @@ void GameWindowModel::repayLoan(bool company) {
                                     : "Kredit " + loan->name + "über " + amount + "tilgen";
   const auto sum = typedAmount(askNumber(title, "Geben Sie an, welche Summe Sie tilgen wollen", amount));
   if (!sum || *sum <= 0) return;
-  const state::OwnerRef who = company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  const state::OwnerRef who =
+      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
   addCommand(who.id, who.kind, "Fi;KT;" + n(loan->id()) + ";" + n(*sum));
 }
 
@@ -137,7 +140,8 @@ void GameWindowModel::withdrawSavings(bool company) {
     setStatus(std::string(kWrongSum));
     return;
   }
-  const state::OwnerRef who = company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  const state::OwnerRef who =
+      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
   addCommand(who.id, who.kind,
              "Fi;GE;" + n(who.id) + ";" + n(who.kind) + ";" + n(account->id()) + ";" + n(sum));
 }
@@ -180,8 +184,9 @@ void GameWindowModel::ceoWage() {
       current = f.number(5);
     }
   }
-  auto wage = typedAmount(askNumber(proposal ? "CEO-Lohn Vorschlag" : "CEO-Lohn bestimmen",
-                                    "Geben Sie die neue Lohnsumme an. (Bisher: " + state::MoneyText(current) + ")", ""));
+  auto wage = typedAmount(
+      askNumber(proposal ? "CEO-Lohn Vorschlag" : "CEO-Lohn bestimmen",
+                "Geben Sie die neue Lohnsumme an. (Bisher: " + state::MoneyText(current) + ")", ""));
   if (!wage) return;
   if (*wage < 0) {
     setStatus(std::string(kWrongSum));
@@ -202,8 +207,7 @@ void GameWindowModel::forestWork(int mode) {
   if (!enabledRule(GameButton::Tend)) return;
   const auto forest = selectedId(GameList::Forests);
   const state::OwnerRef who = actor();
-  addCommand(who.id, who.kind,
-             "Wa;F;" + n(who.id) + ";" + n(who.kind) + ";" + n(*forest) + ";" + n(mode));
+  addCommand(who.id, who.kind, "Wa;F;" + n(who.id) + ";" + n(who.kind) + ";" + n(*forest) + ";" + n(mode));
 }
 
 void GameWindowModel::tendForest() { forestWork(1); }
@@ -288,8 +292,8 @@ void GameWindowModel::hireWorkers() {
 void GameWindowModel::offerMachine() {
   if (!enabledRule(GameButton::OfferMachine)) return;
   const auto* m = selectedMachine();
-  const auto price = typedAmount(
-      askNumber("Verkaufpreis", "Geben Sie den minimalen Verkaufpreis für die Maschine an", ""));
+  const auto price =
+      typedAmount(askNumber("Verkaufpreis", "Geben Sie den minimalen Verkaufpreis für die Maschine an", ""));
   if (!price) return;
   if (*price < 0) {
     setStatus(std::string(kWrongSum));
@@ -341,8 +345,8 @@ void GameWindowModel::withdrawMachineOffer() {
 
 void GameWindowModel::invest() {
   if (!enabledRule(GameButton::Invest)) return;
-  static constexpr std::array<std::string_view, 4> kAreas = {" Grundtechnologie", " Effizienz", " Rationalisierung",
-                                                             " Automatisierung"};
+  static constexpr std::array<std::string_view, 4> kAreas = {" Grundtechnologie", " Effizienz",
+                                                             " Rationalisierung", " Automatisierung"};
   const int64_t id = *selectedId(GameList::Research);
   const int64_t kind = id / 65536;
   const int64_t area = id % 65536;
@@ -402,8 +406,8 @@ void GameWindowModel::deleteStandingCommands() {
 // ---- logo
 
 void GameWindowModel::newLogo() {
-  const std::string file =
-      s_.ui.chooseFile("Neues Icon laden. Grösse 16x16", s_.playerFolder().string(), "Bilder (*.png)|*.png", false);
+  const std::string file = s_.ui.chooseFile("Neues Icon laden. Grösse 16x16", s_.playerFolder().string(),
+                                            "Bilder (*.png)|*.png", false);
   if (file.empty()) return;
   const auto image = platform::loadPng(file, 1 << 20);
   if (!image || image->width != 16 || image->height != 16) {
@@ -430,8 +434,10 @@ void GameWindowModel::newLogo() {
   if (!chosen || *chosen >= owners.size()) return;
   const state::OwnerRef owner = owners[*chosen];
 
-  const std::filesystem::path target = store::gameDir(s_.playerFolder(), game_) / (n(owner.kind) + "-" + n(owner.id) + ".ico");
-  if (!store::isSafeName(game_) || !platform::safeSave(target, icoFromPng(png, image->width, image->height))) {
+  const std::filesystem::path target =
+      store::gameDir(s_.playerFolder(), game_) / (n(owner.kind) + "-" + n(owner.id) + ".ico");
+  if (!store::isSafeName(game_) ||
+      !platform::safeSave(target, icoFromPng(png, image->width, image->height))) {
     s_.ui.message("Fehler", "Konnte das Logo nicht speichern: " + target.string());
     return;
   }

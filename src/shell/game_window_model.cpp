@@ -28,83 +28,92 @@ bool multiSelect(GameList list) {
 }
 
 struct ButtonInfo {
+  GameButton button;
   std::string_view label;
   GameDialog dialog;
 };
 
 // Labels and dialogs by GameButton, in the enum's order.
 constexpr std::array<ButtonInfo, kGameButtonCount> kButtons = {{
-    {"Eröffnen", GameDialog::None},
-    {"Kündigen", GameDialog::None},
-    {"Limite", GameDialog::None},
-    {"Aktien kaufen", GameDialog::Trading},
-    {"Junge Aktien", GameDialog::Trading},
-    {"Aktien verkaufen", GameDialog::Trading},
-    {"Geld abheben", GameDialog::None},
-    {"Geld sparen", GameDialog::Saving},
-    {"Kredit tilgen", GameDialog::None},
-    {"Kredit aufnehmen", GameDialog::Credit},
-    {"Fond kaufen", GameDialog::None},
-    {"Fond verkaufen", GameDialog::None},
-    {"Firma gründen", GameDialog::Founding},
-    {"Bank gründen", GameDialog::Founding},
-    {"Neues Logo", GameDialog::None},
-    {"Ende ohne senden", GameDialog::None},
-    {"Ende mit senden", GameDialog::None},
-    {"Waren verkaufen", GameDialog::Trading},
-    {"Waren kaufen", GameDialog::Trading},
-    {"Aktien ausgeben", GameDialog::ShareIssue},
-    {"Dividende", GameDialog::DividendDialog},
-    {"CEO wählen", GameDialog::CeoVoteDialog},
-    {"CEO-Lohn", GameDialog::None},
-    {"Bank gründen", GameDialog::Founding},
-    {"Firma gründen", GameDialog::Founding},
-    {"Konkurs anmelden", GameDialog::BankruptcyDialog},
-    {"Cmd", GameDialog::None},
-    {"Eröffnen", GameDialog::None},
-    {"Kündigen", GameDialog::None},
-    {"Limite ändern", GameDialog::None},
-    {"Kredit tilgen", GameDialog::None},
-    {"Kredit aufnehmen", GameDialog::Credit},
-    {"Geld abheben", GameDialog::None},
-    {"Geld sparen", GameDialog::Saving},
-    {"Aktien verkaufen", GameDialog::Trading},
-    {"Aktien kaufen", GameDialog::Trading},
-    {"Fond verkaufen", GameDialog::None},
-    {"Fond kaufen", GameDialog::None},
-    {"Pflege (500)", GameDialog::None},
-    {"Aufforstung (500)", GameDialog::None},
-    {"Wald anbieten", GameDialog::Trading},
-    {"auf Wald bieten", GameDialog::Trading},
-    {"bieten", GameDialog::Trading},
-    {"zurückziehen", GameDialog::None},
-    {"Wald abholzen", GameDialog::None},
-    {"Ausbilden", GameDialog::Training},
-    {"Kündigen", GameDialog::None},
-    {"Lohn verändern", GameDialog::None},
-    {"Arbeit zuweisen", GameDialog::WorkerAssignment},
-    {"Einstellen", GameDialog::None},
-    {"Stelle anbieten", GameDialog::None},
-    {"Angebot löschen", GameDialog::None},
-    {"Anbieten", GameDialog::None},
-    {"Einstellungen", GameDialog::MachineSetUp},
-    {"Produzieren", GameDialog::None},
-    {"Reparatur", GameDialog::None},
-    {"Arbeiter zuweisen", GameDialog::None},
-    {"Info", GameDialog::None},
-    {"Bieten", GameDialog::None},
-    {"zurückziehen", GameDialog::None},
-    {"Investieren", GameDialog::None},
-    {"Verkaufen", GameDialog::Trading},
-    {"Kaufen", GameDialog::Trading},
-    {"Verkaufen", GameDialog::Trading},
-    {"Kaufen", GameDialog::Trading},
-    {"Initiative", GameDialog::Law},
-    {"Stimme abgeben", GameDialog::Law},
-    {"Abonnieren", GameDialog::None},
-    {"Löschen", GameDialog::None},
-    {"Löschen", GameDialog::None},
+    {GameButton::PrivateOpenAccount, "Eröffnen", GameDialog::None},
+    {GameButton::PrivateCloseAccount, "Kündigen", GameDialog::None},
+    {GameButton::PrivateLimit, "Limite", GameDialog::None},
+    {GameButton::PrivateBuyShares, "Aktien kaufen", GameDialog::Trading},
+    {GameButton::PrivateNewShares, "Junge Aktien", GameDialog::Trading},
+    {GameButton::PrivateSellShares, "Aktien verkaufen", GameDialog::Trading},
+    {GameButton::PrivateWithdraw, "Geld abheben", GameDialog::None},
+    {GameButton::PrivateSave, "Geld sparen", GameDialog::Saving},
+    {GameButton::PrivateRepay, "Kredit tilgen", GameDialog::None},
+    {GameButton::PrivateTakeCredit, "Kredit aufnehmen", GameDialog::Credit},
+    {GameButton::PrivateBuyFund, "Fond kaufen", GameDialog::None},
+    {GameButton::PrivateSellFund, "Fond verkaufen", GameDialog::None},
+    {GameButton::FoundCompany, "Firma gründen", GameDialog::Founding},
+    {GameButton::FoundBank, "Bank gründen", GameDialog::Founding},
+    {GameButton::NewLogo, "Neues Logo", GameDialog::None},
+    {GameButton::EndWithoutSend, "Ende ohne senden", GameDialog::None},
+    {GameButton::EndWithSend, "Ende mit senden", GameDialog::None},
+    {GameButton::SellGoods, "Waren verkaufen", GameDialog::Trading},
+    {GameButton::BuyGoods, "Waren kaufen", GameDialog::Trading},
+    {GameButton::IssueShares, "Aktien ausgeben", GameDialog::ShareIssue},
+    {GameButton::Dividend, "Dividende", GameDialog::DividendDialog},
+    {GameButton::CeoVote, "CEO wählen", GameDialog::CeoVoteDialog},
+    {GameButton::CeoWage, "CEO-Lohn", GameDialog::None},
+    {GameButton::CompanyFoundBank, "Bank gründen", GameDialog::Founding},
+    {GameButton::CompanyFoundCompany, "Firma gründen", GameDialog::Founding},
+    {GameButton::Bankruptcy, "Konkurs anmelden", GameDialog::BankruptcyDialog},
+    {GameButton::StorageCmd, "Cmd", GameDialog::None},
+    {GameButton::CompanyOpenAccount, "Eröffnen", GameDialog::None},
+    {GameButton::CompanyCloseAccount, "Kündigen", GameDialog::None},
+    {GameButton::CompanyLimit, "Limite ändern", GameDialog::None},
+    {GameButton::CompanyRepay, "Kredit tilgen", GameDialog::None},
+    {GameButton::CompanyTakeCredit, "Kredit aufnehmen", GameDialog::Credit},
+    {GameButton::CompanyWithdraw, "Geld abheben", GameDialog::None},
+    {GameButton::CompanySave, "Geld sparen", GameDialog::Saving},
+    {GameButton::CompanySellShares, "Aktien verkaufen", GameDialog::Trading},
+    {GameButton::CompanyBuyShares, "Aktien kaufen", GameDialog::Trading},
+    {GameButton::CompanySellFund, "Fond verkaufen", GameDialog::None},
+    {GameButton::CompanyBuyFund, "Fond kaufen", GameDialog::None},
+    {GameButton::Tend, "Pflege (500)", GameDialog::None},
+    {GameButton::Afforest, "Aufforstung (500)", GameDialog::None},
+    {GameButton::OfferForest, "Wald anbieten", GameDialog::Trading},
+    {GameButton::BidForest, "auf Wald bieten", GameDialog::Trading},
+    {GameButton::BidRights, "bieten", GameDialog::Trading},
+    {GameButton::WithdrawRights, "zurückziehen", GameDialog::None},
+    {GameButton::LogForest, "Wald abholzen", GameDialog::None},
+    {GameButton::Train, "Ausbilden", GameDialog::Training},
+    {GameButton::Dismiss, "Kündigen", GameDialog::None},
+    {GameButton::ChangeWage, "Lohn verändern", GameDialog::None},
+    {GameButton::AssignWork, "Arbeit zuweisen", GameDialog::WorkerAssignment},
+    {GameButton::Hire, "Einstellen", GameDialog::None},
+    {GameButton::OfferJob, "Stelle anbieten", GameDialog::None},
+    {GameButton::DeleteJobOffer, "Angebot löschen", GameDialog::None},
+    {GameButton::OfferMachine, "Anbieten", GameDialog::None},
+    {GameButton::SetUpMachine, "Einstellungen", GameDialog::MachineSetUp},
+    {GameButton::Produce, "Produzieren", GameDialog::None},
+    {GameButton::Repair, "Reparatur", GameDialog::None},
+    {GameButton::AssignWorkers, "Arbeiter zuweisen", GameDialog::None},
+    {GameButton::MachineInfo, "Info", GameDialog::None},
+    {GameButton::MarketBid, "Bieten", GameDialog::None},
+    {GameButton::MarketWithdraw, "zurückziehen", GameDialog::None},
+    {GameButton::Invest, "Investieren", GameDialog::None},
+    {GameButton::GoodsSell, "Verkaufen", GameDialog::Trading},
+    {GameButton::GoodsBuy, "Kaufen", GameDialog::Trading},
+    {GameButton::SharesSell, "Verkaufen", GameDialog::Trading},
+    {GameButton::SharesBuy, "Kaufen", GameDialog::Trading},
+    {GameButton::Initiative, "Initiative", GameDialog::Law},
+    {GameButton::Vote, "Stimme abgeben", GameDialog::Law},
+    {GameButton::Subscribe, "Abonnieren", GameDialog::None},
+    {GameButton::DeleteCommands, "Löschen", GameDialog::None},
+    {GameButton::DeleteStanding, "Löschen", GameDialog::None},
 }};
+
+constexpr bool inEnumOrder() {
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    if (static_cast<size_t>(kButtons[i].button) != i) return false;
+  }
+  return true;
+}
+static_assert(inEnumOrder(), "kButtons lists every GameButton in the enum's order");
 
 }  // namespace
 
@@ -116,7 +125,8 @@ std::optional<GameTab> listTab(GameList list) {
     case GameList::PrivateShares:
     case GameList::PrivateSavings:
     case GameList::PrivateLoans:
-    case GameList::PrivateFunds: return GameTab::Privat;
+    case GameList::PrivateFunds:
+      return GameTab::Privat;
     case GameList::Companies:
     case GameList::Warehouse:
     case GameList::CompanyBalance:
@@ -125,29 +135,38 @@ std::optional<GameTab> listTab(GameList list) {
     case GameList::CompanySavings:
     case GameList::CompanyShares:
     case GameList::CompanyFunds:
-    case GameList::CompanyGroup: return GameTab::Firmen;
+    case GameList::CompanyGroup:
+      return GameTab::Firmen;
     case GameList::ActingCompanies:
     case GameList::Forests:
     case GameList::ForestOffers:
-    case GameList::LoggingRights: return GameTab::Wald;
+    case GameList::LoggingRights:
+      return GameTab::Wald;
     case GameList::Workers:
     case GameList::WorkerInfo:
     case GameList::JobMarket:
-    case GameList::JobOffers: return GameTab::Arbeiter;
+    case GameList::JobOffers:
+      return GameTab::Arbeiter;
     case GameList::Machines:
-    case GameList::MachineMarket: return GameTab::Produktion;
-    case GameList::Research: return GameTab::Forschung;
+    case GameList::MachineMarket:
+      return GameTab::Produktion;
+    case GameList::Research:
+      return GameTab::Forschung;
     case GameList::GoodsTrade:
     case GameList::ShareTrade:
     case GameList::ItemKinds:
-    case GameList::Trades: return GameTab::Handel;
+    case GameList::Trades:
+      return GameTab::Handel;
     case GameList::Laws:
-    case GameList::Initiatives: return GameTab::Politik;
+    case GameList::Initiatives:
+      return GameTab::Politik;
     case GameList::Commands:
-    case GameList::StandingCommands: return GameTab::Aktionen;
+    case GameList::StandingCommands:
+      return GameTab::Aktionen;
     case GameList::Summary:
     case GameList::ProfitLoss:
-    case GameList::ProfitLossDetail: return std::nullopt;
+    case GameList::ProfitLossDetail:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -181,7 +200,8 @@ GameWindowModel::GameWindowModel(Session& session, int32_t round)
   listChoice_ = [this](const ListChoice& choice) { return chooseWithUi(s_.ui, choice); };
 }
 
-std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t round, const std::string& playerName) {
+std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t round,
+                                                       const std::string& playerName) {
   const std::filesystem::path& base = session.playerFolder();
   const std::string game = session.currentGame.name;
   state::GameState loaded;
@@ -316,39 +336,72 @@ state::OwnerRef GameWindowModel::actor() const {
 std::optional<views::View> GameWindowModel::buildList(GameList list) {
   const int32_t company = ctx_.selectedCompany;
   switch (list) {
-    case GameList::PrivateAktiva: return views::privateAktiva(ctx_);
-    case GameList::PrivatePassiva: return views::privatePassiva(ctx_);
-    case GameList::PrivateAccounts: return views::privateAccounts(ctx_);
-    case GameList::PrivateShares: return views::privateShares(ctx_);
-    case GameList::PrivateSavings: return views::privateSavings(ctx_);
-    case GameList::PrivateLoans: return views::privateLoans(ctx_);
-    case GameList::PrivateFunds: return views::privateFunds(ctx_);
-    case GameList::Companies: return views::companyList(ctx_, onlyOwnCompanies_);
-    case GameList::Warehouse: return views::warehouse(ctx_, company);
-    case GameList::CompanyBalance: return views::companyBalance(ctx_, company);
-    case GameList::CompanyAccounts: return views::companyAccounts(ctx_, company);
-    case GameList::CompanyLoans: return views::companyLoans(ctx_, company);
-    case GameList::CompanySavings: return views::companySavings(ctx_, company);
-    case GameList::CompanyShares: return views::companyShares(ctx_, company);
-    case GameList::CompanyFunds: return views::companyFunds(ctx_, company);
-    case GameList::CompanyGroup: return views::companyGroup(ctx_, company);
-    case GameList::ActingCompanies: return views::actingCompanies(ctx_);
-    case GameList::Forests: return views::forestList(ctx_, actor(), forestFilter_);
-    case GameList::ForestOffers: return views::forestOfferList(ctx_);
-    case GameList::LoggingRights: return views::loggingRightsList(ctx_, rightsFilter_);
-    case GameList::Workers: return views::workerList(ctx_, company);
-    case GameList::WorkerInfo: return views::workerInfo(ctx_, shownWorker_);
-    case GameList::JobMarket: return views::jobMarket(ctx_);
-    case GameList::JobOffers: return views::jobOffers(ctx_, company);
-    case GameList::Machines: return views::machineList(ctx_, company);
-    case GameList::MachineMarket: return views::machineMarket(ctx_, marketChoice_, ownMarketOffers_);
-    case GameList::Research: return views::researchList(ctx_, company);
-    case GameList::GoodsTrade: return views::goodsTradeList(ctx_, company);
-    case GameList::ShareTrade: return views::shareTradeList(ctx_, actor());
-    case GameList::ItemKinds: return views::itemKindFilter(ctx_, actor().kind);
-    case GameList::Trades: return views::tradesList(ctx_, actor(), itemKind_);
-    case GameList::Laws: return views::lawList(ctx_);
-    case GameList::Initiatives: return views::initiativeList(ctx_);
+    case GameList::PrivateAktiva:
+      return views::privateAktiva(ctx_);
+    case GameList::PrivatePassiva:
+      return views::privatePassiva(ctx_);
+    case GameList::PrivateAccounts:
+      return views::privateAccounts(ctx_);
+    case GameList::PrivateShares:
+      return views::privateShares(ctx_);
+    case GameList::PrivateSavings:
+      return views::privateSavings(ctx_);
+    case GameList::PrivateLoans:
+      return views::privateLoans(ctx_);
+    case GameList::PrivateFunds:
+      return views::privateFunds(ctx_);
+    case GameList::Companies:
+      return views::companyList(ctx_, onlyOwnCompanies_);
+    case GameList::Warehouse:
+      return views::warehouse(ctx_, company);
+    case GameList::CompanyBalance:
+      return views::companyBalance(ctx_, company);
+    case GameList::CompanyAccounts:
+      return views::companyAccounts(ctx_, company);
+    case GameList::CompanyLoans:
+      return views::companyLoans(ctx_, company);
+    case GameList::CompanySavings:
+      return views::companySavings(ctx_, company);
+    case GameList::CompanyShares:
+      return views::companyShares(ctx_, company);
+    case GameList::CompanyFunds:
+      return views::companyFunds(ctx_, company);
+    case GameList::CompanyGroup:
+      return views::companyGroup(ctx_, company);
+    case GameList::ActingCompanies:
+      return views::actingCompanies(ctx_);
+    case GameList::Forests:
+      return views::forestList(ctx_, actor(), forestFilter_);
+    case GameList::ForestOffers:
+      return views::forestOfferList(ctx_);
+    case GameList::LoggingRights:
+      return views::loggingRightsList(ctx_, rightsFilter_);
+    case GameList::Workers:
+      return views::workerList(ctx_, company);
+    case GameList::WorkerInfo:
+      return views::workerInfo(ctx_, shownWorker_);
+    case GameList::JobMarket:
+      return views::jobMarket(ctx_);
+    case GameList::JobOffers:
+      return views::jobOffers(ctx_, company);
+    case GameList::Machines:
+      return views::machineList(ctx_, company);
+    case GameList::MachineMarket:
+      return views::machineMarket(ctx_, marketChoice_, ownMarketOffers_);
+    case GameList::Research:
+      return views::researchList(ctx_, company);
+    case GameList::GoodsTrade:
+      return views::goodsTradeList(ctx_, company);
+    case GameList::ShareTrade:
+      return views::shareTradeList(ctx_, actor());
+    case GameList::ItemKinds:
+      return views::itemKindFilter(ctx_, actor().kind);
+    case GameList::Trades:
+      return views::tradesList(ctx_, actor(), itemKind_);
+    case GameList::Laws:
+      return views::lawList(ctx_);
+    case GameList::Initiatives:
+      return views::initiativeList(ctx_);
     case GameList::Commands: {
       views::View v;
       v.columns = {"Bereich", "Detail"};
@@ -374,7 +427,8 @@ std::optional<views::View> GameWindowModel::buildList(GameList list) {
       }
       return v;
     }
-    case GameList::Summary: return views::noticeList(ctx_, noticeMode_, static_cast<int32_t>(tab_));
+    case GameList::Summary:
+      return views::noticeList(ctx_, noticeMode_, static_cast<int32_t>(tab_));
     case GameList::ProfitLoss: {
       const auto who = actor();
       return views::profitAndLoss(ctx_, who.id, who.kind);
@@ -432,7 +486,8 @@ void GameWindowModel::selectRows(GameList which, const std::vector<size_t>& rows
     case GameList::ShareTrade:
       if (id) priceOf_ = std::make_pair(which, *id);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -535,7 +590,8 @@ std::vector<const state::Machine*> GameWindowModel::sawingMachines() const {
   if (company == 0) return out;
   for (const auto& m : state_.machines) {
     // A sawing machine takes "in Wald fällen" (goods 1) as its input.
-    if (m.ownerId() == company && m.ownerKind() == 1 && state::bitIndex(m.inputGoods()) == 1) out.push_back(&m);
+    if (m.ownerId() == company && m.ownerKind() == 1 && state::bitIndex(m.inputGoods()) == 1)
+      out.push_back(&m);
   }
   return out;
 }
@@ -543,7 +599,8 @@ std::vector<const state::Machine*> GameWindowModel::sawingMachines() const {
 const state::CurrentAccount* GameWindowModel::selectedAccount(bool company) {
   const auto bank = selectedId(company ? GameList::CompanyAccounts : GameList::PrivateAccounts);
   if (!bank) return nullptr;
-  const state::OwnerRef owner = company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  const state::OwnerRef owner =
+      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
   for (const auto& a : state_.currentAccounts) {
     if (a.ownerId() == owner.id && a.ownerKind() == owner.kind && a.bankId() == *bank) return &a;
   }
@@ -558,9 +615,11 @@ bool GameWindowModel::enabledRule(GameButton b) {
   const int32_t acting = actingCompany();
   const auto has = [this](GameList l) { return selectedId(l).has_value(); };
   switch (b) {
-    case GameButton::PrivateOpenAccount: return !banksToOpenWith({player_->id(), 0}).empty();
+    case GameButton::PrivateOpenAccount:
+      return !banksToOpenWith({player_->id(), 0}).empty();
     case GameButton::PrivateCloseAccount:
-    case GameButton::PrivateLimit: return selectedAccount(false) != nullptr;
+    case GameButton::PrivateLimit:
+      return selectedAccount(false) != nullptr;
     case GameButton::PrivateBuyShares:
     case GameButton::PrivateNewShares:
     case GameButton::PrivateSellShares:
@@ -574,9 +633,12 @@ bool GameWindowModel::enabledRule(GameButton b) {
     case GameButton::CeoVote:
     case GameButton::OfferForest:
     case GameButton::SharesSell:
-    case GameButton::SharesBuy: return true;
-    case GameButton::PrivateWithdraw: return has(GameList::PrivateSavings);
-    case GameButton::PrivateRepay: return has(GameList::PrivateLoans);
+    case GameButton::SharesBuy:
+      return true;
+    case GameButton::PrivateWithdraw:
+      return has(GameList::PrivateSavings);
+    case GameButton::PrivateRepay:
+      return has(GameList::PrivateLoans);
     // Fund trading has no command; the company tab's share and fund lists are read-only.
     case GameButton::PrivateBuyFund:
     case GameButton::PrivateSellFund:
@@ -587,7 +649,8 @@ bool GameWindowModel::enabledRule(GameButton b) {
     // No command belongs to them.
     case GameButton::OfferJob:
     case GameButton::DeleteJobOffer:
-    case GameButton::AssignWorkers: return false;
+    case GameButton::AssignWorkers:
+      return false;
     case GameButton::SellGoods:
     case GameButton::BuyGoods:
     case GameButton::IssueShares:
@@ -599,33 +662,46 @@ bool GameWindowModel::enabledRule(GameButton b) {
     case GameButton::StorageCmd:
     case GameButton::CompanyTakeCredit:
     case GameButton::CompanySave:
-    case GameButton::AssignWork: return acting != 0;
-    case GameButton::CompanyOpenAccount: return acting != 0 && !banksToOpenWith({acting, 1}).empty();
+    case GameButton::AssignWork:
+      return acting != 0;
+    case GameButton::CompanyOpenAccount:
+      return acting != 0 && !banksToOpenWith({acting, 1}).empty();
     case GameButton::CompanyCloseAccount:
-    case GameButton::CompanyLimit: return acting != 0 && selectedAccount(true) != nullptr;
-    case GameButton::CompanyRepay: return acting != 0 && has(GameList::CompanyLoans);
-    case GameButton::CompanyWithdraw: return acting != 0 && has(GameList::CompanySavings);
+    case GameButton::CompanyLimit:
+      return acting != 0 && selectedAccount(true) != nullptr;
+    case GameButton::CompanyRepay:
+      return acting != 0 && has(GameList::CompanyLoans);
+    case GameButton::CompanyWithdraw:
+      return acting != 0 && has(GameList::CompanySavings);
     case GameButton::Tend:
-    case GameButton::Afforest: return has(GameList::Forests);
-    case GameButton::BidForest: return views::forestBidEnabled(ctx_);
-    case GameButton::BidRights: return views::rightsBidEnabled(ctx_);
+    case GameButton::Afforest:
+      return has(GameList::Forests);
+    case GameButton::BidForest:
+      return views::forestBidEnabled(ctx_);
+    case GameButton::BidRights:
+      return views::rightsBidEnabled(ctx_);
     case GameButton::WithdrawRights: {
       const auto* o = rightsOfferOfSelection();
       return acting != 0 && o != nullptr && o->sellerId() == acting && o->sellerKind() == 1;
     }
-    case GameButton::LogForest: return acting != 0 && has(GameList::Forests) && !sawingMachines().empty();
+    case GameButton::LogForest:
+      return acting != 0 && has(GameList::Forests) && !sawingMachines().empty();
     case GameButton::Train:
     case GameButton::Dismiss:
-    case GameButton::ChangeWage: return acting != 0 && selectedWorker() != nullptr;
-    case GameButton::Hire: return acting != 0 && !selectedIds(GameList::JobMarket).empty();
+    case GameButton::ChangeWage:
+      return acting != 0 && selectedWorker() != nullptr;
+    case GameButton::Hire:
+      return acting != 0 && !selectedIds(GameList::JobMarket).empty();
     case GameButton::OfferMachine:
     case GameButton::SetUpMachine:
-    case GameButton::Produce: return acting != 0 && selectedMachine() != nullptr;
+    case GameButton::Produce:
+      return acting != 0 && selectedMachine() != nullptr;
     case GameButton::Repair: {
       const auto* m = acting != 0 ? selectedMachine() : nullptr;
       return m != nullptr && m->condition() < 100;
     }
-    case GameButton::MachineInfo: return selectedMachine() != nullptr;
+    case GameButton::MachineInfo:
+      return selectedMachine() != nullptr;
     case GameButton::MarketBid:
     case GameButton::MarketWithdraw: {
       const auto* o = acting != 0 ? selectedMarketOffer() : nullptr;
@@ -634,14 +710,20 @@ bool GameWindowModel::enabledRule(GameButton b) {
       const bool own = o->sellerId() == acting && o->sellerKind() == 1;
       return b == GameButton::MarketBid ? !own : own;
     }
-    case GameButton::Invest: return acting != 0 && has(GameList::Research);
+    case GameButton::Invest:
+      return acting != 0 && has(GameList::Research);
     case GameButton::GoodsSell:
-    case GameButton::GoodsBuy: return views::goodsTradeEnabled(ctx_, ctx_.selectedCompany);
-    case GameButton::Initiative: return has(GameList::Laws) && views::canProposeLaw(&turn_);
-    case GameButton::Vote: return has(GameList::Initiatives);
+    case GameButton::GoodsBuy:
+      return views::goodsTradeEnabled(ctx_, ctx_.selectedCompany);
+    case GameButton::Initiative:
+      return has(GameList::Laws) && views::canProposeLaw(&turn_);
+    case GameButton::Vote:
+      return has(GameList::Initiatives);
     case GameButton::Subscribe:
-    case GameButton::DeleteCommands: return !selectedRows(GameList::Commands).empty();
-    case GameButton::DeleteStanding: return !selectedRows(GameList::StandingCommands).empty();
+    case GameButton::DeleteCommands:
+      return !selectedRows(GameList::Commands).empty();
+    case GameButton::DeleteStanding:
+      return !selectedRows(GameList::StandingCommands).empty();
   }
   return false;
 }
@@ -650,15 +732,18 @@ ButtonState GameWindowModel::button(GameButton b) {
   const ButtonInfo& info = kButtons[static_cast<size_t>(b)];
   ButtonState out;
   out.label = std::string(info.label);
-  out.enabled = enabledRule(b) && (info.dialog == GameDialog::None || dialogs_[static_cast<size_t>(info.dialog)]);
+  out.enabled =
+      enabledRule(b) && (info.dialog == GameDialog::None || dialogs_[static_cast<size_t>(info.dialog)]);
   if (b == GameButton::Repair && out.enabled) {
     const auto* m = selectedMachine();
     out.label = "Reparatur (" + state::MoneyText(views::repairCost(m->condition(), m->price())) + ")";
   }
   if (b == GameButton::FoundCompany || b == GameButton::CompanyFoundCompany) {
-    out.toolTip = "Es werden " + state::MoneyText(state_.laws.setting(17)) + " benötigt, um eine neue Firma zu gründen";
+    out.toolTip =
+        "Es werden " + state::MoneyText(state_.laws.setting(17)) + " benötigt, um eine neue Firma zu gründen";
   } else if (b == GameButton::FoundBank || b == GameButton::CompanyFoundBank) {
-    out.toolTip = "Es werden " + state::MoneyText(state_.laws.setting(18)) + " benötigt, um eine neue Bank zu gründen";
+    out.toolTip =
+        "Es werden " + state::MoneyText(state_.laws.setting(18)) + " benötigt, um eine neue Bank zu gründen";
   }
   return out;
 }
@@ -742,7 +827,8 @@ CloseResult GameWindowModel::close(bool send) {
   r.standingStored = turn::saveStandingCommands(base, game_, standing_);
   if (!r.turnStored) {
     // Sending now would upload the turn stored before, not the one composed here.
-    s_.log.LogAppend("Spielzug konnte nicht gespeichert werden: " + net::turnFilePath(base, game_, round_).string());
+    s_.log.LogAppend("Spielzug konnte nicht gespeichert werden: " +
+                     net::turnFilePath(base, game_, round_).string());
     r.closeWindow = s_.ui.askYesNo("Fehler",
                                    "Der Spielzug konnte nicht gespeichert werden.\nTrotzdem schliessen? Die "
                                    "Befehle dieser Runde gehen dann verloren.");

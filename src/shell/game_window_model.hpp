@@ -35,9 +35,21 @@
 namespace ovrel::shell {
 
 // The tabs in the order the window shows them.
-enum class GameTab { Privat = 0, Firmen, Wald, Arbeiter, Produktion, Forschung, Handel, Politik, Statistiken, Aktionen };
+enum class GameTab {
+  Privat = 0,
+  Firmen,
+  Wald,
+  Arbeiter,
+  Produktion,
+  Forschung,
+  Handel,
+  Politik,
+  Statistiken,
+  Aktionen
+};
 inline constexpr std::array<std::string_view, 10> kGameTabNames = {
-    "Privat", "Firmen", "Wald", "Arbeiter", "Produktion", "Forschung", "Handel", "Politik", "Statistiken", "Aktionen"};
+    "Privat",    "Firmen", "Wald",    "Arbeiter",    "Produktion",
+    "Forschung", "Handel", "Politik", "Statistiken", "Aktionen"};
 
 // Window geometry and the widths of the status bar fields, in pixels.
 inline constexpr int kGameWindowWidth = 1024;
@@ -72,9 +84,9 @@ enum class GameList {
   ForestOffers,
   LoggingRights,
   // Arbeiter (for the selected company)
-  Workers,     // selecting a row shows that worker in WorkerInfo
+  Workers,  // selecting a row shows that worker in WorkerInfo
   WorkerInfo,
-  JobMarket,   // several rows selectable
+  JobMarket,  // several rows selectable
   JobOffers,
   // Produktion
   Machines,
@@ -123,43 +135,43 @@ enum class GameButton {
   EndWithoutSend,       // "Ende ohne senden"
   EndWithSend,          // "Ende mit senden"
   // Firmen
-  SellGoods,             // "Waren verkaufen"
-  BuyGoods,              // "Waren kaufen"
-  IssueShares,           // "Aktien ausgeben"
-  Dividend,              // "Dividende"
-  CeoVote,               // "CEO wählen"
-  CeoWage,               // "CEO-Lohn"
-  CompanyFoundBank,      // "Bank gründen"
-  CompanyFoundCompany,   // "Firma gründen"
-  Bankruptcy,            // "Konkurs anmelden"
-  StorageCmd,            // "Cmd"
-  CompanyOpenAccount,    // "Eröffnen"
-  CompanyCloseAccount,   // "Kündigen"
-  CompanyLimit,          // "Limite ändern"
-  CompanyRepay,          // "Kredit tilgen"
-  CompanyTakeCredit,     // "Kredit aufnehmen"
-  CompanyWithdraw,       // "Geld abheben"
-  CompanySave,           // "Geld sparen"
-  CompanySellShares,     // "Aktien verkaufen" (inner tab "Aktien": disabled)
-  CompanyBuyShares,      // "Aktien kaufen" (disabled)
-  CompanySellFund,       // "Fond verkaufen" (inner tab "Fonds": disabled)
-  CompanyBuyFund,        // "Fond kaufen" (disabled)
+  SellGoods,            // "Waren verkaufen"
+  BuyGoods,             // "Waren kaufen"
+  IssueShares,          // "Aktien ausgeben"
+  Dividend,             // "Dividende"
+  CeoVote,              // "CEO wählen"
+  CeoWage,              // "CEO-Lohn"
+  CompanyFoundBank,     // "Bank gründen"
+  CompanyFoundCompany,  // "Firma gründen"
+  Bankruptcy,           // "Konkurs anmelden"
+  StorageCmd,           // "Cmd"
+  CompanyOpenAccount,   // "Eröffnen"
+  CompanyCloseAccount,  // "Kündigen"
+  CompanyLimit,         // "Limite ändern"
+  CompanyRepay,         // "Kredit tilgen"
+  CompanyTakeCredit,    // "Kredit aufnehmen"
+  CompanyWithdraw,      // "Geld abheben"
+  CompanySave,          // "Geld sparen"
+  CompanySellShares,    // "Aktien verkaufen" (inner tab "Aktien": disabled)
+  CompanyBuyShares,     // "Aktien kaufen" (disabled)
+  CompanySellFund,      // "Fond verkaufen" (inner tab "Fonds": disabled)
+  CompanyBuyFund,       // "Fond kaufen" (disabled)
   // Wald
-  Tend,             // "Pflege (500)"
-  Afforest,         // "Aufforstung (500)"
-  OfferForest,      // "Wald anbieten"
-  BidForest,        // "auf Wald bieten"
-  BidRights,        // "bieten"
-  WithdrawRights,   // "zurückziehen"
-  LogForest,        // "Wald abholzen"
+  Tend,            // "Pflege (500)"
+  Afforest,        // "Aufforstung (500)"
+  OfferForest,     // "Wald anbieten"
+  BidForest,       // "auf Wald bieten"
+  BidRights,       // "bieten"
+  WithdrawRights,  // "zurückziehen"
+  LogForest,       // "Wald abholzen"
   // Arbeiter
-  Train,          // "Ausbilden"
-  Dismiss,        // "Kündigen"
-  ChangeWage,     // "Lohn verändern"
-  AssignWork,     // "Arbeit zuweisen"
-  Hire,           // "Einstellen"
-  OfferJob,       // "Stelle anbieten" (no command: disabled)
-  DeleteJobOffer, // "Angebot löschen" (no command: disabled)
+  Train,           // "Ausbilden"
+  Dismiss,         // "Kündigen"
+  ChangeWage,      // "Lohn verändern"
+  AssignWork,      // "Arbeit zuweisen"
+  Hire,            // "Einstellen"
+  OfferJob,        // "Stelle anbieten" (no command: disabled)
+  DeleteJobOffer,  // "Angebot löschen" (no command: disabled)
   // Produktion
   OfferMachine,    // "Anbieten"
   SetUpMachine,    // "Einstellungen"
@@ -197,8 +209,8 @@ struct ButtonState {
 // dialog to open (see dialogFor()).
 enum class GameDialog {
   None,
-  Trading,         // shares, new shares, goods, forests, logging rights
-  Founding,        // company or bank
+  Trading,   // shares, new shares, goods, forests, logging rights
+  Founding,  // company or bank
   ShareIssue,
   DividendDialog,
   BankruptcyDialog,
@@ -208,7 +220,7 @@ enum class GameDialog {
   Training,
   MachineSetUp,
   LoggingSetUp,
-  Law,             // the law dialog ("Initiative", "Stimme abgeben")
+  Law,  // the law dialog ("Initiative", "Stimme abgeben")
   CeoVoteDialog,
 };
 inline constexpr size_t kGameDialogCount = static_cast<size_t>(GameDialog::CeoVoteDialog) + 1;
@@ -231,17 +243,18 @@ struct CloseResult {
   // The window closes. False only when the turn could not be stored and the user chose to keep the
   // window open rather than lose the turn.
   bool closeWindow = false;
-  bool turnStored = false;       // the turn file was written (or, for an empty turn, removed)
-  bool standingStored = false;   // "AboCmds.txt" was rewritten
-  bool sendRequested = false;    // "Ende mit senden"
+  bool turnStored = false;              // the turn file was written (or, for an empty turn, removed)
+  bool standingStored = false;          // "AboCmds.txt" was rewritten
+  bool sendRequested = false;           // "Ende mit senden"
   std::optional<net::SendResult> sent;  // what sending did, when it was requested
-  size_t commands = 0;           // the commands of the stored turn
+  size_t commands = 0;                  // the commands of the stored turn
 };
 
 // The machine bits of the "Statistiken" chart options, as the drawing takes them.
 inline constexpr int kChartGridX = 1, kChartGridY = 2, kChartScaleX = 4, kChartScaleY = 8, kChartLegend = 16;
-inline constexpr std::array<std::string_view, 6> kChartKinds = {
-    "Liniendiagramm", "LinienPunkte-Diagramm", "Punktediagramm", "Histogramm", "Balkendiagramm", "Kuchendiagramm"};
+inline constexpr std::array<std::string_view, 6> kChartKinds = {"Liniendiagramm", "LinienPunkte-Diagramm",
+                                                                "Punktediagramm", "Histogramm",
+                                                                "Balkendiagramm", "Kuchendiagramm"};
 
 class GameWindowModel {
  public:
@@ -252,7 +265,8 @@ class GameWindowModel {
   // order. Nothing when the state cannot be loaded (what the loader shows is shown) or the player
   // is not in it ("Fehler" / "Konnte den Spieler <name> nicht finden"). The round's world becomes
   // the session's GameState; the model must not outlive the session.
-  static std::unique_ptr<GameWindowModel> open(Session& session, int32_t round, const std::string& playerName);
+  static std::unique_ptr<GameWindowModel> open(Session& session, int32_t round,
+                                               const std::string& playerName);
 
   GameWindowModel(const GameWindowModel&) = delete;
   GameWindowModel& operator=(const GameWindowModel&) = delete;
@@ -315,12 +329,12 @@ class GameWindowModel {
   [[nodiscard]] std::vector<size_t> selectedRows(GameList list);
 
   // Filters. Captions as the window shows them (see the views' caption tables).
-  void setOnlyOwnCompanies(bool onlyOwn);                      // "nur eigene"
-  void setForestFilter(views::ForestFilter filter);            // preset "Alles"
-  void setRightsFilter(views::RightsFilter filter);            // preset neither option
-  void setMarketChoice(views::MarketChoice choice);            // "Maschinen" / "Computer"
-  void setOwnMarketOffers(bool own);                           // "Eigene Angebote"
-  void setNoticeMode(views::NoticeMode mode);                  // preset "Alle"
+  void setOnlyOwnCompanies(bool onlyOwn);            // "nur eigene"
+  void setForestFilter(views::ForestFilter filter);  // preset "Alles"
+  void setRightsFilter(views::RightsFilter filter);  // preset neither option
+  void setMarketChoice(views::MarketChoice choice);  // "Maschinen" / "Computer"
+  void setOwnMarketOffers(bool own);                 // "Eigene Angebote"
+  void setNoticeMode(views::NoticeMode mode);        // preset "Alle"
 
   // ---- buttons
   [[nodiscard]] ButtonState button(GameButton b);
@@ -350,21 +364,21 @@ class GameWindowModel {
   void withdrawRights();  // "zurückziehen": "Ha;HZ"
   void logForest();       // "Wald abholzen": machine choice, "Pr;MD"
   // Arbeiter
-  void dismissWorker();   // "Kündigen": "Ar;K"
-  void changeWage();      // "Lohn verändern": "Ar;LV"
-  void hireWorkers();     // "Einstellen": "Ar;AE" per selected worker
+  void dismissWorker();  // "Kündigen": "Ar;K"
+  void changeWage();     // "Lohn verändern": "Ar;LV"
+  void hireWorkers();    // "Einstellen": "Ar;AE" per selected worker
   // Produktion
-  void offerMachine();    // "Anbieten": "Ha;MV"
-  void produce();         // "Produzieren": "Pr;Pr"
-  void repairMachine();   // "Reparatur": "Pr;Mr"
-  void bidForMachine();   // machine market "Bieten": "Ha;MK"
+  void offerMachine();          // "Anbieten": "Ha;MV"
+  void produce();               // "Produzieren": "Pr;Pr"
+  void repairMachine();         // "Reparatur": "Pr;Mr"
+  void bidForMachine();         // machine market "Bieten": "Ha;MK"
   void withdrawMachineOffer();  // machine market "zurückziehen": "Ha;MZ"
   // Forschung
-  void invest();          // "Investieren": "Fo;I"
+  void invest();  // "Investieren": "Fo;I"
   // Aktionen
-  void subscribeCommands();      // "Abonnieren"
-  void deleteCommands();         // "Löschen"
-  void deleteStandingCommands(); // "Löschen" under "regelmässige Befehle"
+  void subscribeCommands();       // "Abonnieren"
+  void deleteCommands();          // "Löschen"
+  void deleteStandingCommands();  // "Löschen" under "regelmässige Befehle"
   // "Neues Logo": the file chooser, the 16 × 16 check, the owner choice, "<kind>-<id>.ico" in the
   // game's folder (an icon file holding the PNG), and the logo in memory replaced.
   void newLogo();

@@ -12,11 +12,11 @@
 #include "platform/image.hpp"
 #include "state/state_loader.hpp"
 #include "store/sign_in.hpp"
-#include "turn/describe.hpp"
-#include "turn/standing_commands.hpp"
 #include "support/fake_http_server.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
+#include "turn/describe.hpp"
+#include "turn/standing_commands.hpp"
 
 namespace ovrel::shell {
 namespace {
@@ -116,7 +116,8 @@ struct GameWindowFixture : ::testing::Test {
 
   GameWindowFixture() {
     fs::create_directories(base / "StdMsgs");
-    for (const char* sub : {"Spielstand", "Zug", "Logos", "Msgs", "Setting"}) fs::create_directories(gameDir / sub);
+    for (const char* sub : {"Spielstand", "Zug", "Logos", "Msgs", "Setting"})
+      fs::create_directories(gameDir / sub);
     session.beginPlayer(PlayerChoice{"Anna", base, {"Anna", "Adler", "Anna", ""}});
     session.exchange.server = net::ServerAddress{"127.0.0.1", uint16_t{1}};
     session.currentGame = devkit::makeGame("Wald", kRound);
@@ -138,7 +139,8 @@ struct GameWindowFixture : ::testing::Test {
   // The turn's lines with their actors, "id/kind: line".
   static std::vector<std::string> lines(const turn::Turn& t) {
     std::vector<std::string> out;
-    for (const auto& c : t.commands) out.push_back(std::to_string(c.actorId) + "/" + std::to_string(c.actorKind) + ": " + c.text);
+    for (const auto& c : t.commands)
+      out.push_back(std::to_string(c.actorId) + "/" + std::to_string(c.actorKind) + ": " + c.text);
     return out;
   }
 
@@ -149,7 +151,9 @@ struct GameWindowFixture : ::testing::Test {
     ADD_FAILURE() << "no row " << id;
     return 0;
   }
-  static void pick(GameWindowModel& m, GameList list, int64_t id) { m.selectRows(list, {rowWithId(m, list, id)}); }
+  static void pick(GameWindowModel& m, GameList list, int64_t id) {
+    m.selectRows(list, {rowWithId(m, list, id)});
+  }
 };
 
 TEST_F(GameWindowFixture, OpeningCopiesStandingCommandsOnlyIntoAnEmptyTurn) {
@@ -162,12 +166,14 @@ TEST_F(GameWindowFixture, OpeningCopiesStandingCommandsOnlyIntoAnEmptyTurn) {
     EXPECT_EQ(m->title(), "Wirtschaftssimulation - Spielzug 3 - Wald");
   }
   turn::StandingCommands standing;
-  standing.commands = {{"Fo;I;10;1;0;900", kHolz, 1, 0}, {"Wa;F;5;0;3;1", kAnna, 0, 0}, {"Pr;Pr;5;21", kHolz, 1, 0}};
+  standing.commands = {
+      {"Fo;I;10;1;0;900", kHolz, 1, 0}, {"Wa;F;5;0;3;1", kAnna, 0, 0}, {"Pr;Pr;5;21", kHolz, 1, 0}};
   ASSERT_TRUE(turn::saveStandingCommands(base, "Wald", standing));
   {
     auto m = open();
     ASSERT_TRUE(m);
-    EXPECT_EQ(lines(m->turn()), (std::vector<std::string>{"10/1: Fo;I;10;1;0;900", "5/0: Wa;F;5;0;3;1", "10/1: Pr;Pr;5;21"}));
+    EXPECT_EQ(lines(m->turn()),
+              (std::vector<std::string>{"10/1: Fo;I;10;1;0;900", "5/0: Wa;F;5;0;3;1", "10/1: Pr;Pr;5;21"}));
     EXPECT_EQ(m->statusFields()[0], "Anz. Befehle: 3");
     EXPECT_EQ(m->list(GameList::StandingCommands).rows.size(), 3u);
   }
@@ -257,60 +263,181 @@ TEST_F(GameWindowFixture, PromptsBuildTheirLines) {
   };
   const auto company = [](GameWindowModel& m) { m.selectCompany(kHolz); };
   const std::vector<Case> cases = {
-      {"repay private", [](GameWindowModel& m) { pick(m, GameList::PrivateLoans, 7); m.repayLoan(false); },
-       {"4'000"}, "Kredit Hauskreditüber 10'000tilgen", "Geben Sie an, welche Summe Sie tilgen wollen",
+      {"repay private",
+       [](GameWindowModel& m) {
+         pick(m, GameList::PrivateLoans, 7);
+         m.repayLoan(false);
+       },
+       {"4'000"},
+       "Kredit Hauskreditüber 10'000tilgen",
+       "Geben Sie an, welche Summe Sie tilgen wollen",
        "5/0: Fi;KT;7;4000"},
-      {"repay the preset", [](GameWindowModel& m) { pick(m, GameList::PrivateLoans, 7); m.repayLoan(false); },
-       {"10'000"}, "Kredit Hauskreditüber 10'000tilgen", "Geben Sie an, welche Summe Sie tilgen wollen",
+      {"repay the preset",
+       [](GameWindowModel& m) {
+         pick(m, GameList::PrivateLoans, 7);
+         m.repayLoan(false);
+       },
+       {"10'000"},
+       "Kredit Hauskreditüber 10'000tilgen",
+       "Geben Sie an, welche Summe Sie tilgen wollen",
        "5/0: Fi;KT;7;10000"},
       {"repay company",
-       [&](GameWindowModel& m) { company(m); pick(m, GameList::CompanyLoans, 8); m.repayLoan(true); },
-       {"2500"}, "Kredit Betriebskredit über 2'500 tilgen", "Geben Sie an, welche Summe Sie tilgen wollen",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::CompanyLoans, 8);
+         m.repayLoan(true);
+       },
+       {"2500"},
+       "Kredit Betriebskredit über 2'500 tilgen",
+       "Geben Sie an, welche Summe Sie tilgen wollen",
        "10/1: Fi;KT;8;2500"},
-      {"repay nothing", [](GameWindowModel& m) { pick(m, GameList::PrivateLoans, 7); m.repayLoan(false); },
-       {"0"}, "Kredit Hauskreditüber 10'000tilgen", "Geben Sie an, welche Summe Sie tilgen wollen", ""},
+      {"repay nothing",
+       [](GameWindowModel& m) {
+         pick(m, GameList::PrivateLoans, 7);
+         m.repayLoan(false);
+       },
+       {"0"},
+       "Kredit Hauskreditüber 10'000tilgen",
+       "Geben Sie an, welche Summe Sie tilgen wollen",
+       ""},
       {"withdraw private",
-       [](GameWindowModel& m) { pick(m, GameList::PrivateSavings, 9); m.withdrawSavings(false); }, {"3'000"},
-       "Vom Sparbuch Waldbank mit Guthaben von 3'000 abheben", "Wieviel wollen sie von diesem Sparkonto abheben?",
+       [](GameWindowModel& m) {
+         pick(m, GameList::PrivateSavings, 9);
+         m.withdrawSavings(false);
+       },
+       {"3'000"},
+       "Vom Sparbuch Waldbank mit Guthaben von 3'000 abheben",
+       "Wieviel wollen sie von diesem Sparkonto abheben?",
        "5/0: Fi;GE;5;0;9;3000"},
       {"withdraw company",
-       [&](GameWindowModel& m) { company(m); pick(m, GameList::CompanySavings, 12); m.withdrawSavings(true); },
-       {"500"}, "Vom Sparbuch Waldbank mit Guthaben von 800 abheben", "Geben Sie an, welche Summe Sie abheben wollen",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::CompanySavings, 12);
+         m.withdrawSavings(true);
+       },
+       {"500"},
+       "Vom Sparbuch Waldbank mit Guthaben von 800 abheben",
+       "Geben Sie an, welche Summe Sie abheben wollen",
        "10/1: Fi;GE;10;1;12;500"},
       {"limit private",
-       [](GameWindowModel& m) { pick(m, GameList::PrivateAccounts, 4); m.changeLimit(false); }, {"8000"},
+       [](GameWindowModel& m) {
+         pick(m, GameList::PrivateAccounts, 4);
+         m.changeLimit(false);
+       },
+       {"8000"},
        "Neue Kontokorrentlimite beantragen (bisher: 5'000)",
-       "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.", "5/0: Fi;KKL;5;0;4;8000"},
+       "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.",
+       "5/0: Fi;KKL;5;0;4;8000"},
       {"limit company",
-       [&](GameWindowModel& m) { company(m); pick(m, GameList::CompanyAccounts, 2); m.changeLimit(true); },
-       {"1500"}, "Neue Kontokorrentlimite beantragen (bisher: 1'000)",
-       "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.", "10/1: Fi;KKL;10;1;2;1500"},
-      {"storage build", [&](GameWindowModel& m) { company(m); m.setStorageChange(2); m.storageCommand(); }, {}, "",
-       "", "10/1: Au;LB;5;10;2"},
-      {"storage demolish", [&](GameWindowModel& m) { company(m); m.setStorageChange(-3); m.storageCommand(); }, {},
-       "", "", "10/1: Au;LA;5;10;3"},
-      {"ceo wage proposal", [&](GameWindowModel& m) { company(m); m.ceoWage(); }, {"4000"}, "CEO-Lohn Vorschlag",
-       "Geben Sie die neue Lohnsumme an. (Bisher: 0)", "10/1: Au;CLW;10;1;4000"},
-      {"wage", [&](GameWindowModel& m) { company(m); pick(m, GameList::Workers, 1); m.changeWage(); }, {"900"},
-       "Neuen Lohn für Arbeiter Fritz setzen", "Bisheriger Lohn: 800", "10/1: Ar;LV;10;1;900"},
-      {"hire", [&](GameWindowModel& m) {
+       [&](GameWindowModel& m) {
          company(m);
-         m.selectRows(GameList::JobMarket, {rowWithId(m, GameList::JobMarket, 2), rowWithId(m, GameList::JobMarket, 3)});
+         pick(m, GameList::CompanyAccounts, 2);
+         m.changeLimit(true);
+       },
+       {"1500"},
+       "Neue Kontokorrentlimite beantragen (bisher: 1'000)",
+       "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.",
+       "10/1: Fi;KKL;10;1;2;1500"},
+      {"storage build",
+       [&](GameWindowModel& m) {
+         company(m);
+         m.setStorageChange(2);
+         m.storageCommand();
+       },
+       {},
+       "",
+       "",
+       "10/1: Au;LB;5;10;2"},
+      {"storage demolish",
+       [&](GameWindowModel& m) {
+         company(m);
+         m.setStorageChange(-3);
+         m.storageCommand();
+       },
+       {},
+       "",
+       "",
+       "10/1: Au;LA;5;10;3"},
+      {"ceo wage proposal",
+       [&](GameWindowModel& m) {
+         company(m);
+         m.ceoWage();
+       },
+       {"4000"},
+       "CEO-Lohn Vorschlag",
+       "Geben Sie die neue Lohnsumme an. (Bisher: 0)",
+       "10/1: Au;CLW;10;1;4000"},
+      {"wage",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::Workers, 1);
+         m.changeWage();
+       },
+       {"900"},
+       "Neuen Lohn für Arbeiter Fritz setzen",
+       "Bisheriger Lohn: 800",
+       "10/1: Ar;LV;10;1;900"},
+      {"hire",
+       [&](GameWindowModel& m) {
+         company(m);
+         m.selectRows(GameList::JobMarket,
+                      {rowWithId(m, GameList::JobMarket, 2), rowWithId(m, GameList::JobMarket, 3)});
          m.hireWorkers();
        },
-       {"1200"}, "Lohn eingeben", "Diesen Arbeiter(n) eine Stelle anbieten:\nKäthe\nOtto\nzu welchem Lohn?",
+       {"1200"},
+       "Lohn eingeben",
+       "Diesen Arbeiter(n) eine Stelle anbieten:\nKäthe\nOtto\nzu welchem Lohn?",
        "10/1: Ar;AE;3;10;1200"},
-      {"offer machine", [&](GameWindowModel& m) { company(m); pick(m, GameList::Machines, kKiln); m.offerMachine(); },
-       {"1500"}, "Verkaufpreis", "Geben Sie den minimalen Verkaufpreis für die Maschine an",
+      {"offer machine",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::Machines, kKiln);
+         m.offerMachine();
+       },
+       {"1500"},
+       "Verkaufpreis",
+       "Geben Sie den minimalen Verkaufpreis für die Maschine an",
        "10/1: Ha;MV;10;1;22;1500; 0; 0"},
-      {"bid", [&](GameWindowModel& m) { company(m); pick(m, GameList::MachineMarket, 31); m.bidForMachine(); },
-       {"650"}, "Kaufpreis", "Geben Sie den maximalen Kaufpreis für die Maschine an", "10/1: Ha;MK;10;1;31;650; 0; 0"},
-      {"invest", [&](GameWindowModel& m) { company(m); pick(m, GameList::Research, 65536 + 1); m.invest(); }, {"900"},
-       "Summe eingeben", "In Meiler Effizienz investieren", "10/1: Fo;I;10;1;1;900"},
-      {"invest nothing", [&](GameWindowModel& m) { company(m); pick(m, GameList::Research, 65536 + 1); m.invest(); },
-       {"0"}, "Summe eingeben", "In Meiler Effizienz investieren", ""},
-      {"cancelled", [&](GameWindowModel& m) { company(m); pick(m, GameList::Research, 65536 + 1); m.invest(); },
-       {std::nullopt}, "Summe eingeben", "In Meiler Effizienz investieren", ""},
+      {"bid",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::MachineMarket, 31);
+         m.bidForMachine();
+       },
+       {"650"},
+       "Kaufpreis",
+       "Geben Sie den maximalen Kaufpreis für die Maschine an",
+       "10/1: Ha;MK;10;1;31;650; 0; 0"},
+      {"invest",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::Research, 65536 + 1);
+         m.invest();
+       },
+       {"900"},
+       "Summe eingeben",
+       "In Meiler Effizienz investieren",
+       "10/1: Fo;I;10;1;1;900"},
+      {"invest nothing",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::Research, 65536 + 1);
+         m.invest();
+       },
+       {"0"},
+       "Summe eingeben",
+       "In Meiler Effizienz investieren",
+       ""},
+      {"cancelled",
+       [&](GameWindowModel& m) {
+         company(m);
+         pick(m, GameList::Research, 65536 + 1);
+         m.invest();
+       },
+       {std::nullopt},
+       "Summe eingeben",
+       "In Meiler Effizienz investieren",
+       ""},
   };
   for (const Case& c : cases) {
     ui.shown.clear();
@@ -332,7 +459,8 @@ TEST_F(GameWindowFixture, PromptsBuildTheirLines) {
     }
     ASSERT_FALSE(got.empty()) << c.name;
     EXPECT_EQ(got.back(), c.line) << c.name;
-    EXPECT_EQ(m->statusFields()[2], turn::DescribeCommand(m->state(), m->turn().commands.back().text)) << c.name;
+    EXPECT_EQ(m->statusFields()[2], turn::DescribeCommand(m->state(), m->turn().commands.back().text))
+        << c.name;
     EXPECT_EQ(m->statusFields()[0], "Anz. Befehle: " + std::to_string(got.size())) << c.name;
   }
 }
@@ -412,7 +540,7 @@ TEST_F(GameWindowFixture, ListChoicesForAccountLoggingAndDismissal) {
   EXPECT_EQ(ui.shown[0].title, "Wollen Sie wirklich kündigen?");
   EXPECT_EQ(ui.shown[0].text, "Arbeiter Fritz kündigen. Kündigungsfrist: 2");
   EXPECT_EQ(lines(m->turn()), (std::vector<std::string>{"5/0: Fi;KKF;5;0;2", "10/1: Fi;KKF;10;1;4",
-                                                         "10/1: Pr;MD;21;3;5;3", "10/1: Ar;K;1;2"}));
+                                                        "10/1: Pr;MD;21;3;5;3", "10/1: Ar;K;1;2"}));
 }
 
 TEST_F(GameWindowFixture, RefusalsAddNothingAndSayWhy) {
@@ -424,7 +552,8 @@ TEST_F(GameWindowFixture, RefusalsAddNothingAndSayWhy) {
   EXPECT_EQ(m->statusFields()[2], "Keine Maschine ausgewählt");
 
   m->storageCommand();
-  EXPECT_EQ(ui.messagesTitled("Problem"), std::vector<std::string>{"Es gibt keine Veränderung der Lageranzahl"});
+  EXPECT_EQ(ui.messagesTitled("Problem"),
+            std::vector<std::string>{"Es gibt keine Veränderung der Lageranzahl"});
 
   pick(*m, GameList::Workers, 1);
   for (const char* wage : {"0", "-5", "abc"}) {
@@ -450,7 +579,8 @@ TEST_F(GameWindowFixture, RefusalsAddNothingAndSayWhy) {
   ui.inputs = {std::string("9000")};
   m->ceoWage();
   EXPECT_EQ(ui.messagesTitled("Zu hoher CEO-Lohn"),
-            std::vector<std::string>{"Der maximale CEO-Lohn liegt bei 5'000.\nDer Lohn wurde entsprechend angepasst. "});
+            std::vector<std::string>{
+                "Der maximale CEO-Lohn liegt bei 5'000.\nDer Lohn wurde entsprechend angepasst. "});
   EXPECT_EQ(lines(m->turn()), std::vector<std::string>{"10/1: Au;CLW;10;1;5000"});
   // The wage the turn now sets is the one known; without the company's vote flag the wage is fixed.
   ui.shown.clear();
@@ -512,8 +642,10 @@ TEST_F(GameWindowFixture, ButtonsFollowSelectionsAndAvailableDialogs) {
   EXPECT_FALSE(m->button(GameButton::SetUpMachine).enabled);
   EXPECT_FALSE(m->button(GameButton::BidForest).enabled);
   EXPECT_FALSE(m->button(GameButton::FoundCompany).enabled);
-  EXPECT_EQ(m->button(GameButton::FoundCompany).toolTip, "Es werden 100'000 benötigt, um eine neue Firma zu gründen");
-  EXPECT_EQ(m->button(GameButton::FoundBank).toolTip, "Es werden 2'000'000 benötigt, um eine neue Bank zu gründen");
+  EXPECT_EQ(m->button(GameButton::FoundCompany).toolTip,
+            "Es werden 100'000 benötigt, um eine neue Firma zu gründen");
+  EXPECT_EQ(m->button(GameButton::FoundBank).toolTip,
+            "Es werden 2'000'000 benötigt, um eine neue Bank zu gründen");
   m->setDialogAvailable(GameDialog::MachineSetUp, true);
   m->setDialogAvailable(GameDialog::Trading, true);
   EXPECT_TRUE(m->button(GameButton::SetUpMachine).enabled);
@@ -642,7 +774,8 @@ TEST_F(GameWindowFixture, NewLogoChecksTheSizeAndKeepsTheIcon) {
   });
   ui.paths = {big.string(), small.string()};
   m->newLogo();
-  EXPECT_EQ(ui.messagesTitled("Falsche Bildgrösse"), std::vector<std::string>{"Das Bild mus die Grösse 16x16 haben"});
+  EXPECT_EQ(ui.messagesTitled("Falsche Bildgrösse"),
+            std::vector<std::string>{"Das Bild mus die Grösse 16x16 haben"});
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(ui.shown[0].kind, "file");
   EXPECT_EQ(ui.shown[0].title, "Neues Icon laden. Grösse 16x16");
@@ -653,7 +786,8 @@ TEST_F(GameWindowFixture, NewLogoChecksTheSizeAndKeepsTheIcon) {
   EXPECT_EQ(asked[0].title, "Das neue Ziel für das Logo auswählen");
   EXPECT_EQ(asked[0].heading, "Für wen ist das neue Logo");
   EXPECT_EQ(asked[0].columns, std::vector<std::string>{"Logo für"});
-  EXPECT_EQ(asked[0].rows, (std::vector<std::vector<std::string>>{{"Spieler 'Anna' "}, {"Firma 'Holz AG' "}}));
+  EXPECT_EQ(asked[0].rows,
+            (std::vector<std::vector<std::string>>{{"Spieler 'Anna' "}, {"Firma 'Holz AG' "}}));
   const std::string ico = readFile(gameDir / "1-10.ico");
   ASSERT_EQ(ico.size(), 22 + png.size());
   EXPECT_EQ(ico.substr(0, 8), std::string("\0\0\1\0\1\0\x10\x10", 8));
@@ -679,11 +813,39 @@ TEST_F(GameWindowFixture, WindowsLogWhatTheyShow) {
   const auto info = m->companyInfoWindow(rowWithId(*m, GameList::Companies, kHolz));
   ASSERT_TRUE(info);
   const std::string log = platform::cp1252ToUtf8(readFile(base / "Ovrel.log"));
-  for (const std::string& line : {std::string("Zeige die Zusammenfassung"), std::string("Zeige die Gewinn- und Verlustrechnung"),
-                                  machine->texts[0], info->texts[0]}) {
+  for (const std::string& line :
+       {std::string("Zeige die Zusammenfassung"), std::string("Zeige die Gewinn- und Verlustrechnung"),
+        machine->texts[0], info->texts[0]}) {
     EXPECT_NE(log.find(": " + line + "\r\n"), std::string::npos) << line;
   }
   EXPECT_EQ(info->texts[0], "Infos zur Firma 'Holz AG'");
+}
+
+}  // namespace
+}  // namespace ovrel::shell
+
+namespace ovrel::shell {
+namespace {
+
+TEST_F(GameWindowFixture, StorageFieldAndChartState) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  m->selectCompany(kHolz);
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): 4");
+  m->setStorageChange(-3);
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): 1");
+  m->setStorageChange(500);
+  EXPECT_EQ(m->storageChange(), 100);
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): 104");
+
+  EXPECT_EQ(m->chartKind(), 0);
+  EXPECT_EQ(m->chartOptions(), kChartGridX | kChartGridY | kChartScaleX);
+  EXPECT_TRUE(m->chartSeries().empty()) << "no series chosen yet";
+  // The player's wealth of the round just added to the statistics: the savings at the Waldbank.
+  m->setChartCode(101);
+  const auto series = m->chartSeries();
+  ASSERT_EQ(series.size(), 1u);
+  EXPECT_EQ(series[0].points, (std::vector<views::SeriesPoint>{{kRound, 3000}}));
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// Opening the game window's model on a world of over 100 MB against loading that world alone: the
+// model loads the state, adds the round to the statistics, loads the turn and the standing
+// commands, and then every list of the ten tabs and the two tool windows is filled, with the first
+// company the player acts for selected. Prints the time ratio (open ÷ load, at most 2).
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench_support.hpp"
+#include "devkit/state_writer.hpp"
+#include "net/statistics.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+#include "platform/ui.hpp"
+#include "shell/game_window_model.hpp"
+#include "shell/session.hpp"
+#include "state/state_loader.hpp"
+
+namespace {
+
+using namespace ovrel;
+
+constexpr std::string_view kGame = "Bench";
+
+std::filesystem::path gRoot;
+std::filesystem::path gBase;
+std::string gPlayer;
+int32_t gRound = 0;
+
+std::filesystem::path statisticsFile() { return gBase / "Spiele" / std::string(kGame) / "Stat.ovrStt"; }
+
+void BM_LoadState(benchmark::State& bs) {
+  platform::SilentUi ui;
+  for (auto _ : bs) {
+    auto* s = new state::GameState;
+    if (!state::loadState(gBase, kGame, gRound, gPlayer, *s, ui) || s->round != gRound)
+      bs.SkipWithError("not loaded");
+    benchmark::DoNotOptimize(s);
+    bs.PauseTiming();
+    delete s;
+    bs.ResumeTiming();
+  }
+}
+
+void BM_OpenGameWindow(benchmark::State& bs) {
+  platform::SilentUi ui;
+  platform::FixedClock clock(platform::makeDate(2026, 3, 1, 12, 0, 0));
+  shell::Session session(gRoot, ui, clock);
+  session.beginPlayer(shell::PlayerChoice{"Bench", gBase, {"Bench", "Bench", gPlayer, ""}});
+  session.currentGame.name = std::string(kGame);
+  size_t rows = 0;
+  for (auto _ : bs) {
+    bs.PauseTiming();
+    // Every opening is the round's first: the statistics gain the round each time.
+    std::error_code ec;
+    std::filesystem::remove(statisticsFile(), ec);
+    session.gameState = state::GameState{};
+    bs.ResumeTiming();
+
+    auto model = shell::GameWindowModel::open(session, gRound, gPlayer);
+    if (!model) {
+      bs.SkipWithError("not opened");
+      break;
+    }
+    const auto& acting = model->list(shell::GameList::ActingCompanies);
+    if (!acting.rows.empty()) model->selectRows(shell::GameList::ActingCompanies, {0});
+    rows = 0;
+    for (size_t l = 0; l < shell::kGameListCount; ++l)
+      rows += model->list(static_cast<shell::GameList>(l)).rows.size();
+    benchmark::DoNotOptimize(rows);
+
+    bs.PauseTiming();
+    model.reset();
+    bs.ResumeTiming();
+  }
+  bs.counters["rows"] = static_cast<double>(rows);
+}
+
+// The part of opening that adds the round to the statistics, alone: where the time of opening goes.
+void BM_AddRoundStatistics(benchmark::State& bs) {
+  platform::SilentUi ui;
+  state::GameState s;
+  if (!state::loadState(gBase, kGame, gRound, gPlayer, s, ui)) bs.SkipWithError("not loaded");
+  for (auto _ : bs) {
+    views::Statistics lists;
+    net::AddRoundStatistics(gBase, kGame, gRound, gPlayer, s, lists);
+    benchmark::DoNotOptimize(lists);
+  }
+}
+
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AddRoundStatistics)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenGameWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  gRoot = std::filesystem::temp_directory_path() / ("ovrel-bench-game-window-" + std::to_string(::getpid()));
+  gBase = gRoot / "Bench";
+  size_t fileSize = 0;
+  {
+    state::GameState world = devkit::largeWorld(devkit::LargeWorldParams{});
+    gPlayer = world.playerName;
+    gRound = world.round;
+    const std::string bytes = devkit::writeState(world);  // the player variant, as the client gets it
+    fileSize = bytes.size();
+    const auto game = gBase / "Spiele" / std::string(kGame);
+    std::error_code ec;
+    for (const char* sub : {"Spielstand", "Zug", "Logos"})
+      std::filesystem::create_directories(game / sub, ec);
+    if (!platform::safeSave(game / "Spielstand" / state::stateFileName(gRound), bytes)) {
+      std::fprintf(stderr, "cannot write the state file below %s\n", gBase.c_str());
+      return 1;
+    }
+  }
+  std::printf("state file: %.1f MB\n", static_cast<double>(fileSize) / 1e6);
+
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(gRoot, ec);
+
+  const double load = reporter.times["BM_LoadState"];
+  const double open = reporter.times["BM_OpenGameWindow"];
+  const double statistics = reporter.times["BM_AddRoundStatistics"];
+  if (load > 0 && open > 0) {
+    std::printf("open game window / load state: %.2f (limit 2)\n", open / load);
+    std::printf("  of which adding the round to the statistics / load state: %.2f\n", statistics / load);
+  }
+  return 0;
+}
