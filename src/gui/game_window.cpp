@@ -77,6 +77,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   layout->setContentsMargins(4, 0, 4, 0);
   auto* tools = new QToolBar;
   tools->setIconSize(QSize(24, 24));
+  tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QAction* summary = tools->addAction(icons_.icon("summary"), "Zusammenfassung");
   QAction* profitLoss = tools->addAction(icons_.icon("profit-loss"), "Gewinn- und Verlustrechnung");
   layout->addWidget(tools);
@@ -169,10 +170,10 @@ QWidget* GameWindow::buildPrivat() {
   auto* balance = new QVBoxLayout;
   balance->addWidget(caption("Bilanz"));
   auto* sides = new QHBoxLayout;
-  auto* aktiva = list(GameList::PrivateAktiva, tab, {95, 95});
-  auto* passiva = list(GameList::PrivatePassiva, tab, {95, 95});
+  auto* aktiva = list(GameList::PrivateAktiva, tab, {120, 90});
+  auto* passiva = list(GameList::PrivatePassiva, tab, {120, 90});
   for (auto* v : {aktiva, passiva}) {
-    v->setMinimumWidth(200);
+    v->setMinimumWidth(215);
     v->setAlternatingRowColors(false);
     v->setSelectionMode(QAbstractItemView::NoSelection);
   }
@@ -209,22 +210,44 @@ QWidget* GameWindow::buildPrivat() {
 
 QWidget* GameWindow::buildFirmen() {
   const int tab = tabOf(GameTab::Firmen);
+  // Three columns: the companies over the chosen one's balance sheet; its storage over its accounts,
+  // loans, savings and holdings; its goods over the company actions and the group.
   auto* grid = new QGridLayout;
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(caption("Firmen"));
-  auto* companies = list(GameList::Companies, tab, {150, 50, 60, 30, 50, 90});
+  auto* companiesBox = new QVBoxLayout;
+  companiesBox->addWidget(caption("Firmen"));
+  auto* companies = list(GameList::Companies, tab, {140, 50, 45, 30, 50, 90});
+  companies->setToolTip("Doppelklick zeigt die Informationen zur Firma");
   connect(companies, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { showInfo(model_.companyInfoWindow(static_cast<size_t>(index.row()))); });
-  left->addWidget(companies, 2);
+  companiesBox->addWidget(companies);
   auto* own = new QCheckBox("nur eigene");
   connect(own, &QCheckBox::toggled, this, [this](bool on) { act([&] { model_.setOnlyOwnCompanies(on); }); });
-  left->addWidget(own);
-  left->addWidget(caption("Konzern"));
-  left->addWidget(list(GameList::CompanyGroup, tab, {130, 30, 130}), 1);
-  grid->addLayout(left, 0, 0, 2, 1);
+  companiesBox->addWidget(own);
+  grid->addLayout(companiesBox, 0, 0);
 
-  // Storage, key figures and balance.
+  auto* finance = new QGroupBox("Finanz-Info");
+  auto* financeLayout = new QVBoxLayout(finance);
+  auto balanceText = [this](size_t i) {
+    return [this, i] {
+      const views::View& b = model_.list(GameList::CompanyBalance);
+      return i < b.texts.size() ? b.texts[i] : std::string();
+    };
+  };
+  auto* figures = new QVBoxLayout;
+  figures->setSpacing(2);
+  for (size_t i = 0; i < 3; ++i) {
+    auto* figure = plainLabel();
+    texts_.emplace_back(figure, balanceText(i));
+    figures->addWidget(figure);
+  }
+  financeLayout->addLayout(figures);
+  auto* balance = list(GameList::CompanyBalance, tab, {95, 70, 4, 90, 70});
+  balance->setSelectionMode(QAbstractItemView::NoSelection);
+  balance->setAlternatingRowColors(false);
+  financeLayout->addWidget(balance);
+  grid->addWidget(finance, 1, 0);
+
   auto* storage = new QGroupBox("Lagerkapazität");
   auto* storageLayout = new QGridLayout(storage);
   auto warehouseText = [this](size_t i) {
@@ -250,32 +273,38 @@ QWidget* GameWindow::buildFirmen() {
   auto* costs = plainLabel();
   texts_.emplace_back(costs, warehouseText(3));
   storageLayout->addWidget(costs, 3, 0, 1, 3);
+  storageLayout->setRowStretch(4, 1);
   grid->addWidget(storage, 0, 1);
 
-  auto* finance = new QGroupBox("Finanz-Info");
-  auto* financeLayout = new QVBoxLayout(finance);
-  auto balanceText = [this](size_t i) {
-    return [this, i] {
-      const views::View& b = model_.list(GameList::CompanyBalance);
-      return i < b.texts.size() ? b.texts[i] : std::string();
-    };
+  auto* inner = new QTabWidget;
+  auto innerTab = [&](const char* name, ListView* view, std::initializer_list<QWidget*> buttons) {
+    auto* v = new QVBoxLayout;
+    v->addWidget(view);
+    v->addLayout(row(buttons));
+    inner->addTab(page(v), QString::fromUtf8(name));
   };
-  for (size_t i = 0; i < 3; ++i) {
-    auto* figure = plainLabel();
-    texts_.emplace_back(figure, balanceText(i));
-    financeLayout->addWidget(figure);
-  }
-  auto* balance = list(GameList::CompanyBalance, tab, {95, 80, 5, 90, 80});
-  balance->setSelectionMode(QAbstractItemView::NoSelection);
-  balance->setAlternatingRowColors(false);
-  financeLayout->addWidget(balance);
-  grid->addWidget(finance, 1, 1, 2, 1);
+  innerTab("KontoKorrent", list(GameList::CompanyAccounts, tab, {100, 80, 90}),
+           {button(GameButton::CompanyOpenAccount, [this] { model_.openAccount(true); }),
+            button(GameButton::CompanyCloseAccount, [this] { model_.closeAccount(true); }),
+            button(GameButton::CompanyLimit, [this] { model_.changeLimit(true); })});
+  innerTab("Kredite", list(GameList::CompanyLoans, tab, {110, 50, 80, 40}),
+           {button(GameButton::CompanyRepay, [this] { model_.repayLoan(true); }),
+            button(GameButton::CompanyTakeCredit, [] {})});
+  innerTab("Sparen", list(GameList::CompanySavings, tab, {110, 50, 100}),
+           {button(GameButton::CompanyWithdraw, [this] { model_.withdrawSavings(true); }),
+            button(GameButton::CompanySave, [] {})});
+  innerTab("Aktien", list(GameList::CompanyShares, tab, {110, 40, 50, 80}),
+           {button(GameButton::CompanySellShares, [] {}), button(GameButton::CompanyBuyShares, [] {})});
+  innerTab("Fonds", list(GameList::CompanyFunds, tab, {110, 40, 50, 80}),
+           {button(GameButton::CompanySellFund, [] {}), button(GameButton::CompanyBuyFund, [] {})});
+  grid->addWidget(inner, 1, 1);
 
   auto* goods = new QVBoxLayout;
   goods->addWidget(caption("Warenlager"));
-  goods->addWidget(list(GameList::Warehouse, tab, {110, 60, 60}));
+  goods->addWidget(list(GameList::Warehouse, tab, {100, 60, 50}));
   grid->addLayout(goods, 0, 2);
 
+  auto* right = new QVBoxLayout;
   auto* actions = new QGridLayout;
   int n = 0;
   for (auto [id, work] : std::initializer_list<std::pair<GameButton, std::function<void()>>>{
@@ -288,39 +317,19 @@ QWidget* GameWindow::buildFirmen() {
            {GameButton::CompanyFoundBank, [] {}},
            {GameButton::CompanyFoundCompany, [] {}},
            {GameButton::Bankruptcy, [] {}}}) {
-    actions->addWidget(button(id, work), n / 3, n % 3);
+    actions->addWidget(button(id, work), n / 2, n % 2);
     ++n;
   }
-  grid->addLayout(actions, 1, 2);
+  right->addLayout(actions);
+  right->addWidget(caption("Konzern"));
+  right->addWidget(list(GameList::CompanyGroup, tab, {110, 35, 100}));
+  grid->addLayout(right, 1, 2);
 
-  auto* inner = new QTabWidget;
-  auto innerTab = [&](const char* name, ListView* view, std::initializer_list<QWidget*> buttons) {
-    auto* v = new QVBoxLayout;
-    v->addWidget(view);
-    v->addLayout(row(buttons));
-    inner->addTab(page(v), QString::fromUtf8(name));
-  };
-  innerTab("KontoKorrent", list(GameList::CompanyAccounts, tab, {140, 100, 100}),
-           {button(GameButton::CompanyOpenAccount, [this] { model_.openAccount(true); }),
-            button(GameButton::CompanyCloseAccount, [this] { model_.closeAccount(true); }),
-            button(GameButton::CompanyLimit, [this] { model_.changeLimit(true); })});
-  innerTab("Kredite", list(GameList::CompanyLoans, tab, {140, 50, 100, 40}),
-           {button(GameButton::CompanyRepay, [this] { model_.repayLoan(true); }),
-            button(GameButton::CompanyTakeCredit, [] {})});
-  innerTab("Sparen", list(GameList::CompanySavings, tab, {140, 50, 140}),
-           {button(GameButton::CompanyWithdraw, [this] { model_.withdrawSavings(true); }),
-            button(GameButton::CompanySave, [] {})});
-  innerTab("Aktien", list(GameList::CompanyShares, tab, {140, 40, 50, 100}),
-           {button(GameButton::CompanySellShares, [] {}), button(GameButton::CompanyBuyShares, [] {})});
-  innerTab("Fonds", list(GameList::CompanyFunds, tab, {140, 40, 50, 110}),
-           {button(GameButton::CompanySellFund, [] {}), button(GameButton::CompanyBuyFund, [] {})});
-  grid->addWidget(inner, 2, 0);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 3);
-  grid->setColumnStretch(2, 2);
-  grid->setRowStretch(0, 1);
-  grid->setRowStretch(1, 1);
-  grid->setRowStretch(2, 2);
+  grid->setColumnStretch(0, 46);
+  grid->setColumnStretch(1, 29);
+  grid->setColumnStretch(2, 25);
+  grid->setRowStretch(0, 2);
+  grid->setRowStretch(1, 3);
   return page(grid);
 }
 

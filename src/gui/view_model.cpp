@@ -92,7 +92,17 @@ ListView::ListView(ViewTableModel* model, const std::vector<int>& widths, QWidge
   horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setIconSize(QSize(16, 16));
-  for (size_t i = 0; i < widths.size(); ++i) setColumnWidth(static_cast<int>(i), widths[i]);
+  widths_ = widths;
+  applyWidths();
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyWidths(); });
+}
+
+void ListView::applyWidths() {
+  // A reset that brings the headers sets every column to the default width; the widths are set
+  // again until the columns are there, and after that the user's own widths stay.
+  if (sized_ || model_->columnCount() < static_cast<int>(widths_.size())) return;
+  for (size_t i = 0; i < widths_.size(); ++i) setColumnWidth(static_cast<int>(i), widths_[i]);
+  sized_ = model_->columnCount() > 1 || widths_.size() <= 1;
 }
 
 std::vector<int> ListView::selectedRowNumbers() const {

@@ -51,7 +51,12 @@ class ListView : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The given widths, once the list has its columns (the headers come with the first rows).
+  void applyWidths();
+
   ViewTableModel* model_;
+  std::vector<int> widths_;
+  bool sized_ = false;
 };
 
 }  // namespace ovrel::gui

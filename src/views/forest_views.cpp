@@ -59,6 +59,8 @@ bool isOwnedBy(const state::Forest& f, state::OwnerRef viewer) {
 }
 
 void appendOwnerText(std::string& text, const ViewContext& ctx, const state::Forest& f) {
+  // Owner id 0 names nobody: an unused entry of the forest table (number 0 in most games).
+  if (f.ownerId() == 0) return;
   if (isPublic(f)) {
     text += "Öffentlich";
   } else {

@@ -203,7 +203,8 @@ TEST(ForestList, FiltersRowsAndRights) {
             (std::vector<std::string>{"1", "Firma 'Holzwerk' ", "Bäume / sehr dicht", "0"}));
   EXPECT_EQ(all.rows[2].cells,
             (std::vector<std::string>{"2", "Spieler 'Anna' ", "Setzlinge / sehr licht", "35"}));
-  EXPECT_EQ(all.rows[4].cells, (std::vector<std::string>{"4", "Spieler '' ", "keine Bäume", "0"}));
+  // An unused entry of the table (owner id 0) names no owner.
+  EXPECT_EQ(all.rows[4].cells, (std::vector<std::string>{"4", "", "keine Bäume", "0"}));
   // The company's view counts the company's rights.
   EXPECT_EQ(forestList(w.ctx, {4, 1}, ForestFilter::All).rows[2].cells[3], "50");
 }

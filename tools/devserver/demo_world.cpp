@@ -33,6 +33,11 @@ void addBasics(devkit::WorldBuilder& b, int firstPublicForest, int publicForests
   b.addPlayer("Öffentlich", state::kPublicHand.id, 5000000).equity() = 5000000;
   auto& waldbank = b.addBank("Waldbank", 1, state::kPublicHand, 2000000);
   waldbank.savingsRate() = 250;
+  // What it offers for current accounts: the limit, the rate and the overdraft rate (tenths of a
+  // percent), the values after the savings rate.
+  waldbank.values[13] = 20000;
+  waldbank.values[14] = 15;
+  waldbank.values[15] = 90;
   auto& stock = b.addStock("Waldbank Aktie", 3, 140, bank(1));
   stock.totalShares() = 20000;
   stock.initialShares() = 20000;
@@ -386,6 +391,9 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
 
   auto& house = b.addBank("Bank " + name, bankId, me, 400000);
   house.savingsRate() = 180;
+  house.values[13] = 15000;
+  house.values[14] = 20;
+  house.values[15] = 110;
   auto& bankStock = b.addStock("Bank " + name + " Aktie", stockId + 1, 55, bank(bankId));
   bankStock.totalShares() = 4000;
   bankStock.initialShares() = 4000;
@@ -526,6 +534,8 @@ int32_t addJoiningPlayer(state::GameState& world, const std::string& name) {
     account.bankId() = world.banks.front().id();
     account.balance() = 0;
     account.limit() = 10000;
+    account.interestRate() = 15;
+    account.overdraftRate() = 90;
     equipJoiningPlayer(world, id, name);
   }
   return id;

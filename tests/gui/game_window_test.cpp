@@ -1,0 +1,113 @@
+// The game window opens with its ten tabs over the model, a click on a direct action reaches the
+// model, and the statistics chart draws. With OVREL_SHOTS set, every tab and tool window is saved.
+#include "gui/game_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "devkit/settings_writer.hpp"
+#include "devkit/state_writer.hpp"
+#include "devserver/demo_world.hpp"
+#include "gui_support.hpp"
+#include "net/statistics.hpp"
+#include "state/state_loader.hpp"
+#include "store/sign_in.hpp"
+#include "support/scripted_ui.hpp"
+#include "support/temp_dir.hpp"
+
+namespace ovrel::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::GameButton;
+using shell::GameList;
+
+struct GameWindowTest : ::testing::Test {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  platform::FixedClock clock{platform::makeDate(2026, 3, 1, 12, 0, 0)};
+  shell::Session session{dir.path(), ui, clock};
+  fs::path base = dir / "Anna";
+  int32_t round = devserver::kDemoRunningRound;
+
+  GameWindowTest() {
+    testing::app();
+    const fs::path game = base / "Spiele" / std::string(devserver::kDemoRunning);
+    fs::create_directories(base / "StdMsgs");
+    for (const char* sub : {"Spielstand", "Zug", "Logos", "Msgs", "Setting"}) fs::create_directories(game / sub);
+    session.beginPlayer(shell::PlayerChoice{"Anna", base, {"Anna", "Adler", "Anna", ""}});
+    session.currentGame = devkit::makeGame(std::string(devserver::kDemoRunning), round);
+    session.currentGame.status = store::kRunning;
+    EXPECT_TRUE(store::WriteSignInRecord(base, std::string(devserver::kDemoRunning), {"Anna", "Adler", "KEY"}));
+    auto games = devserver::demoGames(clock.now());
+    state::GameState world = std::move(games.front().world);
+    devserver::addJoiningPlayer(world, "Anna");
+    world.playerName = "Anna";
+    std::string bytes = devkit::writeState(world);
+    std::ofstream(game / "Spielstand" / state::stateFileName(round), std::ios::binary) << bytes;
+    std::ofstream(game / "Stat.ovrStt", std::ios::binary)
+        << net::serializeStatistics({std::string(devserver::kDemoRunning), round - 1, "Anna", {}});
+  }
+};
+
+TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
+  auto model = shell::GameWindowModel::open(session, round, "Anna");
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  ASSERT_EQ(window.tabs()->count(), 10);
+  EXPECT_EQ(window.tabs()->tabText(0), "Privat");
+  EXPECT_EQ(window.tabs()->tabText(9), "Aktionen");
+  EXPECT_EQ(window.statusField(2)->text(), "Willkommen zu Spielzug 6, Anna");
+  EXPECT_GT(window.listOf(GameList::PrivateAktiva)->model()->rowCount(), 3);
+  testing::shot(window, "game-privat");
+
+  // Select the player's company on "Firmen": the company lists fill.
+  window.tabs()->setCurrentIndex(1);
+  window.refresh();
+  ListView* companies = window.listOf(GameList::Companies);
+  int own = -1;
+  for (int r = 0; r < companies->model()->rowCount(); ++r) {
+    if (companies->model()->index(r, 0).data().toString() == "Holzbetrieb Anna") own = r;
+  }
+  ASSERT_GE(own, 0);
+  companies->selectRow(own);
+  EXPECT_EQ(window.statusField(2)->text(), "Firma ausgewählt: Holzbetrieb Anna");
+  EXPECT_GT(window.listOf(GameList::CompanyBalance)->model()->rowCount(), 10);
+  testing::shot(window, "game-firmen");
+
+  // "Produzieren" on the first machine adds "Pr;Pr".
+  window.tabs()->setCurrentIndex(4);
+  window.refresh();
+  window.listOf(GameList::Machines)->selectRow(0);
+  QPushButton* produce = window.buttonOf(GameButton::Produce);
+  ASSERT_TRUE(produce->isEnabled());
+  produce->click();
+  EXPECT_EQ(window.statusField(0)->text(), "Anz. Befehle: 1");
+  ASSERT_EQ(model->turn().commands.size(), 1u);
+  EXPECT_TRUE(model->turn().commands[0].text.starts_with("Pr;Pr;"));
+  testing::shot(window, "game-produktion");
+
+  for (int tab : {2, 3, 5, 6, 7, 9}) {
+    window.tabs()->setCurrentIndex(tab);
+    window.refresh();
+    static const char* names[] = {"", "", "game-wald", "game-arbeiter", "", "game-forschung", "game-handel",
+                                  "game-politik", "", "game-aktionen"};
+    testing::shot(window, names[tab]);
+  }
+  EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 1);
+
+  // A series of the macro tree draws its lines.
+  window.tabs()->setCurrentIndex(8);
+  window.refresh();
+  auto trees = window.tabs()->widget(8)->findChildren<QTreeWidget*>();
+  ASSERT_EQ(trees.size(), 2);
+  trees[0]->setCurrentItem(trees[0]->topLevelItem(1));  // "gezahlte Steuern": five series
+  EXPECT_EQ(window.statisticsChart()->seriesCount(), 5);
+  testing::shot(window, "game-statistiken");
+}
+
+}  // namespace
+}  // namespace ovrel::gui
