@@ -87,6 +87,17 @@ ChartPanel::ChartPanel(QWidget* parent) : QChartView(parent) {
 
 int ChartPanel::seriesCount() const { return static_cast<int>(chart()->series().size()); }
 
+std::vector<QColor> ChartPanel::seriesColours() const {
+  std::vector<QColor> colours;
+  for (QAbstractSeries* s : chart()->series()) {
+    if (auto* xy = qobject_cast<QXYSeries*>(s)) colours.push_back(xy->color());
+    if (auto* bars = qobject_cast<QBarSeries*>(s)) {
+      for (QBarSet* set : bars->barSets()) colours.push_back(set->color());
+    }
+  }
+  return colours;
+}
+
 void ChartPanel::draw(const std::vector<views::Series>& series, views::ChartKind kind, int options) {
   // A fresh chart each time: a chart that had its series and axes removed keeps drawing the old
   // axis labels until its scene is rebuilt.

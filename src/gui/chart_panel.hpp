@@ -16,6 +16,9 @@ class ChartPanel : public QChartView {
   void draw(const std::vector<views::Series>& series, views::ChartKind kind, int options);
   // How many series the chart holds now (for tests).
   [[nodiscard]] int seriesCount() const;
+  // The colour each drawn series got, in the order of the series passed to draw() (lines and
+  // points, bars); empty for a pie.
+  [[nodiscard]] std::vector<QColor> seriesColours() const;
 };
 
 }  // namespace ovrel::gui

@@ -128,7 +128,8 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   bar->setSizeGripEnabled(false);
   for (size_t i = 0; i < status_.size(); ++i) {
     status_[i] = plainLabel();
-    status_[i]->setMinimumWidth(shell::kGameStatusFieldWidths[i]);
+    // The third field takes the rest of the bar (its 720 pixels would not leave room for frames).
+    if (i < 2) status_[i]->setMinimumWidth(shell::kGameStatusFieldWidths[i]);
     bar->addWidget(status_[i], i == 2 ? 1 : 0);
   }
   layout->addWidget(bar);
@@ -160,7 +161,7 @@ QWidget* GameWindow::sideButtons() {
   side->addWidget(withSend);
   side->addSpacing(8);
   auto* w = page(side);
-  w->setFixedWidth(130);
+  w->setFixedWidth(136);
   return w;
 }
 
@@ -568,7 +569,7 @@ QWidget* GameWindow::buildStatistiken() {
   trees->addWidget(caption("Mikroökonomie"));
   trees->addWidget(tree(views::microSeriesTree()), 2);
   auto* left = page(trees);
-  left->setFixedWidth(230);
+  left->setFixedWidth(205);
   layout->addWidget(left);
 
   auto* right = new QVBoxLayout;
@@ -607,14 +608,17 @@ QWidget* GameWindow::buildStatistiken() {
     ++n;
   }
   options->addWidget(optionFrame);
-  legend_ = new QListWidget;
-  legend_->setMaximumHeight(110);
-  options->addWidget(legend_, 1);
+  options->addStretch();
   right->addLayout(options);
   auto* display = new QGroupBox("Grafikanzeige");
+  auto* displayLayout = new QHBoxLayout(display);
   chart_ = new ChartPanel;
-  chart_->setMinimumSize(500, 320);
-  (new QVBoxLayout(display))->addWidget(chart_);
+  chart_->setMinimumSize(450, 320);
+  displayLayout->addWidget(chart_, 1);
+  legend_ = new QListWidget;
+  legend_->setFixedWidth(150);
+  legend_->setWordWrap(true);
+  displayLayout->addWidget(legend_);
   right->addWidget(display, 1);
   layout->addLayout(right, 1);
   return page(layout);
@@ -771,7 +775,15 @@ void GameWindow::drawStatistics() {
   const auto series = model_.chartSeries();
   chart_->draw(series, static_cast<views::ChartKind>(model_.chartKind()), model_.chartOptions());
   legend_->clear();
-  for (const auto& s : series) legend_->addItem(qs(s.legend));
+  const std::vector<QColor> colours = chart_->seriesColours();
+  for (size_t i = 0; i < series.size(); ++i) {
+    auto* item = new QListWidgetItem(qs(series[i].legend), legend_);
+    if (i < colours.size()) {
+      QPixmap swatch(12, 12);
+      swatch.fill(colours[i]);
+      item->setIcon(QIcon(swatch));
+    }
+  }
 }
 
 void GameWindow::drawPrice() {

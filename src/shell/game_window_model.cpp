@@ -839,4 +839,11 @@ CloseResult GameWindowModel::close(bool send) {
   return r;
 }
 
+int GameWindowModel::helpPage() const {
+  // The "Im Spiel" page of the tab's area in the help tree (pages count the tree's entries from the
+  // first area on): Privat 1, Firmen 4, ... Handel 22, Politik 28, Statistiken 34, Aktionen 37.
+  static constexpr std::array<int, 10> kPages = {1, 4, 10, 13, 16, 19, 22, 28, 34, 37};
+  return kPages[static_cast<size_t>(tab_)];
+}
+
 }  // namespace ovrel::shell

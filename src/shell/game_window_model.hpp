@@ -295,7 +295,7 @@ class GameWindowModel {
   void showTab(GameTab tab);
   [[nodiscard]] GameTab tab() const { return tab_; }
   // The help page of the shown tab.
-  [[nodiscard]] int helpPage() const { return static_cast<int>(tab_); }
+  [[nodiscard]] int helpPage() const;
 
   // The dialogs the window can open (see GameDialog); none at first.
   void setDialogAvailable(GameDialog dialog, bool available);

@@ -58,6 +58,13 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
   ASSERT_TRUE(model);
   GameWindow window(*model, fs::path(OVREL_DATA_DIR));
   ASSERT_EQ(window.tabs()->count(), 10);
+  // Every tab fits the window's size of 1024 x 788.
+  EXPECT_LE(window.minimumSizeHint().width(), shell::kGameWindowWidth);
+  EXPECT_LE(window.minimumSizeHint().height(), shell::kGameWindowHeight);
+  for (int t = 0; t < window.tabs()->count(); ++t) {
+    EXPECT_LE(window.tabs()->widget(t)->minimumSizeHint().width(), shell::kGameWindowWidth - 160)
+        << window.tabs()->tabText(t).toStdString();
+  }
   EXPECT_EQ(window.tabs()->tabText(0), "Privat");
   EXPECT_EQ(window.tabs()->tabText(9), "Aktionen");
   EXPECT_EQ(window.statusField(2)->text(), "Willkommen zu Spielzug 6, Anna");

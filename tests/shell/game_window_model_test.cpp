@@ -7,6 +7,7 @@
 #include "devkit/state_writer.hpp"
 #include "net/statistics.hpp"
 #include "net/turn_file.hpp"
+#include "shell/help_topics.hpp"
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
 #include "platform/image.hpp"
@@ -846,6 +847,28 @@ TEST_F(GameWindowFixture, StorageFieldAndChartState) {
   const auto series = m->chartSeries();
   ASSERT_EQ(series.size(), 1u);
   EXPECT_EQ(series[0].points, (std::vector<views::SeriesPoint>{{kRound, 3000}}));
+}
+
+}  // namespace
+}  // namespace ovrel::shell
+
+namespace ovrel::shell {
+namespace {
+
+TEST_F(GameWindowFixture, F1OpensTheInGamePageOfTheTabsArea) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  for (size_t tab = 0; tab < kGameTabNames.size(); ++tab) {
+    m->showTab(static_cast<GameTab>(tab));
+    // The first entry below the tab's area in the help tree ("Im Spiel"; "Bedienung" for Aktionen).
+    int expected = -2;
+    for (const auto& topic : helpTopics()) {
+      if (topic.text == kGameTabNames[tab] && !topic.children.empty()) {
+        expected = helpPageOfTopic(topic.children.front().number);
+      }
+    }
+    EXPECT_EQ(m->helpPage(), expected) << kGameTabNames[tab];
+  }
 }
 
 }  // namespace
