@@ -54,6 +54,28 @@ class SnapshotBuilder {
   std::unordered_map<std::string, size_t> positions_;
 };
 
+// Adds the entries of a snapshot made from the state: keyed by id (the key is the id's decimal
+// text), a repeated id overwrites the earlier entry in its place.
+class IdSnapshotBuilder {
+ public:
+  explicit IdSnapshotBuilder(RoundSnapshot& snapshot, size_t expected) : snapshot_(snapshot) {
+    snapshot_.entries.reserve(expected);
+    positions_.reserve(expected);
+  }
+  void put(int32_t id, const std::array<int32_t, 7>& values) {
+    const auto [it, added] = positions_.emplace(id, snapshot_.entries.size());
+    if (added) {
+      snapshot_.entries.push_back({std::to_string(id), values});
+    } else {
+      snapshot_.entries[it->second].values = values;
+    }
+  }
+
+ private:
+  RoundSnapshot& snapshot_;
+  std::unordered_map<int32_t, size_t> positions_;
+};
+
 std::string problemAt(const char* what, size_t section, size_t snapshot, const platform::ByteReader& r,
                       size_t total) {
   static constexpr const char* kSections[] = {"Spieler", "Aktien", "Fonds"};
@@ -74,7 +96,9 @@ struct RoundSums {
     for (const auto& l : s.loggingRights) assets[ownerKey(l.holderId(), l.holderKind())] += l.value();
     // Stock and fund id 0 stand for no record and are never valued.
     for (const auto& st : s.stocks) {
-      if (st.id() != 0) stockPrices[st.name] += st.price();
+      if (st.id() == 0) continue;
+      stockPrices[st.name] += st.price();
+      stockById.emplace(st.id(), &st);  // the first record of an id, as the lookups find it
     }
     for (const auto& f : s.funds) {
       if (f.id() != 0) fundPrices[f.name] += f.unitPrice();
@@ -85,7 +109,7 @@ struct RoundSums {
 
   // Σ count held × price over the holdings (the first entry of a key counts, as in the lookups).
   static int64_t holdingsValue(const std::vector<state::Holding>& holdings,
-                               const std::unordered_map<std::string, int64_t>& prices) {
+                               const std::unordered_map<std::string_view, int64_t>& prices) {
     int64_t sum = 0;
     std::unordered_set<std::string_view> seen;
     for (const auto& h : holdings) {
@@ -100,8 +124,15 @@ struct RoundSums {
     return holdingsValue(h.shareHoldings, stockPrices) + holdingsValue(h.fundHoldings, fundPrices);
   }
 
+  const state::Stock* stock(int32_t id) const {
+    const auto it = stockById.find(id);
+    return it == stockById.end() ? nullptr : it->second;
+  }
+
   std::unordered_map<int64_t, int64_t> savings, assets;
-  std::unordered_map<std::string, int64_t> stockPrices, fundPrices;
+  // Keyed by the names in the state, which outlive the sums.
+  std::unordered_map<std::string_view, int64_t> stockPrices, fundPrices;
+  std::unordered_map<int32_t, const state::Stock*> stockById;
 
  private:
   static int64_t valueIn(const std::unordered_map<int64_t, int64_t>& m, int64_t key) {
@@ -111,18 +142,18 @@ struct RoundSums {
 };
 
 // The total of the company's balance sheet as the balance views draw it: every asset row, and a
-// loss (a profit of zero or below) booked on the asset side.
+// loss (a profit of zero or below) booked on the asset side as a positive amount.
 int64_t companyBalanceTotal(const state::GameState& s, const RoundSums& sums, const state::Company& c) {
   int64_t total = c.cash();
   total += sums.securitiesOf(c);
   total += sums.savingsOf(c.id(), 1);
-  if (const auto* own = state::findStock(s, c.stockId())) total += times(own->initialShares(), own->nominalValue());
+  if (const auto* own = sums.stock(c.stockId())) total += times(own->initialShares(), own->nominalValue());
   total += sums.assetsOf(c.id(), 1);
   total += times(c.warehouses(), s.valueB);
   if (!s.goodsMarket.empty()) {
     for (size_t i = 0; i < c.arrayA.size(); ++i) total += times(c.arrayA[i], s.goodsMarket.front().slotPrice(i));
   }
-  if (c.profit() <= 0) total += c.profit();
+  if (c.profit() <= 0) total -= c.profit();
   return total;
 }
 
@@ -223,23 +254,25 @@ int32_t ReadStatistics(const std::filesystem::path& base, std::string_view game,
   return file.lastRound;
 }
 
-RoundSnapshot playerSnapshot(const state::GameState& s, int32_t round) {
+namespace {
+
+RoundSnapshot playerSnapshotWith(const state::GameState& s, int32_t round, const RoundSums& sums) {
   RoundSnapshot snapshot{round, {}};
-  SnapshotBuilder builder(snapshot);
-  const RoundSums sums(s);
+  IdSnapshotBuilder builder(snapshot, s.players.size());
   for (const auto& p : s.players) {
     const int64_t wealth = int64_t{p.values[1]} + sums.savingsOf(p.id(), 0);
-    builder.put(std::to_string(p.id()), {p.id(), -1, -1, -1, clamp32(wealth), -1, p.equity()});
+    builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(wealth), -1, p.equity()});
   }
   return snapshot;
 }
 
-RoundSnapshot shareSnapshot(const state::GameState& s, int32_t round) {
+RoundSnapshot shareSnapshotWith(const state::GameState& s, int32_t round, const RoundSums& sums) {
   RoundSnapshot snapshot{round, {}};
-  SnapshotBuilder builder(snapshot);
-  const RoundSums sums(s);
+  IdSnapshotBuilder builder(snapshot, s.stocks.size());
   std::unordered_map<int32_t, const state::Company*> companyOf;
   std::unordered_map<int32_t, const state::Bank*> bankOf;
+  companyOf.reserve(s.companies.size());
+  bankOf.reserve(s.banks.size());
   for (const auto& c : s.companies) companyOf.emplace(c.stockId(), &c);
   for (const auto& b : s.banks) bankOf.emplace(b.stockId(), &b);
   for (const auto& st : s.stocks) {
@@ -253,16 +286,26 @@ RoundSnapshot shareSnapshot(const state::GameState& s, int32_t round) {
       v[3] = b->second->equity();
       v[4] = clamp32(bankTotal(sums, *b->second));
     }
-    builder.put(std::to_string(st.id()), v);
+    builder.put(st.id(), v);
   }
   return snapshot;
 }
 
+}  // namespace
+
+RoundSnapshot playerSnapshot(const state::GameState& s, int32_t round) {
+  return playerSnapshotWith(s, round, RoundSums(s));
+}
+
+RoundSnapshot shareSnapshot(const state::GameState& s, int32_t round) {
+  return shareSnapshotWith(s, round, RoundSums(s));
+}
+
 RoundSnapshot fundSnapshot(const state::GameState& s, int32_t round) {
   RoundSnapshot snapshot{round, {}};
-  SnapshotBuilder builder(snapshot);
+  IdSnapshotBuilder builder(snapshot, s.funds.size());
   // Units of each fund held by all participants (the first entry of a key per holder counts).
-  std::unordered_map<std::string, int64_t> unitsHeld;
+  std::unordered_map<std::string_view, int64_t> unitsHeld;
   const auto count = [&unitsHeld](const std::vector<state::Holding>& holdings) {
     std::unordered_set<std::string_view> seen;
     for (const auto& h : holdings) {
@@ -275,7 +318,7 @@ RoundSnapshot fundSnapshot(const state::GameState& s, int32_t round) {
   for (const auto& f : s.funds) {
     const auto it = unitsHeld.find(f.name);
     const int64_t value = it == unitsHeld.end() ? 0 : times(it->second, f.unitPrice());
-    builder.put(std::to_string(f.id()), {f.id(), f.unitPrice(), -1, -1, clamp32(value), -1, -1});
+    builder.put(f.id(), {f.id(), f.unitPrice(), -1, -1, clamp32(value), -1, -1});
   }
   return snapshot;
 }
@@ -290,8 +333,9 @@ bool AddRoundStatistics(const std::filesystem::path& base, std::string_view game
       list.push_back(std::move(snapshot));
     }
   };
-  add(lists.players, playerSnapshot(state, round));
-  add(lists.shares, shareSnapshot(state, round));
+  const RoundSums sums(state);
+  add(lists.players, playerSnapshotWith(state, round, sums));
+  add(lists.shares, shareSnapshotWith(state, round, sums));
   add(lists.funds, fundSnapshot(state, round));
   if (!store::isSafeName(game)) return false;
   StatisticsFile file{std::string(game), round, std::string(playerName), lists};

@@ -214,8 +214,9 @@ TEST(Statistics, SnapshotsOfARound) {
   const RoundSnapshot shares = net::shareSnapshot(s, 4);
   ASSERT_EQ(shares.entries.size(), 3u);
   // Cash 1000, shares 10 × 12, fund units 5 × 20, savings 300, initial shares 50 × 10, machine 700,
-  // computer 80, warehouses 2 × 250, forest 900, logging right 60, goods 3 × 7, and the loss -40.
-  EXPECT_EQ(*shares.find("30"), (StatEntry{"30", {30, 15, 1000, 2500, 4241, -40, 6}}));
+  // computer 80, warehouses 2 × 250, forest 900, logging right 60, goods 3 × 7, and the loss of 40
+  // on the asset side, as the balance sheet shows it.
+  EXPECT_EQ(*shares.find("30"), (StatEntry{"30", {30, 15, 1000, 2500, 4321, -40, 6}}));
   // The bank: shares 4 × 15 and its machine 11.
   EXPECT_EQ(*shares.find("20"), (StatEntry{"20", {20, 12, 400, 90000, 71, -1, -1}}));
   EXPECT_EQ(*shares.find("40"), (StatEntry{"40", {40, 1, 1, -1, -1, -1, -1}}));
