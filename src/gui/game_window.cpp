@@ -628,11 +628,11 @@ QWidget* GameWindow::buildAktionen() {
   const int tab = tabOf(GameTab::Aktionen);
   auto* layout = new QVBoxLayout;
   layout->addWidget(caption("Aktionen"));
-  layout->addWidget(list(GameList::Commands, tab, {630, 250}, true), 2);
+  layout->addWidget(list(GameList::Commands, tab, {560, 250}, true), 2);
   layout->addLayout(row({button(GameButton::Subscribe, [this] { model_.subscribeCommands(); }),
                          button(GameButton::DeleteCommands, [this] { model_.deleteCommands(); })}));
   layout->addWidget(caption("regelmässige Befehle"));
-  layout->addWidget(list(GameList::StandingCommands, tab, {630, 250}, true), 1);
+  layout->addWidget(list(GameList::StandingCommands, tab, {560, 250}, true), 1);
   layout->addLayout(row({button(GameButton::DeleteStanding, [this] { model_.deleteStandingCommands(); })}));
   return page(layout);
 }

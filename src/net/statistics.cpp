@@ -236,7 +236,11 @@ int32_t ReadStatistics(const std::filesystem::path& base, std::string_view game,
   lists = Statistics{};
   const auto path = statisticsPath(base, game);
   std::string bytes;
-  if (!store::isSafeName(game) || !platform::isFile(path) || !platform::readWholeFile(path, bytes, kMaxFileBytes)) {
+  // No file yet is how every player starts, also one who joins a game in a later round: nothing
+  // to report. A file that is there but cannot be read is.
+  std::error_code ec;
+  if (!store::isSafeName(game) || !std::filesystem::exists(path, ec)) return 0;
+  if (!platform::isFile(path) || !platform::readWholeFile(path, bytes, kMaxFileBytes)) {
     if (round > 1) ui.message("Fehler", "Konnte die statistischen Angaben nicht lesen.\n");
     return 0;
   }

@@ -55,8 +55,9 @@ turn::ReadOutcome parseStatistics(std::string_view bytes, StatisticsFile& out);
 std::string serializeStatistics(const StatisticsFile& file);
 
 // Clears the lists and fills them from the game's file; returns the last round stored. 0 when:
-//   the file cannot be opened (for a round above 1 the box "Fehler" / "Konnte die statistischen
-//   Angaben nicht lesen.\n" is shown);
+//   there is no file yet (nothing is shown: a player who joins in a later round has none);
+//   the file is there but cannot be read (for a round above 1 the box "Fehler" / "Konnte die
+//   statistischen Angaben nicht lesen.\n" is shown);
 //   it belongs to another game ("Fehler" / "Statistischen Angaben gehören nicht zu diesem
 //   Spiel.\n"; the lists stay empty);
 //   it is damaged (logged; the lists keep what could be read, and the next AddRoundStatistics

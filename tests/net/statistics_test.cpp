@@ -260,10 +260,14 @@ TEST(Statistics, ReadAndAddOverRounds) {
   EXPECT_EQ(lists.players[1].round, 2);
   EXPECT_TRUE(ui.shown.empty());
 
-  // Without a file for a later round, and with a file of another game.
+  // Without a file for a later round (a player who joined late): nothing to report. A file that is
+  // there but cannot be read (here a folder in its place), and a file of another game, are reported.
+  EXPECT_EQ(net::ReadStatistics(dir.path(), "Berg", 3, lists, ui, nullptr), 0);
+  EXPECT_TRUE(ui.shown.empty());
+  std::filesystem::create_directories(dir.path() / "Spiele" / "Berg" / "Stat.ovrStt");
   EXPECT_EQ(net::ReadStatistics(dir.path(), "Berg", 3, lists, ui, nullptr), 0);
   EXPECT_EQ(ui.messagesTitled("Fehler"), std::vector<std::string>{"Konnte die statistischen Angaben nicht lesen.\n"});
-  std::filesystem::create_directories(dir.path() / "Spiele" / "Berg");
+  std::filesystem::remove(dir.path() / "Spiele" / "Berg" / "Stat.ovrStt");
   std::filesystem::copy_file(dir.path() / "Spiele" / "Wald" / "Stat.ovrStt", dir.path() / "Spiele" / "Berg" / "Stat.ovrStt");
   EXPECT_EQ(net::ReadStatistics(dir.path(), "Berg", 3, lists, ui, nullptr), 0);
   EXPECT_EQ(ui.messagesTitled("Fehler").back(), "Statistischen Angaben gehören nicht zu diesem Spiel.\n");
