@@ -13,6 +13,10 @@ InfoWindow::InfoWindow(const views::View& view, Icons* icons, QWidget* parent) :
   auto* layout = new QVBoxLayout(this);
   auto* list = new ListView(new ViewTableModel({"Information", ""}, icons), {120, 210});
   list->rowModel()->setView(view);
+  // A row of one text ("Funktionseinschränkung: 0", "Mögliche Rohwaren") reads across both columns.
+  for (size_t r = 0; r < view.rows.size(); ++r) {
+    if (view.rows[r].cells.size() == 1) list->setSpan(static_cast<int>(r), 0, 1, 2);
+  }
   layout->addWidget(list);
   auto* ok = new QPushButton("OK");
   ok->setFixedWidth(70);

@@ -12,14 +12,14 @@ ProfitLossWindow::ProfitLossWindow(QWidget* parent) : QDialog(parent) {
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel("Gesamtrechnung"));
-  statement_ = new ListView(new ViewTableModel({"Rechnungspunkt", "Betrag"}, nullptr), {160, 90});
+  statement_ = new ListView(new ViewTableModel({"Rechnungspunkt", "Betrag"}, nullptr), {190, 90});
   left->addWidget(statement_);
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel("Detailaufstellung"));
   detail_ = new ListView(new ViewTableModel({"Art", "Betrag"}, nullptr), {150, 80});
   right->addWidget(detail_);
-  layout->addLayout(left, 1);
-  layout->addLayout(right, 1);
+  layout->addLayout(left, 3);
+  layout->addLayout(right, 2);
 }
 
 }  // namespace ovrel::gui

@@ -2,6 +2,8 @@
 // model, and the statistics chart draws. With OVREL_SHOTS set, every tab and tool window is saved.
 #include "gui/game_window.hpp"
 
+#include "gui/info_window.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -105,6 +107,32 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
     testing::shot(window, names[tab]);
   }
   EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 1);
+
+  // The tool windows open from the tool bar and fill; the information windows show their rows.
+  model->toggleSummary();
+  model->toggleProfitLoss();
+  window.refresh();
+  EXPECT_GT(window.listOf(GameList::Summary)->model()->rowCount(), 0);
+  EXPECT_EQ(window.listOf(GameList::ProfitLoss)->model()->rowCount(), 22);
+  if (auto* summary = window.listOf(GameList::Summary)->window()) testing::shot(*summary, "game-summary");
+  if (auto* profitLoss = window.listOf(GameList::ProfitLoss)->window()) testing::shot(*profitLoss, "game-profit-loss");
+  model->toggleSummary();
+  model->toggleProfitLoss();
+  window.refresh();
+  {
+    window.tabs()->setCurrentIndex(4);
+    window.refresh();
+    window.listOf(GameList::Machines)->selectRow(0);
+    const auto info = model->machineInfoWindow();
+    ASSERT_TRUE(info);
+    InfoWindow machine(*info, nullptr, &window);
+    EXPECT_EQ(machine.windowTitle().toStdString(), info->texts.front());
+    testing::shot(machine, "game-machine-info");
+    const auto company = model->companyInfoWindow(0);
+    ASSERT_TRUE(company);
+    InfoWindow companyWindow(*company, nullptr, &window);
+    testing::shot(companyWindow, "game-company-info");
+  }
 
   // A series of the macro tree draws its lines.
   window.tabs()->setCurrentIndex(8);
