@@ -123,11 +123,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove_all(gRoot, ec);
 
-  const double load = reporter.times["BM_LoadState"];
-  const double open = reporter.times["BM_OpenGameWindow"];
-  const double statistics = reporter.times["BM_AddRoundStatistics"];
+  const double load = reporter.cpuTimes["BM_LoadState"];
+  const double open = reporter.cpuTimes["BM_OpenGameWindow"];
+  const double statistics = reporter.cpuTimes["BM_AddRoundStatistics"];
   if (load > 0 && open > 0) {
-    std::printf("open game window / load state: %.2f (limit 2)\n", open / load);
+    std::printf("open game window / load state (processor time): %.2f (limit 2)\n", open / load);
     std::printf("  of which adding the round to the statistics / load state: %.2f\n", statistics / load);
   }
   return 0;

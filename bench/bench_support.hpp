@@ -62,11 +62,17 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
+  // The processor time of the same runs: on a machine shared with other work the wall time of a
+  // single-threaded benchmark includes waiting, its processor time does not.
+  std::map<std::string, double> cpuTimes;
 };
 
 }  // namespace

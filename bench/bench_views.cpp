@@ -1,8 +1,9 @@
 // Building every list of the game window against loading the world they show: a world of 10^5
 // workers, machines, forests and list elements and 10^4 companies (over 100 MB) is written to a
-// temporary file; the benchmark times loading it and building every view of the catalogue once per
-// filter caption. It prints the time ratio (views ÷ load, at most 1) and the memory the built rows
-// hold relative to the file size (at most 1).
+// temporary file; the benchmark times loading it and building every list of the game window once
+// (its tabs and tool windows, each with its preset filter; the dialogs' lists are built when a dialog
+// opens). It prints the time ratio (views ÷ load, at most 1) and the memory the built rows hold
+// relative to the file size (at most 1).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -145,9 +146,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove(gFile, ec);
 
-  const double load = reporter.times["BM_LoadState"];
-  const double views = reporter.times["BM_BuildEveryView"];
-  if (load > 0 && views > 0) std::printf("views time / load time: %.2f (limit 1)\n", views / load);
+  const double load = reporter.cpuTimes["BM_LoadState"];
+  const double views = reporter.cpuTimes["BM_BuildEveryView"];
+  if (load > 0 && views > 0) std::printf("views / load (processor time): %.2f (limit 1)\n", views / load);
   std::printf("memory of the built views (with the index) / file size: %.2f (limit 1)\n", memoryRatio);
   return 0;
 }

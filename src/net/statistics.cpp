@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -83,18 +84,32 @@ std::string problemAt(const char* what, size_t section, size_t snapshot, const p
          " (Byte " + std::to_string(r.position()) + " von " + std::to_string(total) + ")";
 }
 
-// Owner key of the sums by owner.
-int64_t ownerKey(int32_t id, int32_t kind) { return (static_cast<int64_t>(kind) << 32) ^ static_cast<uint32_t>(id); }
-
-// What the balance views need of the whole round, gathered in one pass per list.
+// What the balance views need of the whole round, gathered in one pass per list. Only players,
+// companies and banks are asked for, so their sums live in one slot each, found through small id
+// tables; a record owned by anyone else is passed over. (A hash map keyed by every owner of 10^5
+// machines, forests and accounts cost a node per owner and most of the time of a snapshot.)
 struct RoundSums {
   explicit RoundSums(const state::GameState& s) {
-    for (const auto& a : s.savingsAccounts) savings[ownerKey(a.ownerId(), a.ownerKind())] += a.balance();
-    for (const auto& m : s.machines) assets[ownerKey(m.ownerId(), m.ownerKind())] += m.value();
-    for (const auto& c : s.computers) assets[ownerKey(c.ownerId(), c.ownerKind())] += c.value();
-    for (const auto& f : s.forests) assets[ownerKey(f.ownerId(), f.ownerKind())] += f.value();
-    for (const auto& l : s.loggingRights) assets[ownerKey(l.holderId(), l.holderKind())] += l.value();
+    const auto slots = [this](const auto& list, std::unordered_map<int32_t, uint32_t>& table) {
+      table.reserve(list.size());
+      for (const auto& r : list) table.emplace(r.id(), static_cast<uint32_t>(total_++));
+    };
+    slots(s.players, slot_[0]);
+    slots(s.companies, slot_[1]);
+    slots(s.banks, slot_[2]);
+    savings_.assign(total_, 0);
+    assets_.assign(total_, 0);
+    const auto add = [this](std::vector<int64_t>& sums, int32_t id, int32_t kind, int64_t amount) {
+      if (const auto at = slotOf(id, kind)) sums[*at] += amount;
+    };
+    for (const auto& a : s.savingsAccounts) add(savings_, a.ownerId(), a.ownerKind(), a.balance());
+    for (const auto& m : s.machines) add(assets_, m.ownerId(), m.ownerKind(), m.value());
+    for (const auto& c : s.computers) add(assets_, c.ownerId(), c.ownerKind(), c.value());
+    for (const auto& f : s.forests) add(assets_, f.ownerId(), f.ownerKind(), f.value());
+    for (const auto& l : s.loggingRights) add(assets_, l.holderId(), l.holderKind(), l.value());
     // Stock and fund id 0 stand for no record and are never valued.
+    stockPrices.reserve(s.stocks.size());
+    stockById.reserve(s.stocks.size());
     for (const auto& st : s.stocks) {
       if (st.id() == 0) continue;
       stockPrices[st.name] += st.price();
@@ -104,8 +119,14 @@ struct RoundSums {
       if (f.id() != 0) fundPrices[f.name] += f.unitPrice();
     }
   }
-  int64_t savingsOf(int32_t id, int32_t kind) const { return valueIn(savings, ownerKey(id, kind)); }
-  int64_t assetsOf(int32_t id, int32_t kind) const { return valueIn(assets, ownerKey(id, kind)); }
+  int64_t savingsOf(int32_t id, int32_t kind) const {
+    const auto at = slotOf(id, kind);
+    return at ? savings_[*at] : 0;
+  }
+  int64_t assetsOf(int32_t id, int32_t kind) const {
+    const auto at = slotOf(id, kind);
+    return at ? assets_[*at] : 0;
+  }
 
   // Σ count held × price over the holdings (the first entry of a key counts, as in the lookups).
   static int64_t holdingsValue(const std::vector<state::Holding>& holdings,
@@ -129,16 +150,23 @@ struct RoundSums {
     return it == stockById.end() ? nullptr : it->second;
   }
 
-  std::unordered_map<int64_t, int64_t> savings, assets;
   // Keyed by the names in the state, which outlive the sums.
   std::unordered_map<std::string_view, int64_t> stockPrices, fundPrices;
   std::unordered_map<int32_t, const state::Stock*> stockById;
 
  private:
-  static int64_t valueIn(const std::unordered_map<int64_t, int64_t>& m, int64_t key) {
-    const auto it = m.find(key);
-    return it == m.end() ? 0 : it->second;
+  // The slot of a player (kind 0), company (1) or bank (2); the first record of an id owns it.
+  std::optional<uint32_t> slotOf(int32_t id, int32_t kind) const {
+    if (kind < 0 || kind > 2) return std::nullopt;
+    const auto& table = slot_[static_cast<size_t>(kind)];
+    const auto it = table.find(id);
+    if (it == table.end()) return std::nullopt;
+    return it->second;
   }
+
+  std::array<std::unordered_map<int32_t, uint32_t>, 3> slot_;
+  size_t total_ = 0;
+  std::vector<int64_t> savings_, assets_;
 };
 
 // The total of the company's balance sheet as the balance views draw it: every asset row, and a

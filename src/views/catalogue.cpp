@@ -187,7 +187,8 @@ const std::vector<CatalogueEntry>& viewCatalogue() {
          // The row to select again, for the tool's reader.
          result.view.texts.push_back(result.reselectRow ? std::to_string(*result.reselectRow) : "");
          return result.view;
-       }},
+       },
+       true},
       {"item-kinds", "[--company ID | --bank ID]", {},
        [](const ViewContext& ctx, const Request& r, std::string&) {
          return itemKindFilter(ctx, viewerOf(ctx, r).kind);
@@ -287,6 +288,7 @@ std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* stati
   std::vector<View> views;
   std::string error;
   for (const auto& entry : viewCatalogue()) {
+    if (entry.dialogList && !everyFilter) continue;
     if (entry.name == "series") {
       for (const auto* tree : {&macroSeriesTree(), &microSeriesTree()}) {
         for (const auto& node : *tree) {

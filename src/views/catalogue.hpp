@@ -38,6 +38,8 @@ struct CatalogueEntry {
   // Builds the view; sets `error` to a German message and returns an empty view for an option it
   // cannot use (an unknown filter caption, a missing required option).
   std::function<View(const ViewContext&, const ViewRequest&, std::string& error)> build;
+  // A list of a command dialog, not of the game window itself (built when the dialog opens).
+  bool dialogList = false;
 };
 
 const std::vector<CatalogueEntry>& viewCatalogue();
@@ -46,7 +48,8 @@ const std::vector<CatalogueEntry>& viewCatalogue();
 // selected company (else the first one the player acts for, else the first company), the selected
 // bank (else the first), that company's first machine and worker, every chart series code. Each
 // view once with its preset filter (what opening the window builds), or with `everyFilter` once per
-// filter caption. For the benchmark and the fuzz target.
+// filter caption. Dialog lists are built only with `everyFilter` (the fuzz target); without it the
+// result is what the game window builds. For the benchmark and the fuzz target.
 std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* statistics, bool everyFilter = false);
 const CatalogueEntry* findView(std::string_view name);
 
