@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devkit/state_writer.hpp"
+#include "view_test_support.hpp"
 #include "turn/state_index.hpp"
 
 using namespace ovrel;
@@ -13,13 +14,7 @@ using views::View;
 
 namespace {
 
-using Cells = std::vector<std::vector<std::string>>;
-
-Cells cellsOf(const View& v) {
-  Cells out;
-  for (const auto& r : v.rows) out.push_back(r.cells);
-  return out;
-}
+using namespace views::testing;
 
 constexpr state::OwnerRef kAnna{4, 0};
 constexpr state::OwnerRef kBert{5, 0};
@@ -46,15 +41,6 @@ devkit::WorldBuilder annasWorld() {
   b.world().debtCollections.push_back(debt);
   return b;
 }
-
-struct Viewer {
-  state::GameState world;
-  turn::StateIndex index{world};
-  views::ViewContext ctx{index};
-  explicit Viewer(state::GameState w, int32_t playerId = 4) : world(std::move(w)) {
-    ctx.player = index.player(playerId);
-  }
-};
 
 // ---- private balance sheet
 

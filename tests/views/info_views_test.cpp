@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devkit/state_writer.hpp"
+#include "view_test_support.hpp"
 #include "turn/state_index.hpp"
 
 using namespace ovrel;
@@ -14,13 +15,7 @@ using views::View;
 
 namespace {
 
-using Cells = std::vector<std::vector<std::string>>;
-
-Cells cellsOf(const View& v) {
-  Cells out;
-  for (const auto& r : v.rows) out.push_back(r.cells);
-  return out;
-}
+using namespace views::testing;
 
 constexpr state::OwnerRef kAnna{4, 0};
 constexpr state::OwnerRef kHolzwerk{3, 1};
@@ -43,13 +38,6 @@ devkit::WorldBuilder baseWorld() {
   b.holdShares(kHolzwerk, "Weg", {55, 1}, 2);
   return b;
 }
-
-struct Viewer {
-  state::GameState w;
-  turn::StateIndex index{w};
-  views::ViewContext ctx{index};
-  explicit Viewer(state::GameState world) : w(std::move(world)) { ctx.player = index.player(4); }
-};
 
 // ---- company window
 

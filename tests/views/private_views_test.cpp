@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devkit/state_writer.hpp"
+#include "view_test_support.hpp"
 #include "turn/state_index.hpp"
 
 using namespace ovrel;
@@ -14,23 +15,7 @@ using views::View;
 
 namespace {
 
-using Cells = std::vector<std::vector<std::string>>;
-
-Cells cellsOf(const View& v) {
-  Cells out;
-  for (const auto& r : v.rows) out.push_back(r.cells);
-  return out;
-}
-std::vector<int64_t> idsOf(const View& v) {
-  std::vector<int64_t> out;
-  for (const auto& r : v.rows) out.push_back(r.id);
-  return out;
-}
-std::vector<std::string> iconsOf(const View& v) {
-  std::vector<std::string> out;
-  for (const auto& r : v.rows) out.push_back(r.icon);
-  return out;
-}
+using namespace views::testing;
 
 constexpr state::OwnerRef kAnna{4, 0};
 constexpr state::OwnerRef kBert{5, 0};
@@ -83,15 +68,6 @@ state::GameState world() {
   b.addLoan("Holzwerks", 62, kHolzwerk, 2, 1);
   return b.take();
 }
-
-struct Viewer {
-  state::GameState w;
-  turn::StateIndex index{w};
-  views::ViewContext ctx{index};
-  explicit Viewer(state::GameState world, int32_t playerId = 4) : w(std::move(world)) {
-    ctx.player = index.player(playerId);
-  }
-};
 
 TEST(PrivateLists, RowsIdsAndIcons) {
   Viewer v(world());

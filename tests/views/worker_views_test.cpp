@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "devkit/state_writer.hpp"
+#include "view_test_support.hpp"
 #include "turn/command.hpp"
 
 using namespace ovrel;
+using views::testing::cellsOf;
 
 namespace {
 
@@ -48,11 +50,6 @@ struct WorkerWorld {
   }
 };
 
-std::vector<std::vector<std::string>> cellsOf(const views::View& v) {
-  std::vector<std::vector<std::string>> out;
-  for (const auto& r : v.rows) out.push_back(r.cells);
-  return out;
-}
 
 }  // namespace
 
