@@ -448,7 +448,13 @@ QWidget* GameWindow::buildProduktion() {
   auto* machines = list(GameList::Machines, tab, {50, 110, 70, 170, 70, 80, 80, 200});
   machines->setToolTip("Mit einem Rechtsklick auf eine Sägemaschine kann die Abholzung eingestellt werde");
   connect(machines, &QTableView::doubleClicked, this, [this] { showInfo(model_.machineInfoWindow()); });
-  layout->addWidget(machines, 3);
+  auto* machinesAndGoods = new QHBoxLayout;
+  machinesAndGoods->addWidget(machines, 1);
+  auto* goods = new QGroupBox("Waren");
+  goods->setFixedWidth(285);
+  (new QVBoxLayout(goods))->addWidget(list(GameList::ProductionGoods, tab, {100, 50, 50, 50}));
+  machinesAndGoods->addWidget(goods);
+  layout->addLayout(machinesAndGoods, 3);
   layout->addLayout(row({button(GameButton::OfferMachine, [this] { model_.offerMachine(); }),
                          button(GameButton::SetUpMachine, [] {}),
                          button(GameButton::Produce, [this] { model_.produce(); }),

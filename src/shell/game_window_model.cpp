@@ -148,6 +148,7 @@ std::optional<GameTab> listTab(GameList list) {
     case GameList::JobOffers:
       return GameTab::Arbeiter;
     case GameList::Machines:
+    case GameList::ProductionGoods:
     case GameList::MachineMarket:
       return GameTab::Produktion;
     case GameList::Research:
@@ -386,6 +387,8 @@ std::optional<views::View> GameWindowModel::buildList(GameList list) {
       return views::jobOffers(ctx_, company);
     case GameList::Machines:
       return views::machineList(ctx_, company);
+    case GameList::ProductionGoods:
+      return views::productionGoods(ctx_, company);
     case GameList::MachineMarket:
       return views::machineMarket(ctx_, marketChoice_, ownMarketOffers_);
     case GameList::Research:

@@ -90,6 +90,7 @@ enum class GameList {
   JobOffers,
   // Produktion
   Machines,
+  ProductionGoods,  // the frame "Waren": stock, what production takes and what it makes
   MachineMarket,
   // Forschung
   Research,

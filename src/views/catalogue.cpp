@@ -198,6 +198,10 @@ const std::vector<CatalogueEntry>& viewCatalogue() {
          const auto choice = chosenFilter(r, kMarketChoiceCaptions[0], marketChoiceFromCaption, error);
          return choice ? machineMarket(ctx, *choice, r.own) : View{};
        }},
+      {"production-goods", "--company ID [--turn TURNFILE]", {},
+       [](const ViewContext& ctx, const Request& r, std::string& error) {
+         return productionGoods(ctx, companyOf(ctx, r, error));
+       }},
       {"machines", "--company ID [--turn TURNFILE]", {},
        [](const ViewContext& ctx, const Request& r, std::string& error) {
          return machineList(ctx, companyOf(ctx, r, error));

@@ -206,6 +206,41 @@ View machineMarket(const ViewContext& ctx, MarketChoice choice, bool ownOffersOn
   return view;
 }
 
+View productionGoods(const ViewContext& ctx, int32_t companyId) {
+  View view;
+  view.columns = {"Ware", "Lager", "nötig", "neu"};
+  const state::Company* company = ctx.index.company(companyId);
+  if (company == nullptr || !ctx.actsFor(1, companyId)) return view;
+  std::unordered_map<int64_t, PendingMachine> pending;
+  CrewMoves crew;
+  readMachineLines(ctx, pending, crew);
+  // What the machines that produce this round take and make, by goods number.
+  std::array<int64_t, 12> needed{}, made{};
+  for (const auto& m : ctx.state().machines) {
+    if (m.ownerId() != companyId || m.ownerKind() != 1) continue;
+    const auto it = pending.find(m.id());
+    if (it == pending.end() || !it->second.produce) continue;
+    const PendingMachine& p = it->second;
+    const int64_t input = p.setUp ? p.input : state::bitIndex(m.inputGoods());
+    const int64_t output = p.setUp ? p.output : state::bitIndex(m.outputGoods());
+    const int64_t quantity = std::max<int64_t>(0, p.quantity.value_or(m.productionQuantity()));
+    if (input >= 0 && input < static_cast<int64_t>(needed.size())) needed[static_cast<size_t>(input)] += quantity;
+    if (output >= 0 && output < static_cast<int64_t>(made.size())) made[static_cast<size_t>(output)] += quantity;
+  }
+  for (size_t slot = 0; slot < company->arrayA.size(); ++slot) {
+    if (((static_cast<uint32_t>(ctx.state().valueC) >> (slot + 1)) & 1u) == 0) continue;
+    const size_t goods = slot + 2;
+    const int64_t stock = company->arrayA[slot];
+    Row row;
+    row.cells = {std::string(state::goodsName(static_cast<int32_t>(goods))), MoneyText(stock), MoneyText(needed[goods]),
+                 MoneyText(stock - needed[goods] + made[goods])};
+    row.id = static_cast<int64_t>(goods);
+    row.icon = goodsIcon(static_cast<int>(goods));
+    view.rows.push_back(std::move(row));
+  }
+  return view;
+}
+
 View machineList(const ViewContext& ctx, int32_t companyId) {
   std::unordered_map<int64_t, PendingMachine> pending;
   CrewMoves crew;

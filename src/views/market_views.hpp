@@ -50,6 +50,14 @@ std::optional<MarketChoice> marketChoiceFromCaption(std::string_view caption);
 // for a computer, naming the offer); with several bids, the last one in the turn. No texts.
 View machineMarket(const ViewContext& ctx, MarketChoice choice, bool ownOffersOnly);
 
+// Goods of production ----------------------------------------------------------------------------
+
+// The frame "Waren" of "Produktion", for a company the viewing player acts for: per storable goods
+// slot (as the warehouse): goods name | in stock | "nötig", what the machines with a production
+// command in the turn take | "neu", stock − needed + what they make; each machine counted with its
+// quantity after the turn's set-up. id = the goods number. Columns "Ware", "Lager", "nötig", "neu".
+View productionGoods(const ViewContext& ctx, int32_t companyId);
+
 // Machine list -----------------------------------------------------------------------------------
 
 // The machines owned by company `companyId` (owner kind 1), in list order, each as it will be after

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "devkit/state_writer.hpp"
+#include "turn/command.hpp"
+#include "view_test_support.hpp"
 
 using namespace ovrel;
 using namespace ovrel::views;
@@ -429,3 +431,34 @@ TEST(NoticeList, ThreeModes) {
 }
 
 }  // namespace
+
+TEST(ProductionGoods, StockWhatProducingMachinesTakeAndWhatTheyMake) {
+  devkit::WorldBuilder b(2, "Anna");
+  b.addPlayer("Anna", 4);
+  auto& company = b.addCompany("Holzwerk", 3, {4, 0});
+  company.arrayA = {0, 500, 20, 0, 0, 0, 0, 0, 0, 0};  // slot 1 Rohholz, slot 2 Bretter
+  b.world().valueC = (1 << 2) | (1 << 3);              // Rohholz and Bretter are stored
+  auto& saw = b.addMachine(7, {3, 1}, 0);
+  saw.inputGoods() = 1 << 2;   // Rohholz (goods 3)
+  saw.outputGoods() = 1 << 3;  // Bretter (goods 4)
+  saw.productionQuantity() = 120;
+  b.addMachine(8, {3, 1}, 0).productionQuantity() = 999;  // idle: no production command
+  const auto s = b.take();
+  turn::StateIndex index(s);
+  views::ViewContext ctx(index);
+  ctx.player = index.player(4);
+
+  using Cells = std::vector<std::vector<std::string>>;
+  auto cellsNow = [&] { return views::testing::cellsOf(views::productionGoods(ctx, 3)); };
+  EXPECT_EQ(cellsNow(), (Cells{{"Rohholz", "500", "0", "500"}, {"Bretter", "20", "0", "20"}}));
+  turn::Turn t;
+  turn::AddCommand(t, 3, 1, "Pr;Pr;4;7", 0);
+  ctx.turn = &t;
+  EXPECT_EQ(cellsNow(), (Cells{{"Rohholz", "500", "120", "380"}, {"Bretter", "20", "0", "140"}}));
+  // A set-up in the turn with its own quantity counts instead.
+  turn::AddCommand(t, 3, 1, "Pr;ME;7;3;4;50", 0);
+  EXPECT_EQ(cellsNow(), (Cells{{"Rohholz", "500", "50", "450"}, {"Bretter", "20", "0", "70"}}));
+  // Someone else's company shows nothing.
+  ctx.player = nullptr;
+  EXPECT_TRUE(views::productionGoods(ctx, 3).rows.empty());
+}
