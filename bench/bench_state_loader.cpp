@@ -1,12 +1,18 @@
 // Loading a large state file against reading its bytes: a world of 10^5 workers, machines,
 // forests and list elements and 10^4 companies (over 100 MB) is written once to a temporary file;
-// the benchmark then times loading it into a GameState and, as the baseline, reading the same
-// bytes into memory. It prints the time ratio (load ÷ read, at most 8) and the peak of the memory
-// in use during one load relative to the file size (at most 3).
+// the benchmark then times loading it into a fresh GameState and, as the baseline, reading the same
+// file with read() into a buffer that is allocated once and reused, so that the baseline pays for
+// the system calls and the copy out of the page cache but for no fresh memory. Each is run five
+// times and the medians are compared. It prints the time ratio (load ÷ read, at most 5) and the
+// peak of the memory in use during one load relative to the file size (at most 2).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_support.hpp"
 #include "devkit/state_writer.hpp"
@@ -28,6 +34,9 @@ class FailingUi : public platform::SilentUi {
   }
 };
 
+constexpr double kTimeLimit = 5;
+constexpr double kMemoryLimit = 2;
+
 std::filesystem::path gFile;
 size_t gFileSize = 0;
 
@@ -37,11 +46,26 @@ state::StateReadOptions loadOptions() {
   return o;
 }
 
+// The whole file with read() into buffer, which holds the file size; the number of bytes read.
+size_t readInto(std::vector<char>& buffer) {
+  const int fd = ::open(gFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  size_t got = 0;
+  while (got < buffer.size()) {
+    const ssize_t r = ::read(fd, buffer.data() + got, buffer.size() - got);
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  return got;
+}
+
 void BM_ReadBytes(benchmark::State& bs) {
+  std::vector<char> buffer(gFileSize);
   for (auto _ : bs) {
-    std::string bytes;
-    if (!platform::readWholeFile(gFile, bytes) || bytes.size() != gFileSize) bs.SkipWithError("read failed");
-    benchmark::DoNotOptimize(bytes.data());
+    if (readInto(buffer) != gFileSize) bs.SkipWithError("read failed");
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
   }
   bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) * static_cast<int64_t>(gFileSize));
 }
@@ -61,9 +85,8 @@ void BM_LoadState(benchmark::State& bs) {
   bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) * static_cast<int64_t>(gFileSize));
 }
 
-BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
+BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace
 
@@ -102,7 +125,12 @@ int main(int argc, char** argv) {
 
   const double read = reporter.times["BM_ReadBytes"];
   const double load = reporter.times["BM_LoadState"];
-  if (read > 0 && load > 0) std::printf("load time / read time: %.2f (limit 8)\n", load / read);
-  std::printf("peak memory during the load / file size: %.2f (limit 3)\n", memoryRatio);
+  if (read > 0 && load > 0) {
+    const double ratio = load / read;
+    std::printf("load time / read() into a reused buffer: %.2f (limit %.0f) %s\n", ratio, kTimeLimit,
+                ratio <= kTimeLimit ? "ok" : "TOO SLOW");
+  }
+  std::printf("peak memory during the load / file size: %.2f (limit %.0f) %s\n", memoryRatio, kMemoryLimit,
+              memoryRatio <= kMemoryLimit ? "ok" : "TOO MUCH");
   return 0;
 }

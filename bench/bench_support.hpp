@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -56,17 +57,27 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p)
 
 namespace {
 
-// Keeps the time per iteration of every run for the ratio printed at the end.
+// Keeps the time per iteration of every run for the ratios printed at the end. A benchmark run with
+// repetitions keeps the median of its repetitions: on a shared machine one slow repetition should
+// not decide a ratio.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      auto& all = repetitions[run.run_name.function_name];
+      all.push_back(run.GetAdjustedRealTime());
+      std::vector<double> sorted = all;
+      std::sort(sorted.begin(), sorted.end());
+      const size_t n = sorted.size();
+      times[run.run_name.function_name] =
+          n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> times;
+  std::map<std::string, double> times;  // median time per iteration
+  std::map<std::string, std::vector<double>> repetitions;
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "state/state_loader.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 #include <vector>
 
-#include "platform/byte_io.hpp"
+#include "platform/codec.hpp"
+#include "platform/file_reader.hpp"
 #include "platform/files.hpp"
 #include "platform/image.hpp"
 #include "store/store_paths.hpp"
@@ -12,8 +15,6 @@
 namespace ovrel::state {
 
 namespace {
-
-using platform::ByteReader;
 
 // Smallest number of bytes one element of each list takes in the file (a text takes at least its
 // terminator). A count is accepted only when count × this fits into the bytes left, which bounds
@@ -30,10 +31,111 @@ constexpr size_t kEconomyMin = kEconomyValues * kInt + 5 * kInt;
 constexpr size_t kWorkerMin = kText + 30 * kInt;
 constexpr size_t kDebtCollectionMin = kText + 13 * kInt + kInt;
 
+// The bytes of a state file, either all in memory or pulled from the open file through one reused
+// buffer. Reading a large file in pieces keeps only the world in memory, not the world and the
+// file, and spares the pages of a file-sized buffer that would be zeroed and then overwritten.
+// Nothing is ever read outside the bytes at hand; the data of the file is taken as it was stored.
+class Input {
+ public:
+  explicit Input(std::string_view bytes)
+      : p_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()), taken_(bytes.size()) {}
+  Input(platform::FileReader& file, std::vector<char>& buffer)
+      : file_(&file), buffer_(&buffer), p_(buffer.data()), end_(buffer.data()), size_(file.size()) {}
+
+  // True when no byte is left.
+  bool atEnd() { return p_ == end_ && !fill(1); }
+  // Bytes not read yet (as far as the size of the file tells).
+  [[nodiscard]] uint64_t remaining() const {
+    const uint64_t size = file_ != nullptr ? file_->size() : size_;
+    return size - (taken_ - static_cast<uint64_t>(end_ - p_));
+  }
+
+  bool readInt32(int32_t& out) { return readBlock(&out, 1); }
+
+  // n consecutive int32 values. False when the bytes run short.
+  bool readBlock(int32_t* out, size_t n) {
+    const size_t bytes = n * kInt;
+    if (static_cast<size_t>(end_ - p_) >= bytes || fill(bytes)) [[likely]] {
+      if (bytes != 0) std::memcpy(out, p_, bytes);
+      p_ += bytes;
+    } else {
+      // Longer than the buffer: piece by piece.
+      auto* to = reinterpret_cast<char*>(out);
+      for (size_t left = bytes; left > 0;) {
+        if (p_ == end_ && !fill(1)) return false;
+        const size_t k = std::min(left, static_cast<size_t>(end_ - p_));
+        std::memcpy(to, p_, k);
+        to += k;
+        p_ += k;
+        left -= k;
+      }
+    }
+    if constexpr (std::endian::native == std::endian::big) {
+      for (size_t k = 0; k < n; ++k) {
+        unsigned char b[4];
+        std::memcpy(b, &out[k], 4);
+        out[k] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                      uint32_t{b[3]} << 24);
+      }
+    }
+    return true;
+  }
+
+  // One text up to its terminator (CR LF, a lone LF, a lone CR whose next byte stays, or NUL), as
+  // UTF-8. False when the bytes end before a terminator: every text of the file has one, so such
+  // a text was cut.
+  bool readText(std::string& out) {
+    out.clear();
+    for (;;) {
+      const char* q = p_;
+      while (q != end_ && !isTerminator(*q)) ++q;
+      platform::appendLatin1AsUtf8(out, std::string_view(p_, static_cast<size_t>(q - p_)));
+      p_ = q;
+      if (q != end_) break;
+      if (!fill(1)) return false;
+    }
+    const char terminator = *p_++;
+    if (terminator == '\r' && (p_ != end_ || fill(1)) && *p_ == '\n') ++p_;
+    return true;
+  }
+
+ private:
+  static bool isTerminator(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= '\r' && (b == '\r' || b == '\n' || b == 0);
+  }
+
+  // Makes at least `want` bytes available at p_, moving what is left to the front of the buffer
+  // and reading on. False when the file ends before, or when `want` exceeds the buffer.
+  bool fill(size_t want) {
+    if (file_ == nullptr) return false;
+    std::vector<char>& buffer = *buffer_;
+    if (want > buffer.size()) return false;
+    const size_t left = static_cast<size_t>(end_ - p_);
+    if (left != 0 && p_ != buffer.data()) std::memmove(buffer.data(), p_, left);
+    p_ = buffer.data();
+    size_t have = left;
+    while (have < want) {
+      const size_t got = file_->read(buffer.data() + have, buffer.size() - have);
+      if (got == 0) break;
+      have += got;
+      taken_ += got;
+    }
+    end_ = p_ + have;
+    return have >= want;
+  }
+
+  platform::FileReader* file_ = nullptr;
+  std::vector<char>* buffer_ = nullptr;
+  const char* p_;
+  const char* end_;
+  uint64_t size_ = 0;   // in memory: all bytes
+  uint64_t taken_ = 0;  // bytes that reached the buffer so far (in memory: all)
+};
+
 class Parser {
  public:
-  Parser(std::string_view bytes, const StateReadOptions& options, GameState& out)
-      : bytes_(bytes), r_(bytes), options_(options), out_(out) {}
+  Parser(Input& in, const StateReadOptions& options, GameState& out) : r_(in), options_(options), out_(out) {}
 
   StateReadResult run() {
     int32_t round = 0;
@@ -139,13 +241,7 @@ class Parser {
     if (first <= Section::Laws) out_.laws = LawTable{};
   }
 
-  // A text with its terminator. Every text of the file is followed by its terminator; one that
-  // runs into the end of the file means the file was cut inside it.
-  bool readText(std::string& out) {
-    if (!r_.readText(out)) return false;
-    const char last = bytes_[r_.position() - 1];
-    return last == '\r' || last == '\n' || last == '\0';
-  }
+  bool readText(std::string& out) { return r_.readText(out); }
 
   template <size_t N>
   bool readValues(std::array<int32_t, N>& values) {
@@ -285,8 +381,7 @@ class Parser {
     return platform::loadPng(options_.logoDir / name);
   }
 
-  std::string_view bytes_;
-  ByteReader r_;
+  Input& r_;
   const StateReadOptions& options_;
   GameState& out_;
   std::vector<std::string> logoNames_;  // sorted
@@ -295,7 +390,18 @@ class Parser {
 }  // namespace
 
 StateReadResult readState(std::string_view bytes, const StateReadOptions& options, GameState& out) {
-  return Parser(bytes, options, out).run();
+  Input in(bytes);
+  return Parser(in, options, out).run();
+}
+
+std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
+                                             const StateReadOptions& options, GameState& out,
+                                             size_t bufferBytes) {
+  platform::FileReader reader;
+  if (!reader.open(file)) return std::nullopt;
+  std::vector<char> buffer(std::max<size_t>(bufferBytes, 1));
+  Input in(reader, buffer);
+  return Parser(in, options, out).run();
 }
 
 std::string logoFileName(int32_t kind, int32_t id) {
@@ -306,12 +412,10 @@ std::string stateFileName(int32_t round) { return std::to_string(round) + ".ovrg
 
 bool loadStateFile(const std::filesystem::path& file, const StateReadOptions& options, GameState& state,
                    platform::Ui& ui) {
-  std::string bytes;
-  if (!platform::readWholeFile(file, bytes)) return true;
   GameState fresh;
-  const StateReadResult result = readState(bytes, options, fresh);
-  bytes = std::string();
-  switch (result) {
+  const std::optional<StateReadResult> result = readStateFile(file, options, fresh);
+  if (!result) return true;
+  switch (*result) {
     case StateReadResult::Loaded: break;
     case StateReadResult::WrongRound:
       ui.message("Fehler", "Dieser Spielstand ist nicht für die Runde " +
