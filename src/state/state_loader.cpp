@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -52,23 +53,15 @@ class Input {
 
   bool readInt32(int32_t& out) { return readBlock(&out, 1); }
 
-  // n consecutive int32 values. False when the bytes run short.
-  bool readBlock(int32_t* out, size_t n) {
+  // n consecutive int32 values. False when the bytes run short. Inlined with its constant n, so
+  // that the common case is a few moves rather than a call per record.
+  [[gnu::always_inline]] bool readBlock(int32_t* out, size_t n) {
     const size_t bytes = n * kInt;
-    if (static_cast<size_t>(end_ - p_) >= bytes || fill(bytes)) [[likely]] {
-      if (bytes != 0) std::memcpy(out, p_, bytes);
-      p_ += bytes;
+    if (static_cast<size_t>(end_ - p_) < bytes) [[unlikely]] {
+      if (!readAcross(reinterpret_cast<char*>(out), bytes)) return false;
     } else {
-      // Longer than the buffer: piece by piece.
-      auto* to = reinterpret_cast<char*>(out);
-      for (size_t left = bytes; left > 0;) {
-        if (p_ == end_ && !fill(1)) return false;
-        const size_t k = std::min(left, static_cast<size_t>(end_ - p_));
-        std::memcpy(to, p_, k);
-        to += k;
-        p_ += k;
-        left -= k;
-      }
+      std::memcpy(out, p_, bytes);
+      p_ += bytes;
     }
     if constexpr (std::endian::native == std::endian::big) {
       for (size_t k = 0; k < n; ++k) {
@@ -87,9 +80,21 @@ class Input {
   bool readText(std::string& out) {
     out.clear();
     for (;;) {
+      // One pass finds the terminator and tells whether the text is plain ASCII, which most are
+      // and which is taken as it is.
       const char* q = p_;
-      while (q != end_ && !isTerminator(*q)) ++q;
-      platform::appendLatin1AsUtf8(out, std::string_view(p_, static_cast<size_t>(q - p_)));
+      unsigned seen = 0;
+      for (; q != end_; ++q) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c <= '\r' && isTerminator(c)) break;
+        seen |= c;
+      }
+      const std::string_view piece(p_, static_cast<size_t>(q - p_));
+      if (seen < 0x80) {
+        out.append(piece);
+      } else {
+        platform::appendLatin1AsUtf8(out, piece);
+      }
       p_ = q;
       if (q != end_) break;
       if (!fill(1)) return false;
@@ -100,9 +105,24 @@ class Input {
   }
 
  private:
-  static bool isTerminator(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b <= '\r' && (b == '\r' || b == '\n' || b == 0);
+  static bool isTerminator(unsigned char c) { return c == '\r' || c == '\n' || c == 0; }
+
+  // `bytes` bytes that are not all in the buffer: refilled, or piece by piece when longer than it.
+  [[gnu::noinline]] bool readAcross(char* to, size_t bytes) {
+    if (fill(bytes)) {
+      std::memcpy(to, p_, bytes);
+      p_ += bytes;
+      return true;
+    }
+    for (size_t left = bytes; left > 0;) {
+      if (p_ == end_ && !fill(1)) return false;
+      const size_t k = std::min(left, static_cast<size_t>(end_ - p_));
+      std::memcpy(to, p_, k);
+      to += k;
+      p_ += k;
+      left -= k;
+    }
+    return true;
   }
 
   // Makes at least `want` bytes available at p_, moving what is left to the front of the buffer
@@ -248,15 +268,21 @@ class Parser {
     return r_.readBlock(values.data(), N);
   }
 
-  // count, then `count` elements; a count below 1 means none.
+  // A count of elements of at least minElementBytes each; a count below 1 means none. False when
+  // the elements could not fit into the bytes left.
+  bool readCount(size_t minElementBytes, size_t& n) {
+    int32_t count = 0;
+    if (!r_.readInt32(count)) return false;
+    n = count < 1 ? 0 : static_cast<size_t>(count);
+    return n <= r_.remaining() / minElementBytes;
+  }
+
+  // count, then `count` elements, each filled in place by readOne.
   template <typename T, typename ReadOne>
   bool readList(std::vector<T>& list, size_t minElementBytes, ReadOne&& readOne) {
     list.clear();
-    int32_t count = 0;
-    if (!r_.readInt32(count)) return false;
-    if (count < 1) return true;
-    const auto n = static_cast<size_t>(count);
-    if (n > r_.remaining() / minElementBytes) return false;
+    size_t n = 0;
+    if (!readCount(minElementBytes, n)) return false;
     list.reserve(n);
     for (size_t k = 0; k < n; ++k) {
       if (!readOne(list.emplace_back())) return false;
@@ -267,8 +293,24 @@ class Parser {
   // Lists whose elements are one block of values.
   template <typename T>
   bool readBlocks(std::vector<T>& list) {
-    constexpr size_t n = std::tuple_size_v<decltype(T::values)>;
-    return readList(list, n * kInt, [this](T& e) { return readValues(e.values); });
+    list.clear();
+    size_t n = 0;
+    if (!readCount(sizeof(T::values), n)) return false;
+    list.reserve(n);
+    return appendBlocks(list, n);
+  }
+
+  // n elements that are one block of values each. An element is built from its bytes and then
+  // appended, so the list's fresh memory is written once instead of being zeroed and overwritten.
+  template <typename T>
+  bool appendBlocks(std::vector<T>& list, size_t n) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    for (size_t k = 0; k < n; ++k) {
+      T e;
+      if (!readValues(e.values)) return false;
+      list.push_back(e);
+    }
+    return true;
   }
 
   // Lists whose elements are a name text and one block of values.
@@ -329,24 +371,19 @@ class Parser {
     if (highest < 0) return true;
     const size_t n = static_cast<size_t>(highest) + 1;
     if (n > r_.remaining() / sizeof(Forest::values)) return false;
-    forests.resize(n);
-    for (auto& f : forests) {
-      if (!readValues(f.values)) return false;
-    }
-    return true;
+    forests.reserve(n);
+    return appendBlocks(forests, n);
   }
 
   bool readWorkers() {
     auto& workers = out_.workers;
     workers.assign(1, Worker{});  // entry 0 stays empty
-    int32_t count = 0;
-    if (!r_.readInt32(count)) return false;
-    if (count < 1) return true;
-    const auto n = static_cast<size_t>(count);
-    if (n > r_.remaining() / kWorkerMin) return false;
-    workers.resize(n + 1);
+    size_t n = 0;
+    if (!readCount(kWorkerMin, n)) return false;
+    workers.reserve(n + 1);
     for (size_t k = 1; k <= n; ++k) {
-      if (!readText(workers[k].name) || !readValues(workers[k].values)) return false;
+      Worker& w = workers.emplace_back();
+      if (!readText(w.name) || !readValues(w.values)) return false;
     }
     return true;
   }
