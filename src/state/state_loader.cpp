@@ -81,16 +81,26 @@ class Input {
     out.clear();
     for (;;) {
       // One pass finds the terminator and tells whether the text is plain ASCII, which most are
-      // and which is taken as it is.
+      // and which is taken as it is. Eight bytes at a time while none of them is below 14 (no
+      // terminator can be among them), then byte by byte.
       const char* q = p_;
-      unsigned seen = 0;
+      uint64_t seen = 0;
+      constexpr uint64_t kOnes = 0x0101010101010101u;
+      constexpr uint64_t kHigh = 0x8080808080808080u;
+      while (end_ - q >= 8) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        if (((w - 14 * kOnes) & ~w & kHigh) != 0) break;  // some byte is below 14
+        seen |= w;
+        q += 8;
+      }
       for (; q != end_; ++q) {
         const auto c = static_cast<unsigned char>(*q);
         if (c <= '\r' && isTerminator(c)) break;
         seen |= c;
       }
       const std::string_view piece(p_, static_cast<size_t>(q - p_));
-      if (seen < 0x80) {
+      if ((seen & kHigh) == 0) {
         out.append(piece);
       } else {
         platform::appendLatin1AsUtf8(out, piece);

@@ -9,6 +9,7 @@
 
 #include "devkit/state_writer.hpp"
 #include "platform/byte_io.hpp"
+#include "platform/codec.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -239,6 +240,28 @@ TEST(StateLoader, TextsEndedByCrLfLfCrOrNulReadTheSame) {
     ASSERT_EQ(s.players[0].shareHoldings.size(), 1u);
     EXPECT_EQ(s.players[0].shareHoldings[0].key, "");
     EXPECT_EQ(s.players[0].shareHoldings[0].values, (runOf<3>(51)));
+  }
+}
+
+// Texts are scanned several bytes at a time: a Latin-1 letter or a control byte that ends nothing
+// (a tab) anywhere in a text of any length must read as with a byte-by-byte scan.
+TEST(StateLoader, TextsOfAnyLengthKeepLatin1LettersAndTabsAnywhere) {
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char odd : {'\xFC', '\t', '\x01', '\x7F'}) {
+        std::string text(length, 'a');
+        text[at] = odd;
+        for (const std::string& terminator : {std::string("\r\n"), std::string(1, '\0')}) {
+          platform::ByteWriter w;
+          ints(w, {3});
+          w.writeRaw(text + terminator);
+          GameState s;
+          ASSERT_EQ(read(w.bytes(), kPlayer, s), StateReadResult::Loaded);
+          EXPECT_EQ(s.playerName, platform::latin1ToUtf8(text))
+              << "length " << length << ", odd byte at " << at;
+        }
+      }
+    }
   }
 }
 
