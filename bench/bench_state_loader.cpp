@@ -5,13 +5,20 @@
 // the system calls and the copy out of the page cache but for no fresh memory. Each is run five
 // times and the medians are compared. It prints the time ratio (load ÷ read, at most 5) and the
 // peak of the memory in use during one load relative to the file size (at most 2).
+//
+// Repeated loads in one process reuse memory the allocator kept from the load before. The first
+// load in a process gets every page of the world fresh from the kernel, which costs about as much
+// again as the parse; it is timed too, in processes of their own, and printed for information.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_support.hpp"
@@ -85,12 +92,45 @@ void BM_LoadState(benchmark::State& bs) {
   bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) * static_cast<int64_t>(gFileSize));
 }
 
+// A child process that loads the file once and prints the milliseconds it took.
+int loadOnce(const char* file) {
+  FailingUi ui;
+  state::GameState s;
+  const auto start = std::chrono::steady_clock::now();
+  state::loadStateFile(file, loadOptions(), s, ui);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (s.workers.size() < 2) return 1;
+  std::printf("%.3f\n", ms);
+  return 0;
+}
+
+// The median time of the first load in a fresh process, over five processes; 0 when that fails.
+double firstLoadMs() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return 0;
+  std::vector<double> times;
+  for (int k = 0; k < 5; ++k) {
+    const std::string command = "'" + self.string() + "' --load-once '" + gFile.string() + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (child == nullptr) return 0;
+    double ms = 0;
+    const bool got = std::fscanf(child, "%lf", &ms) == 1;
+    if (::pclose(child) != 0 || !got) return 0;
+    times.push_back(ms);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--load-once") return loadOnce(argv[2]);
   benchmark::Initialize(&argc, argv);
   gFile = std::filesystem::temp_directory_path() / ("ovrel-bench-state-" + std::to_string(::getpid()) + ".ovrgam");
   {
@@ -120,6 +160,7 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const double firstLoad = firstLoadMs();
   std::error_code ec;
   std::filesystem::remove(gFile, ec);
 
@@ -132,5 +173,9 @@ int main(int argc, char** argv) {
   }
   std::printf("peak memory during the load / file size: %.2f (limit %.0f) %s\n", memoryRatio, kMemoryLimit,
               memoryRatio <= kMemoryLimit ? "ok" : "TOO MUCH");
+  if (read > 0 && firstLoad > 0) {
+    std::printf("first load in a fresh process: %.1f ms, %.2f times the read (for information)\n", firstLoad,
+                firstLoad / read);
+  }
   return 0;
 }
