@@ -129,6 +129,40 @@ TEST(PackageDecoder, GammaMatchesAdjustLengthByDistanceAndReuseTheLastDistance) 
   EXPECT_EQ(d.bytes, expected);
 }
 
+// Matches are copied several bytes at a time, by pattern when the distance is short; every
+// distance, length and room left behind the copy must give the byte-by-byte result.
+TEST(PackageDecoder, MatchCopiesGiveTheByteByByteResultForEveryDistanceAndLength) {
+  for (uint32_t distance = 1; distance <= 40; ++distance) {
+    for (const uint32_t length : {6u, 7u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 100u}) {
+      for (const size_t tail : {0u, 1u, 7u, 8u, 15u, 16u, 31u, 32u, 40u}) {
+        StreamWriter w;
+        literalWidth8(w);
+        std::string expected;
+        for (uint32_t k = 0; k < distance; ++k) {
+          expected.push_back(static_cast<char>('A' + k));
+          literal8(w, static_cast<uint8_t>(expected.back()));
+        }
+        // A gamma match with a new distance below 0x80 (its length carries 4 more than coded).
+        w.bits(0b01, 2);
+        w.gamma((distance >> 8) + 3);
+        w.bits(distance & 0xFF, 8);
+        w.gamma(length - 4);
+        for (uint32_t k = 0; k < length; ++k) expected.push_back(expected[expected.size() - distance]);
+        for (size_t k = 0; k < tail; ++k) {
+          expected.push_back(static_cast<char>('a' + k % 26));
+          literal8(w, static_cast<uint8_t>(expected.back()));
+        }
+        endCode(w);
+        const auto d =
+            decode(makeEntry(static_cast<uint32_t>(expected.size()), entryChecksumOf(expected), w.finish()));
+        ASSERT_EQ(d.status, DecodeStatus::Ok)
+            << "distance " << distance << ", length " << length << ", tail " << tail;
+        ASSERT_EQ(d.bytes, expected) << "distance " << distance << ", length " << length << ", tail " << tail;
+      }
+    }
+  }
+}
+
 TEST(PackageDecoder, ChecksumOfSixBytesReadsOverlappingWords) {
   const std::string data("\x01\x00\x00\x00\x02\x00", 6);
   // words at offsets 0 and 2: 0x00000001 and 0x00020000
