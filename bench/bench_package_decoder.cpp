@@ -50,8 +50,8 @@ const std::string& stateFile(Kind kind) {
     p.banks = 3;
     p.listLength = 1500;
     p.economyRounds = 10;
-    p.valueLimit = 10;
-    p.zeroPercent = 90;
+    p.valueLimit = 1000;
+    p.zeroPercent = 60;
     return ovrel::devkit::writeState(ovrel::devkit::largeWorld(p));
   }();
   return kind == Kind::Varied ? varied : compressible;

@@ -91,8 +91,29 @@ class BitReader {
     return take(n);
   }
   // Elias gamma as the stream writes it: pairs of a value bit and a continuation bit; at least 2.
-  // Four pairs are decoded at a time through a table. Values beyond 31 bits mark the stream broken.
-  inline uint32_t gamma() {
+  // A code of up to 16 pairs (all that lengths and distances of real streams need) is read without
+  // a loop: the first continuation bit that is 0 ends it, and its value bits are gathered from
+  // every other bit. Longer codes go through gammaLong().
+  [[gnu::always_inline]] inline uint32_t gamma() {
+    refill();
+    const uint64_t ends = ~buf_ & 0x5555555555555555u;  // continuation bits that are 0
+    const int pairs = (std::countl_zero(ends | 1) + 1) / 2;
+    if (pairs > 16) [[unlikely]]
+      return gammaLong();
+    // The value bits of the top 16 pairs sit at the odd bits of the top 32; squeeze them together.
+    auto x = static_cast<uint32_t>(buf_ >> 33) & 0x55555555u;
+    x = (x | (x >> 1)) & 0x33333333u;
+    x = (x | (x >> 2)) & 0x0F0F0F0Fu;
+    x = (x | (x >> 4)) & 0x00FF00FFu;
+    x = (x | (x >> 8)) & 0x0000FFFFu;
+    buf_ <<= 2 * pairs;
+    count_ -= 2 * pairs;
+    return (1u << pairs) | (x >> (16 - pairs));
+  }
+
+  // Any gamma code, four pairs at a time through a table. Values beyond 31 bits mark the stream
+  // broken.
+  [[gnu::noinline]] uint32_t gammaLong() {
     uint32_t v = 1;
     for (;;) {
       refill();

@@ -163,6 +163,38 @@ TEST(PackageDecoder, MatchCopiesGiveTheByteByByteResultForEveryDistanceAndLength
   }
 }
 
+// Gamma codes of more than 16 pairs (a length or a far distance above 2^16) take the long way.
+TEST(PackageDecoder, LongGammaCodesForLengthsAndDistances) {
+  StreamWriter w;
+  literalWidth8(w);
+  std::string expected = "xy";
+  literal8(w, 'x');
+  literal8(w, 'y');
+  w.bits(0b01, 2);  // the last distance (1 at the start) with a length of 18 value bits
+  w.gamma(2);
+  w.gamma(300000);
+  expected.append(300000, 'y');
+  expected += "bc";
+  literal8(w, 'b');
+  literal8(w, 'c');
+  w.bits(0b000, 3);  // index width 1
+  w.bits(0, 7);
+  w.bits(1, 2);
+  w.bits(1, 4);
+  const auto distance = static_cast<uint32_t>(expected.size());  // back to the "x" at the start
+  w.bits(0b01, 2);
+  w.gamma((distance >> 1) + 3);
+  w.bits(distance & 1, 1);
+  w.gamma(5);  // + 3 for a distance of 0x10000 or more
+  for (int k = 0; k < 8; ++k) expected.push_back(expected[expected.size() - distance]);
+  endCode(w);
+  ASSERT_EQ(expected.substr(expected.size() - 10), "bcxyyyyyyy");
+  const auto d =
+      decode(makeEntry(static_cast<uint32_t>(expected.size()), entryChecksumOf(expected), w.finish()));
+  EXPECT_EQ(d.status, DecodeStatus::Ok);
+  EXPECT_EQ(d.bytes, expected);
+}
+
 TEST(PackageDecoder, ChecksumOfSixBytesReadsOverlappingWords) {
   const std::string data("\x01\x00\x00\x00\x02\x00", 6);
   // words at offsets 0 and 2: 0x00000001 and 0x00020000
