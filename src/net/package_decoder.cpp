@@ -205,13 +205,15 @@ inline bool copyMatch(uint8_t* out, size_t outSize, size_t& pos, uint64_t distan
       for (uint64_t k = 0; k < length; k += 8) store64(dst + k, pattern);
       return true;
     }
+    const uint8_t* src = dst - distance;
     const uint64_t step = kPeriodStep[distance];
     uint64_t k = 0;
-    for (; k < length && k < step; ++k) dst[k] = dst[k - distance];
+    for (; k < length && k < step; ++k) dst[k] = src[k];
     for (; k < length; k += 8) store64(dst + k, load64(dst + k - step));
     return true;
   }
-  for (uint64_t k = 0; k < length; ++k) dst[k] = dst[k - distance];
+  const uint8_t* src = dst - distance;
+  for (uint64_t k = 0; k < length; ++k) dst[k] = src[k];
   return true;
 }
 
@@ -344,11 +346,14 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
     }
   }
   if (in.overrun() || in.broken) corrupt = true;
+  // A stream that ends before the size its header gives (or, into a larger buffer, after it) does
+  // not hold the data it announces; the rest of the buffer would pass for data that never came.
+  if (pos != declaredSize) corrupt = true;
 
   result.written = pos;
   if (corrupt) {
     result.status = DecodeStatus::Corrupt;
-  } else if (checksum != 0 && entryChecksum(out, std::min<size_t>(declaredSize, outSize)) != checksum) {
+  } else if (checksum != 0 && entryChecksum(out, pos) != checksum) {
     result.status = DecodeStatus::ChecksumMismatch;
   } else {
     result.status = DecodeStatus::Ok;

@@ -259,6 +259,31 @@ TEST(PackageDecoder, BrokenEntries) {
   }
   EXPECT_EQ(decode(good, 100).status, DecodeStatus::Corrupt);
 
+  // The end code must come after exactly the header's size: a short stream would leave the rest of
+  // the buffer to pass for data, with or without a checksum; a long one overruns what was announced.
+  {
+    StreamWriter w;
+    literalWidth8(w);
+    for (const char c : std::string("abc")) literal8(w, static_cast<uint8_t>(c));
+    endCode(w);
+    const std::string stream = w.finish();
+    struct Case {
+      uint32_t declared;
+      uint32_t checksum;
+      size_t buffer;
+      DecodeStatus status;
+    };
+    for (const Case& c : {Case{5, 0, 5, DecodeStatus::Corrupt},
+                          Case{5, entryChecksumOf(std::string("abc\0\0", 5)), 5, DecodeStatus::Corrupt},
+                          Case{3, 0, 8, DecodeStatus::Ok}, Case{2, 0, 8, DecodeStatus::Corrupt},
+                          Case{3, entryChecksumOf("abc"), 3, DecodeStatus::Ok}}) {
+      SCOPED_TRACE("declared " + std::to_string(c.declared) + ", buffer " + std::to_string(c.buffer));
+      const auto d = decode(makeEntry(c.declared, c.checksum, stream), c.buffer);
+      EXPECT_EQ(d.status, c.status);
+      EXPECT_EQ(d.bytes, "abc");
+    }
+  }
+
   // A match reaching before the start of the output.
   StreamWriter w;
   literalWidth8(w);
