@@ -1,11 +1,20 @@
-// Decoding compressed package entries against zlib's uncompress() on the same output bytes.
-// Prints, per size, the decoder's throughput as a multiple of zlib's.
+// Decoding compressed package entries against zlib's uncompress() on the same output bytes, for two
+// kinds of state data:
+// - varied: a generated world whose values are spread over large ranges; it hardly compresses and
+//   the stream is mostly literals;
+// - compressible: a world of about 1.6 MB whose values are small and mostly zero, as real states
+//   are; the stream is mostly short matches and one-byte codes.
+// Each entry is cut from the middle of its state file, so that it holds the bulk records rather
+// than the head. Decoder and zlib run next to each other per kind and size, five times each; the
+// medians of their throughputs are compared. The decoder must reach zlib's speed on compressible
+// data from 64 KiB on (aim 1.2) and stay ahead of it on varied data.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devkit/package_encoder.hpp"
@@ -14,10 +23,12 @@
 
 namespace {
 
-// What packages carry: state files. A generated world's file, cut from its middle so that each
-// entry holds the bulk records (workers, machines, forests, lists) rather than the head.
-std::string sampleData(size_t size) {
-  static const std::string file = [] {
+enum class Kind { Varied, Compressible };
+
+const char* kindName(Kind kind) { return kind == Kind::Varied ? "varied" : "compressible"; }
+
+const std::string& stateFile(Kind kind) {
+  static const std::string varied = [] {
     ovrel::devkit::LargeWorldParams p;
     p.workers = 20000;
     p.companies = 2000;
@@ -29,8 +40,21 @@ std::string sampleData(size_t size) {
     p.economyRounds = 20;
     return ovrel::devkit::writeState(ovrel::devkit::largeWorld(p));
   }();
-  const size_t start = file.size() > size ? (file.size() - size) / 2 : 0;
-  return file.substr(start, size);
+  static const std::string compressible = [] {
+    ovrel::devkit::LargeWorldParams p;
+    p.workers = 1500;
+    p.companies = 150;
+    p.machines = 1500;
+    p.forests = 1500;
+    p.players = 15;
+    p.banks = 3;
+    p.listLength = 1500;
+    p.economyRounds = 10;
+    p.valueLimit = 1000;
+    p.zeroPercent = 60;
+    return ovrel::devkit::writeState(ovrel::devkit::largeWorld(p));
+  }();
+  return kind == Kind::Varied ? varied : compressible;
 }
 
 struct Fixture {
@@ -39,76 +63,107 @@ struct Fixture {
   std::vector<unsigned char> zipped;
 };
 
-const Fixture& fixture(size_t size) {
-  static std::map<size_t, Fixture> cache;
-  auto it = cache.find(size);
+const Fixture& fixture(Kind kind, size_t size) {
+  static std::map<std::pair<Kind, size_t>, Fixture> cache;
+  auto it = cache.find({kind, size});
   if (it != cache.end()) return it->second;
   Fixture f;
-  f.data = sampleData(size);
+  const std::string& file = stateFile(kind);
+  const size_t start = file.size() > size ? (file.size() - size) / 2 : 0;
+  f.data = file.substr(start, size);
   f.entry = ovrel::devkit::encodeEntry(f.data);
-  uLongf zsize = compressBound(static_cast<uLong>(size));
+  uLongf zsize = compressBound(static_cast<uLong>(f.data.size()));
   f.zipped.resize(zsize);
-  compress2(f.zipped.data(), &zsize, reinterpret_cast<const Bytef*>(f.data.data()), static_cast<uLong>(size), 6);
+  compress2(f.zipped.data(), &zsize, reinterpret_cast<const Bytef*>(f.data.data()),
+            static_cast<uLong>(f.data.size()), 6);
   f.zipped.resize(zsize);
-  return cache.emplace(size, std::move(f)).first->second;
+  return cache.emplace(std::make_pair(kind, size), std::move(f)).first->second;
 }
 
-void BM_Decode(benchmark::State& state) {
-  const auto& f = fixture(static_cast<size_t>(state.range(0)));
+void decode(benchmark::State& state, Kind kind, size_t size) {
+  const auto& f = fixture(kind, size);
   std::vector<uint8_t> out(f.data.size());
   for (auto _ : state) {
     const size_t n = ovrel::net::Decode(f.entry, out.data(), out.size());
     if (n != f.data.size()) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.data.size()));
 }
 
-void BM_ZlibUncompress(benchmark::State& state) {
-  const auto& f = fixture(static_cast<size_t>(state.range(0)));
+void zlibUncompress(benchmark::State& state, Kind kind, size_t size) {
+  const auto& f = fixture(kind, size);
   std::vector<uint8_t> out(f.data.size());
   for (auto _ : state) {
     uLongf n = out.size();
     if (uncompress(out.data(), &n, f.zipped.data(), f.zipped.size()) != Z_OK) state.SkipWithError("zlib failed");
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.data.size()));
 }
 
-BENCHMARK(BM_Decode)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
-BENCHMARK(BM_ZlibUncompress)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
-
-// Collects bytes per second per benchmark and size for the ratio lines.
+// Keeps the median throughput per benchmark name.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& r : runs) {
-      const auto name = r.benchmark_name();
-      const auto slash = name.find('/');
-      const double rate = r.counters.count("bytes_per_second") ? double(r.counters.at("bytes_per_second")) : 0.0;
-      rates[name.substr(0, slash)][name.substr(slash + 1)] = rate;
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+      const auto rate = r.counters.find("bytes_per_second");
+      if (rate != r.counters.end()) rates[r.run_name.function_name] = double(rate->second);
     }
   }
-  std::map<std::string, std::map<std::string, double>> rates;
+  std::map<std::string, double> rates;
 };
+
+struct Case {
+  Kind kind;
+  size_t size;
+  double needed;
+};
+
+constexpr Case kCases[] = {
+    {Kind::Varied, 4 << 10, 1.2},        {Kind::Varied, 64 << 10, 1.0},
+    {Kind::Varied, 1 << 20, 1.0},        {Kind::Compressible, 4 << 10, 0.0},
+    {Kind::Compressible, 64 << 10, 1.0}, {Kind::Compressible, 1 << 20, 1.0},
+};
+
+std::string name(const char* what, const Case& c) {
+  return std::string(what) + "/" + kindName(c.kind) + "/" + std::to_string(c.size);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  std::printf("state files: varied %.1f MB, compressible %.1f MB\n",
+              static_cast<double>(stateFile(Kind::Varied).size()) / 1e6,
+              static_cast<double>(stateFile(Kind::Compressible).size()) / 1e6);
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark(name("BM_Decode", c).c_str(), decode, c.kind, c.size)->Repetitions(5);
+    benchmark::RegisterBenchmark(name("BM_ZlibUncompress", c).c_str(), zlibUncompress, c.kind, c.size)
+        ->Repetitions(5);
+  }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double need[] = {1.2, 1.0, 1.0};
-  const char* sizes[] = {"4096", "65536", "1048576"};
-  for (int i = 0; i < 3; ++i) {
-    const double ours = reporter.rates["BM_Decode"][sizes[i]];
-    const double zlib = reporter.rates["BM_ZlibUncompress"][sizes[i]];
-    const double ratio = zlib > 0 ? ours / zlib : 0;
-    std::printf("entry %7s bytes: decoder %.0f MB/s, zlib %.0f MB/s, ratio %.2f (needed %.1f) %s\n", sizes[i],
-                ours / 1e6, zlib / 1e6, ratio, need[i], ratio >= need[i] ? "ok" : "TOO SLOW");
+  benchmark::Shutdown();
+  for (const Case& c : kCases) {
+    const double ours = reporter.rates[name("BM_Decode", c)];
+    const double zlib = reporter.rates[name("BM_ZlibUncompress", c)];
+    if (ours <= 0 || zlib <= 0) continue;
+    const double ratio = ours / zlib;
+    std::printf("%-12s entry %7zu bytes: decoder %4.0f MB/s, zlib %4.0f MB/s, ratio %.2f", kindName(c.kind),
+                c.size, ours / 1e6, zlib / 1e6, ratio);
+    if (c.needed > 0) {
+      std::printf(" (needed %.1f) %s\n", c.needed, ratio >= c.needed ? "ok" : "TOO SLOW");
+    } else {
+      std::printf(" (for information)\n");
+    }
   }
-  const auto& f = fixture(1 << 20);
-  std::printf("compressed size at 1 MiB: ours %zu, zlib %zu\n", f.entry.size(), f.zipped.size());
+  for (const Kind kind : {Kind::Varied, Kind::Compressible}) {
+    const auto& f = fixture(kind, 1 << 20);
+    std::printf("compressed size of %s data at 1 MiB: ours %zu, zlib %zu\n", kindName(kind), f.entry.size(),
+                f.zipped.size());
+  }
   return 0;
 }

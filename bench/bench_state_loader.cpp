@@ -1,12 +1,25 @@
 // Loading a large state file against reading its bytes: a world of 10^5 workers, machines,
 // forests and list elements and 10^4 companies (over 100 MB) is written once to a temporary file;
-// the benchmark then times loading it into a GameState and, as the baseline, reading the same
-// bytes into memory. It prints the time ratio (load ÷ read, at most 8) and the peak of the memory
-// in use during one load relative to the file size (at most 3).
+// the benchmark then times loading it into a fresh GameState and, as the baseline, reading the same
+// file with read() into a buffer that is allocated once and reused, so that the baseline pays for
+// the system calls and the copy out of the page cache but for no fresh memory. Each is run five
+// times and the medians are compared. It prints the time ratio (load ÷ read, at most 5) and the
+// peak of the memory in use during one load relative to the file size (at most 2).
+//
+// Repeated loads in one process reuse memory the allocator kept from the load before. The first
+// load in a process gets every page of the world fresh from the kernel, which costs about as much
+// again as the parse; it is timed too, in processes of their own, and printed for information.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench_support.hpp"
 #include "devkit/state_writer.hpp"
@@ -28,6 +41,9 @@ class FailingUi : public platform::SilentUi {
   }
 };
 
+constexpr double kTimeLimit = 5;
+constexpr double kMemoryLimit = 2;
+
 std::filesystem::path gFile;
 size_t gFileSize = 0;
 
@@ -37,11 +53,26 @@ state::StateReadOptions loadOptions() {
   return o;
 }
 
+// The whole file with read() into buffer, which holds the file size; the number of bytes read.
+size_t readInto(std::vector<char>& buffer) {
+  const int fd = ::open(gFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  size_t got = 0;
+  while (got < buffer.size()) {
+    const ssize_t r = ::read(fd, buffer.data() + got, buffer.size() - got);
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  return got;
+}
+
 void BM_ReadBytes(benchmark::State& bs) {
+  std::vector<char> buffer(gFileSize);
   for (auto _ : bs) {
-    std::string bytes;
-    if (!platform::readWholeFile(gFile, bytes) || bytes.size() != gFileSize) bs.SkipWithError("read failed");
-    benchmark::DoNotOptimize(bytes.data());
+    if (readInto(buffer) != gFileSize) bs.SkipWithError("read failed");
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
   }
   bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) * static_cast<int64_t>(gFileSize));
 }
@@ -61,13 +92,45 @@ void BM_LoadState(benchmark::State& bs) {
   bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) * static_cast<int64_t>(gFileSize));
 }
 
-BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A child process that loads the file once and prints the milliseconds it took.
+int loadOnce(const char* file) {
+  FailingUi ui;
+  state::GameState s;
+  const auto start = std::chrono::steady_clock::now();
+  state::loadStateFile(file, loadOptions(), s, ui);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (s.workers.size() < 2) return 1;
+  std::printf("%.3f\n", ms);
+  return 0;
+}
 
+// The median time of the first load in a fresh process, over five processes; 0 when that fails.
+double firstLoadMs() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return 0;
+  std::vector<double> times;
+  for (int k = 0; k < 5; ++k) {
+    const std::string command = "'" + self.string() + "' --load-once '" + gFile.string() + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (child == nullptr) return 0;
+    double ms = 0;
+    const bool got = std::fscanf(child, "%lf", &ms) == 1;
+    if (::pclose(child) != 0 || !got) return 0;
+    times.push_back(ms);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--load-once") return loadOnce(argv[2]);
   benchmark::Initialize(&argc, argv);
   gFile = std::filesystem::temp_directory_path() / ("ovrel-bench-state-" + std::to_string(::getpid()) + ".ovrgam");
   {
@@ -97,12 +160,22 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const double firstLoad = firstLoadMs();
   std::error_code ec;
   std::filesystem::remove(gFile, ec);
 
   const double read = reporter.times["BM_ReadBytes"];
   const double load = reporter.times["BM_LoadState"];
-  if (read > 0 && load > 0) std::printf("load time / read time: %.2f (limit 8)\n", load / read);
-  std::printf("peak memory during the load / file size: %.2f (limit 3)\n", memoryRatio);
+  if (read > 0 && load > 0) {
+    const double ratio = load / read;
+    std::printf("load time / read() into a reused buffer: %.2f (limit %.0f) %s\n", ratio, kTimeLimit,
+                ratio <= kTimeLimit ? "ok" : "TOO SLOW");
+  }
+  std::printf("peak memory during the load / file size: %.2f (limit %.0f) %s\n", memoryRatio, kMemoryLimit,
+              memoryRatio <= kMemoryLimit ? "ok" : "TOO MUCH");
+  if (read > 0 && firstLoad > 0) {
+    std::printf("first load in a fresh process: %.1f ms, %.2f times the read (for information)\n", firstLoad,
+                firstLoad / read);
+  }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -56,23 +57,35 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p)
 
 namespace {
 
-// Keeps the time per iteration of every run for the ratio printed at the end.
+// Keeps the time per iteration of every run for the ratios printed at the end. A benchmark run with
+// repetitions keeps the median of its repetitions: on a shared machine one slow repetition should
+// not decide a ratio.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      }
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string& name = run.run_name.function_name;
+      times[name] = median(repetitions[name], run.GetAdjustedRealTime());
+      cpuTimes[name] = median(cpuRepetitions[name], run.GetAdjustedCPUTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> times;
+  std::map<std::string, double> times;  // median wall time per iteration
   // The processor time of the same runs: on a machine shared with other work the wall time of a
   // single-threaded benchmark includes waiting, its processor time does not.
   std::map<std::string, double> cpuTimes;
+  std::map<std::string, std::vector<double>> repetitions, cpuRepetitions;
+
+ private:
+  static double median(std::vector<double>& all, double next) {
+    all.push_back(next);
+    std::vector<double> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  }
 };
 
 }  // namespace

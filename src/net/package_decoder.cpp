@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace ovrel::net {
@@ -90,8 +91,29 @@ class BitReader {
     return take(n);
   }
   // Elias gamma as the stream writes it: pairs of a value bit and a continuation bit; at least 2.
-  // Four pairs are decoded at a time through a table. Values beyond 31 bits mark the stream broken.
-  inline uint32_t gamma() {
+  // A code of up to 16 pairs (all that lengths and distances of real streams need) is read without
+  // a loop: the first continuation bit that is 0 ends it, and its value bits are gathered from
+  // every other bit. Longer codes go through gammaLong().
+  [[gnu::always_inline]] inline uint32_t gamma() {
+    refill();
+    const uint64_t ends = ~buf_ & 0x5555555555555555u;  // continuation bits that are 0
+    const int pairs = (std::countl_zero(ends | 1) + 1) / 2;
+    if (pairs > 16) [[unlikely]]
+      return gammaLong();
+    // The value bits of the top 16 pairs sit at the odd bits of the top 32; squeeze them together.
+    auto x = static_cast<uint32_t>(buf_ >> 33) & 0x55555555u;
+    x = (x | (x >> 1)) & 0x33333333u;
+    x = (x | (x >> 2)) & 0x0F0F0F0Fu;
+    x = (x | (x >> 4)) & 0x00FF00FFu;
+    x = (x | (x >> 8)) & 0x0000FFFFu;
+    buf_ <<= 2 * pairs;
+    count_ -= 2 * pairs;
+    return (1u << pairs) | (x >> (16 - pairs));
+  }
+
+  // Any gamma code, four pairs at a time through a table. Values beyond 31 bits mark the stream
+  // broken.
+  [[gnu::noinline]] uint32_t gammaLong() {
     uint32_t v = 1;
     for (;;) {
       refill();
@@ -120,12 +142,86 @@ class BitReader {
   long long phantom_ = 0;
 };
 
+uint64_t load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+// Loads all 16 bytes before storing any, so src may overlap dst from 16 bytes back.
+void copy16(uint8_t* dst, const uint8_t* src) {
+  uint8_t chunk[16];
+  std::memcpy(chunk, src, 16);
+  std::memcpy(dst, chunk, 16);
+}
+
+// Bytes a match copy may write past its end when the output has room for them; what follows
+// overwrites them.
+constexpr size_t kCopySlack = 32;
+
+// For a period d below 8: the smallest multiple of d that is at least 8. Bytes that repeat every d
+// bytes also repeat every such multiple, so once that many are written the rest can be copied
+// eight at a time from that far back.
+constexpr std::array<uint8_t, 8> kPeriodStep = {0, 8, 8, 9, 8, 10, 12, 14};
+
+// Copies length bytes from distance back to out[pos..], byte after byte as if each were read just
+// before it is written (so a distance below the length repeats the last `distance` bytes). False,
+// with nothing written, when the copy would start before the output or end past outSize.
+inline bool copyMatch(uint8_t* out, size_t outSize, size_t& pos, uint64_t distance, uint64_t length) {
+  if (distance == 0 || distance > pos || length > outSize - pos) return false;
+  uint8_t* dst = out + pos;
+  pos += length;
+  if (outSize - pos >= kCopySlack) [[likely]] {
+    // Eight bytes at a time; each load reads only bytes already written (or bytes of this very
+    // copy that an earlier step wrote), so the result is that of the byte-by-byte copy.
+    if (distance >= 16) {
+      // 16 bytes at a time, the first 32 without a test: most matches are shorter.
+      const uint8_t* src = dst - distance;
+      copy16(dst, src);
+      copy16(dst + 16, src + 16);
+      for (uint64_t k = 32; k < length; k += 16) copy16(dst + k, src + k);
+      return true;
+    }
+    if (distance >= 8) {
+      const uint8_t* src = dst - distance;
+      for (uint64_t k = 0; k < length; k += 8) store64(dst + k, load64(src + k));
+      return true;
+    }
+    if (distance == 1 || distance == 2 || distance == 4) {
+      // The period divides 8: one word repeats it, whatever the byte order (each lane holds the
+      // period's bytes in memory order).
+      uint64_t pattern = 0;
+      if (distance == 1) {
+        pattern = dst[-1] * 0x0101010101010101u;
+      } else if (distance == 2) {
+        uint16_t h;
+        std::memcpy(&h, dst - 2, 2);
+        pattern = h * 0x0001000100010001u;
+      } else {
+        uint32_t w;
+        std::memcpy(&w, dst - 4, 4);
+        pattern = w * 0x0000000100000001u;
+      }
+      for (uint64_t k = 0; k < length; k += 8) store64(dst + k, pattern);
+      return true;
+    }
+    const uint8_t* src = dst - distance;
+    const uint64_t step = kPeriodStep[distance];
+    uint64_t k = 0;
+    for (; k < length && k < step; ++k) dst[k] = src[k];
+    for (; k < length; k += 8) store64(dst + k, load64(dst + k - step));
+    return true;
+  }
+  const uint8_t* src = dst - distance;
+  for (uint64_t k = 0; k < length; ++k) dst[k] = src[k];
+  return true;
+}
+
+// 3 from 0x10000 on, 2 from 0x37FF, 1 from 0x27F, 0 from 0x80, and 4 below 0x80; summed from
+// comparisons, as the distances of real streams leave a branch nothing to predict.
 uint32_t lengthAdjustment(uint64_t distance) {
-  if (distance >= 0x10000) return 3;
-  if (distance >= 0x37FF) return 2;
-  if (distance >= 0x27F) return 1;
-  if (distance >= 0x80) return 0;
-  return 4;
+  return static_cast<uint32_t>(distance >= 0x10000) + static_cast<uint32_t>(distance >= 0x37FF) +
+         static_cast<uint32_t>(distance >= 0x27F) + 4 * static_cast<uint32_t>(distance < 0x80);
 }
 
 }  // namespace
@@ -164,22 +260,6 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
   uint32_t literalBase = 0;
   bool corrupt = false;
 
-  // Copies length bytes from distance back; false when that leaves the written output or the buffer.
-  auto copy = [&](uint64_t distance, uint64_t length) {
-    if (distance == 0 || distance > pos || length > outSize - pos) return false;
-    uint8_t* dst = out + pos;
-    const uint8_t* src = dst - distance;
-    if (distance >= 8 && outSize - pos >= length + 8) {
-      // Eight bytes at a time; each step reads only bytes written before it. Up to seven bytes past
-      // the copy are written too and are overwritten by what follows.
-      for (uint64_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
-    } else {
-      for (uint64_t k = 0; k < length; ++k) dst[k] = src[k];
-    }
-    pos += length;
-    return true;
-  };
-
   for (;;) {
     // Every path below consumes at most 32 bits before its own refill.
     in.refill();
@@ -208,7 +288,7 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
         lastDistance = distance;
         length = static_cast<uint64_t>(in.gamma()) + lengthAdjustment(distance);
       }
-      if (in.broken || !copy(distance, length)) {
+      if (in.broken || !copyMatch(out, outSize, pos, distance, length)) {
         corrupt = true;
         break;
       }
@@ -222,11 +302,13 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
           break;
         }
         out[pos++] = 0;
-      } else if (v >= 2) {
-        if (!copy(v - 1, 1)) {
+      } else if (v >= 2) {  // one byte from 1 to 14 bytes back
+        if (v - 1 > pos || pos >= outSize) {
           corrupt = true;
           break;
         }
+        out[pos] = out[pos - (v - 1)];
+        ++pos;
       } else if (in.take(1)) {  // literal blocks of 256 bytes
         do {
           if (outSize - pos < 256 || in.overrun()) {
@@ -243,11 +325,12 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
       continue;
     }
     // short match or control code
-    const uint32_t d = in.take(7);
-    const uint32_t f = in.take(2);
+    const uint32_t df = in.take(9);
+    const uint32_t d = df >> 2;
+    const uint32_t f = df & 3;
     if (d != 0) {
       lastDistance = d;
-      if (!copy(d, f + 2)) {
+      if (!copyMatch(out, outSize, pos, d, f + 2)) {
         corrupt = true;
         break;
       }
@@ -263,11 +346,14 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
     }
   }
   if (in.overrun() || in.broken) corrupt = true;
+  // A stream that ends before the size its header gives (or, into a larger buffer, after it) does
+  // not hold the data it announces; the rest of the buffer would pass for data that never came.
+  if (pos != declaredSize) corrupt = true;
 
   result.written = pos;
   if (corrupt) {
     result.status = DecodeStatus::Corrupt;
-  } else if (checksum != 0 && entryChecksum(out, std::min<size_t>(declaredSize, outSize)) != checksum) {
+  } else if (checksum != 0 && entryChecksum(out, pos) != checksum) {
     result.status = DecodeStatus::ChecksumMismatch;
   } else {
     result.status = DecodeStatus::Ok;

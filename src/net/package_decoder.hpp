@@ -3,8 +3,10 @@
 //
 // An entry is "JC", the decoded size (uint32 LE), a checksum of the decoded data (uint32 LE, 0 = none)
 // and a bit stream of codes. The decoder never reads outside the entry and never writes outside the
-// output buffer, whatever the entry holds: a stream that would do either, or that ends before its end
-// code, is reported as corrupt and decoding stops there (what was written so far stays in the buffer).
+// output buffer, whatever the entry holds: a stream that would do either, that ends before its end
+// code, or whose end code comes before (or after) the decoded size its header gives, is reported as
+// corrupt and decoding stops there (what was written so far stays in the buffer). Bytes of the buffer
+// after those written may have been overwritten too.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -17,10 +19,11 @@ inline constexpr size_t kEntryHeaderSize = 10;
 uint32_t DecodedSize(std::string_view entry);
 
 enum class DecodeStatus {
-  Ok,                // end code reached, checksum 0 or matching
+  Ok,                // end code reached after exactly the decoded size, checksum 0 or matching
   NotAnEntry,        // no "JC" header
-  ChecksumMismatch,  // end code reached, checksum differs
-  Corrupt,           // the stream reads past its end, writes past the output, or copies from before it
+  ChecksumMismatch,  // end code reached after exactly the decoded size, checksum differs
+  Corrupt,           // the stream reads past its end, writes past the output, copies from before it, or
+                     // its output is not the decoded size
 };
 
 struct DecodeResult {
@@ -28,8 +31,8 @@ struct DecodeResult {
   size_t written = 0;  // bytes written into the output
 };
 
-// Decodes entry into out[0..outSize). outSize should be DecodedSize(entry); a smaller buffer makes a
-// longer stream Corrupt, never an overflow.
+// Decodes entry into out[0..outSize). outSize should be DecodedSize(entry); a smaller buffer makes the
+// entry Corrupt, never an overflow.
 DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize);
 
 // The classic interface: the number of bytes written, or 0 when the entry is not one, the checksum does

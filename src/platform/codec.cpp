@@ -99,11 +99,31 @@ bool isAscii(std::string_view text) {
 }
 
 std::string latin1ToUtf8(std::string_view bytes) {
-  if (isAscii(bytes)) return std::string(bytes);
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (const char c : bytes) appendUtf8(out, static_cast<unsigned char>(c));
+  appendLatin1AsUtf8(out, bytes);
   return out;
+}
+
+void appendLatin1AsUtf8(std::string& out, std::string_view bytes) {
+  size_t high = 0;
+  for (const char c : bytes) high += static_cast<unsigned char>(c) >> 7;
+  if (high == 0) {
+    out.append(bytes);
+    return;
+  }
+  // Every byte from 0x80 on becomes two: 110000xx 10xxxxxx.
+  const size_t at = out.size();
+  out.resize(at + bytes.size() + high);
+  char* to = out.data() + at;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      *to++ = c;
+    } else {
+      *to++ = static_cast<char>(0xC0 | (b >> 6));
+      *to++ = static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
 }
 
 std::string utf8ToLatin1(std::string_view text) {

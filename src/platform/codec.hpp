@@ -9,6 +9,8 @@
 namespace ovrel::platform {
 
 std::string latin1ToUtf8(std::string_view bytes);
+// Appends the UTF-8 form of Latin-1 bytes to out, without a temporary string.
+void appendLatin1AsUtf8(std::string& out, std::string_view bytes);
 std::string utf8ToLatin1(std::string_view text);
 
 std::string cp1252ToUtf8(std::string_view bytes);

@@ -1,10 +1,14 @@
 #include "state/state_loader.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "platform/byte_io.hpp"
+#include "platform/codec.hpp"
+#include "platform/file_reader.hpp"
 #include "platform/files.hpp"
 #include "platform/image.hpp"
 #include "store/store_paths.hpp"
@@ -12,8 +16,6 @@
 namespace ovrel::state {
 
 namespace {
-
-using platform::ByteReader;
 
 // Smallest number of bytes one element of each list takes in the file (a text takes at least its
 // terminator). A count is accepted only when count × this fits into the bytes left, which bounds
@@ -30,10 +32,140 @@ constexpr size_t kEconomyMin = kEconomyValues * kInt + 5 * kInt;
 constexpr size_t kWorkerMin = kText + 30 * kInt;
 constexpr size_t kDebtCollectionMin = kText + 13 * kInt + kInt;
 
+// The bytes of a state file, either all in memory or pulled from the open file through one reused
+// buffer. Reading a large file in pieces keeps only the world in memory, not the world and the
+// file, and spares the pages of a file-sized buffer that would be zeroed and then overwritten.
+// Nothing is ever read outside the bytes at hand; the data of the file is taken as it was stored.
+class Input {
+ public:
+  explicit Input(std::string_view bytes)
+      : p_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()), taken_(bytes.size()) {}
+  Input(platform::FileReader& file, std::vector<char>& buffer)
+      : file_(&file), buffer_(&buffer), p_(buffer.data()), end_(buffer.data()), size_(file.size()) {}
+
+  // True when no byte is left.
+  bool atEnd() { return p_ == end_ && !fill(1); }
+  // Bytes not read yet (as far as the size of the file tells).
+  [[nodiscard]] uint64_t remaining() const {
+    const uint64_t size = file_ != nullptr ? file_->size() : size_;
+    return size - (taken_ - static_cast<uint64_t>(end_ - p_));
+  }
+
+  bool readInt32(int32_t& out) { return readBlock(&out, 1); }
+
+  // n consecutive int32 values. False when the bytes run short. Inlined with its constant n, so
+  // that the common case is a few moves rather than a call per record.
+  [[gnu::always_inline]] bool readBlock(int32_t* out, size_t n) {
+    const size_t bytes = n * kInt;
+    if (static_cast<size_t>(end_ - p_) < bytes) [[unlikely]] {
+      if (!readAcross(reinterpret_cast<char*>(out), bytes)) return false;
+    } else {
+      std::memcpy(out, p_, bytes);
+      p_ += bytes;
+    }
+    if constexpr (std::endian::native == std::endian::big) {
+      for (size_t k = 0; k < n; ++k) {
+        unsigned char b[4];
+        std::memcpy(b, &out[k], 4);
+        out[k] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                      uint32_t{b[3]} << 24);
+      }
+    }
+    return true;
+  }
+
+  // One text up to its terminator (CR LF, a lone LF, a lone CR whose next byte stays, or NUL), as
+  // UTF-8. False when the bytes end before a terminator: every text of the file has one, so such
+  // a text was cut.
+  bool readText(std::string& out) {
+    out.clear();
+    for (;;) {
+      // One pass finds the terminator and tells whether the text is plain ASCII, which most are
+      // and which is taken as it is. Eight bytes at a time while none of them is below 14 (no
+      // terminator can be among them), then byte by byte.
+      const char* q = p_;
+      uint64_t seen = 0;
+      constexpr uint64_t kOnes = 0x0101010101010101u;
+      constexpr uint64_t kHigh = 0x8080808080808080u;
+      while (end_ - q >= 8) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        if (((w - 14 * kOnes) & ~w & kHigh) != 0) break;  // some byte is below 14
+        seen |= w;
+        q += 8;
+      }
+      for (; q != end_; ++q) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c <= '\r' && isTerminator(c)) break;
+        seen |= c;
+      }
+      const std::string_view piece(p_, static_cast<size_t>(q - p_));
+      if ((seen & kHigh) == 0) {
+        out.append(piece);
+      } else {
+        platform::appendLatin1AsUtf8(out, piece);
+      }
+      p_ = q;
+      if (q != end_) break;
+      if (!fill(1)) return false;
+    }
+    const char terminator = *p_++;
+    if (terminator == '\r' && (p_ != end_ || fill(1)) && *p_ == '\n') ++p_;
+    return true;
+  }
+
+ private:
+  static bool isTerminator(unsigned char c) { return c == '\r' || c == '\n' || c == 0; }
+
+  // `bytes` bytes that are not all in the buffer: refilled, or piece by piece when longer than it.
+  [[gnu::noinline]] bool readAcross(char* to, size_t bytes) {
+    if (fill(bytes)) {
+      std::memcpy(to, p_, bytes);
+      p_ += bytes;
+      return true;
+    }
+    for (size_t left = bytes; left > 0;) {
+      if (p_ == end_ && !fill(1)) return false;
+      const size_t k = std::min(left, static_cast<size_t>(end_ - p_));
+      std::memcpy(to, p_, k);
+      to += k;
+      p_ += k;
+      left -= k;
+    }
+    return true;
+  }
+
+  // Makes at least `want` bytes available at p_, moving what is left to the front of the buffer
+  // and reading on. False when the file ends before, or when `want` exceeds the buffer.
+  bool fill(size_t want) {
+    if (file_ == nullptr) return false;
+    std::vector<char>& buffer = *buffer_;
+    if (want > buffer.size()) return false;
+    const size_t left = static_cast<size_t>(end_ - p_);
+    if (left != 0 && p_ != buffer.data()) std::memmove(buffer.data(), p_, left);
+    p_ = buffer.data();
+    size_t have = left;
+    while (have < want) {
+      const size_t got = file_->read(buffer.data() + have, buffer.size() - have);
+      if (got == 0) break;
+      have += got;
+      taken_ += got;
+    }
+    end_ = p_ + have;
+    return have >= want;
+  }
+
+  platform::FileReader* file_ = nullptr;
+  std::vector<char>* buffer_ = nullptr;
+  const char* p_;
+  const char* end_;
+  uint64_t size_ = 0;   // in memory: all bytes
+  uint64_t taken_ = 0;  // bytes that reached the buffer so far (in memory: all)
+};
+
 class Parser {
  public:
-  Parser(std::string_view bytes, const StateReadOptions& options, GameState& out)
-      : bytes_(bytes), r_(bytes), options_(options), out_(out) {}
+  Parser(Input& in, const StateReadOptions& options, GameState& out) : r_(in), options_(options), out_(out) {}
 
   StateReadResult run() {
     int32_t round = 0;
@@ -139,28 +271,28 @@ class Parser {
     if (first <= Section::Laws) out_.laws = LawTable{};
   }
 
-  // A text with its terminator. Every text of the file is followed by its terminator; one that
-  // runs into the end of the file means the file was cut inside it.
-  bool readText(std::string& out) {
-    if (!r_.readText(out)) return false;
-    const char last = bytes_[r_.position() - 1];
-    return last == '\r' || last == '\n' || last == '\0';
-  }
+  bool readText(std::string& out) { return r_.readText(out); }
 
   template <size_t N>
   bool readValues(std::array<int32_t, N>& values) {
     return r_.readBlock(values.data(), N);
   }
 
-  // count, then `count` elements; a count below 1 means none.
+  // A count of elements of at least minElementBytes each; a count below 1 means none. False when
+  // the elements could not fit into the bytes left.
+  bool readCount(size_t minElementBytes, size_t& n) {
+    int32_t count = 0;
+    if (!r_.readInt32(count)) return false;
+    n = count < 1 ? 0 : static_cast<size_t>(count);
+    return n <= r_.remaining() / minElementBytes;
+  }
+
+  // count, then `count` elements, each filled in place by readOne.
   template <typename T, typename ReadOne>
   bool readList(std::vector<T>& list, size_t minElementBytes, ReadOne&& readOne) {
     list.clear();
-    int32_t count = 0;
-    if (!r_.readInt32(count)) return false;
-    if (count < 1) return true;
-    const auto n = static_cast<size_t>(count);
-    if (n > r_.remaining() / minElementBytes) return false;
+    size_t n = 0;
+    if (!readCount(minElementBytes, n)) return false;
     list.reserve(n);
     for (size_t k = 0; k < n; ++k) {
       if (!readOne(list.emplace_back())) return false;
@@ -171,8 +303,24 @@ class Parser {
   // Lists whose elements are one block of values.
   template <typename T>
   bool readBlocks(std::vector<T>& list) {
-    constexpr size_t n = std::tuple_size_v<decltype(T::values)>;
-    return readList(list, n * kInt, [this](T& e) { return readValues(e.values); });
+    list.clear();
+    size_t n = 0;
+    if (!readCount(sizeof(T::values), n)) return false;
+    list.reserve(n);
+    return appendBlocks(list, n);
+  }
+
+  // n elements that are one block of values each. An element is built from its bytes and then
+  // appended, so the list's fresh memory is written once instead of being zeroed and overwritten.
+  template <typename T>
+  bool appendBlocks(std::vector<T>& list, size_t n) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    for (size_t k = 0; k < n; ++k) {
+      T e;
+      if (!readValues(e.values)) return false;
+      list.push_back(e);
+    }
+    return true;
   }
 
   // Lists whose elements are a name text and one block of values.
@@ -233,24 +381,19 @@ class Parser {
     if (highest < 0) return true;
     const size_t n = static_cast<size_t>(highest) + 1;
     if (n > r_.remaining() / sizeof(Forest::values)) return false;
-    forests.resize(n);
-    for (auto& f : forests) {
-      if (!readValues(f.values)) return false;
-    }
-    return true;
+    forests.reserve(n);
+    return appendBlocks(forests, n);
   }
 
   bool readWorkers() {
     auto& workers = out_.workers;
     workers.assign(1, Worker{});  // entry 0 stays empty
-    int32_t count = 0;
-    if (!r_.readInt32(count)) return false;
-    if (count < 1) return true;
-    const auto n = static_cast<size_t>(count);
-    if (n > r_.remaining() / kWorkerMin) return false;
-    workers.resize(n + 1);
+    size_t n = 0;
+    if (!readCount(kWorkerMin, n)) return false;
+    workers.reserve(n + 1);
     for (size_t k = 1; k <= n; ++k) {
-      if (!readText(workers[k].name) || !readValues(workers[k].values)) return false;
+      Worker& w = workers.emplace_back();
+      if (!readText(w.name) || !readValues(w.values)) return false;
     }
     return true;
   }
@@ -285,8 +428,7 @@ class Parser {
     return platform::loadPng(options_.logoDir / name);
   }
 
-  std::string_view bytes_;
-  ByteReader r_;
+  Input& r_;
   const StateReadOptions& options_;
   GameState& out_;
   std::vector<std::string> logoNames_;  // sorted
@@ -295,7 +437,18 @@ class Parser {
 }  // namespace
 
 StateReadResult readState(std::string_view bytes, const StateReadOptions& options, GameState& out) {
-  return Parser(bytes, options, out).run();
+  Input in(bytes);
+  return Parser(in, options, out).run();
+}
+
+std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
+                                             const StateReadOptions& options, GameState& out,
+                                             size_t bufferBytes) {
+  platform::FileReader reader;
+  if (!reader.open(file)) return std::nullopt;
+  std::vector<char> buffer(std::max<size_t>(bufferBytes, 1));
+  Input in(reader, buffer);
+  return Parser(in, options, out).run();
 }
 
 std::string logoFileName(int32_t kind, int32_t id) {
@@ -306,12 +459,10 @@ std::string stateFileName(int32_t round) { return std::to_string(round) + ".ovrg
 
 bool loadStateFile(const std::filesystem::path& file, const StateReadOptions& options, GameState& state,
                    platform::Ui& ui) {
-  std::string bytes;
-  if (!platform::readWholeFile(file, bytes)) return true;
   GameState fresh;
-  const StateReadResult result = readState(bytes, options, fresh);
-  bytes = std::string();
-  switch (result) {
+  const std::optional<StateReadResult> result = readStateFile(file, options, fresh);
+  if (!result) return true;
+  switch (*result) {
     case StateReadResult::Loaded: break;
     case StateReadResult::WrongRound:
       ui.message("Fehler", "Dieser Spielstand ist nicht für die Runde " +

@@ -2,13 +2,14 @@
 // The state file of one round: the whole visible world as the server wrote it after the
 // evaluation, read into a GameState.
 //
-// The file comes from the server and is untrusted. The parser reads it from memory with a
-// bounds-checked cursor; every count is checked against the bytes left before anything is
-// reserved, so no input makes it read outside the bytes, allocate far beyond a small multiple of
-// the file size, or run longer than a pass over the bytes. A file that ends exactly between two
-// sections is an older, shorter file: the missing sections read as empty lists and zero values.
-// A file that ends inside a section, or whose counts claim more than the bytes can hold, is
-// broken; the loaders then leave the previous GameState exactly as it was.
+// The file comes from the server and is untrusted. The parser reads it with a bounds-checked
+// cursor, from memory or from the file through one reused buffer; every count is checked against
+// the bytes left before anything is reserved, so no input makes it read outside the bytes,
+// allocate far beyond a small multiple of the file size, or run longer than a pass over the bytes.
+// A file that ends exactly between two sections is an older, shorter file: the missing sections
+// read as empty lists and zero values. A file that ends inside a section, or whose counts claim
+// more than the bytes can hold, is broken; the loaders then leave the previous GameState exactly
+// as it was.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -96,6 +97,16 @@ enum class StateReadResult { Loaded, WrongRound, WrongPlayer, Broken };
 // player variant file stay empty (they are not in it). Sets out.round and, in the player variant,
 // out.playerName from the file. Bytes after the last section are ignored.
 StateReadResult readState(std::string_view bytes, const StateReadOptions& options, GameState& out);
+
+// The size of the buffer through which readStateFile reads a file.
+inline constexpr size_t kStateReadBufferBytes = size_t{256} << 10;
+
+// readState on the content of a file, read front to back through a buffer of bufferBytes (at
+// least 1) so that the file is never held in memory whole; the result is the same as readState's
+// on the file's bytes. Nothing when the file cannot be opened or is no regular file.
+std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
+                                             const StateReadOptions& options, GameState& out,
+                                             size_t bufferBytes = kStateReadBufferBytes);
 
 // "<kind>-<id>.png", both decimal: the file name of a participant's logo (kind 0 player,
 // 1 company, 2 bank).

@@ -129,6 +129,72 @@ TEST(PackageDecoder, GammaMatchesAdjustLengthByDistanceAndReuseTheLastDistance) 
   EXPECT_EQ(d.bytes, expected);
 }
 
+// Matches are copied several bytes at a time, by pattern when the distance is short; every
+// distance, length and room left behind the copy must give the byte-by-byte result.
+TEST(PackageDecoder, MatchCopiesGiveTheByteByByteResultForEveryDistanceAndLength) {
+  for (uint32_t distance = 1; distance <= 40; ++distance) {
+    for (const uint32_t length : {6u, 7u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 100u}) {
+      for (const size_t tail : {0u, 1u, 7u, 8u, 15u, 16u, 31u, 32u, 40u}) {
+        StreamWriter w;
+        literalWidth8(w);
+        std::string expected;
+        for (uint32_t k = 0; k < distance; ++k) {
+          expected.push_back(static_cast<char>('A' + k));
+          literal8(w, static_cast<uint8_t>(expected.back()));
+        }
+        // A gamma match with a new distance below 0x80 (its length carries 4 more than coded).
+        w.bits(0b01, 2);
+        w.gamma((distance >> 8) + 3);
+        w.bits(distance & 0xFF, 8);
+        w.gamma(length - 4);
+        for (uint32_t k = 0; k < length; ++k) expected.push_back(expected[expected.size() - distance]);
+        for (size_t k = 0; k < tail; ++k) {
+          expected.push_back(static_cast<char>('a' + k % 26));
+          literal8(w, static_cast<uint8_t>(expected.back()));
+        }
+        endCode(w);
+        const auto d =
+            decode(makeEntry(static_cast<uint32_t>(expected.size()), entryChecksumOf(expected), w.finish()));
+        ASSERT_EQ(d.status, DecodeStatus::Ok)
+            << "distance " << distance << ", length " << length << ", tail " << tail;
+        ASSERT_EQ(d.bytes, expected) << "distance " << distance << ", length " << length << ", tail " << tail;
+      }
+    }
+  }
+}
+
+// Gamma codes of more than 16 pairs (a length or a far distance above 2^16) take the long way.
+TEST(PackageDecoder, LongGammaCodesForLengthsAndDistances) {
+  StreamWriter w;
+  literalWidth8(w);
+  std::string expected = "xy";
+  literal8(w, 'x');
+  literal8(w, 'y');
+  w.bits(0b01, 2);  // the last distance (1 at the start) with a length of 18 value bits
+  w.gamma(2);
+  w.gamma(300000);
+  expected.append(300000, 'y');
+  expected += "bc";
+  literal8(w, 'b');
+  literal8(w, 'c');
+  w.bits(0b000, 3);  // index width 1
+  w.bits(0, 7);
+  w.bits(1, 2);
+  w.bits(1, 4);
+  const auto distance = static_cast<uint32_t>(expected.size());  // back to the "x" at the start
+  w.bits(0b01, 2);
+  w.gamma((distance >> 1) + 3);
+  w.bits(distance & 1, 1);
+  w.gamma(5);  // + 3 for a distance of 0x10000 or more
+  for (int k = 0; k < 8; ++k) expected.push_back(expected[expected.size() - distance]);
+  endCode(w);
+  ASSERT_EQ(expected.substr(expected.size() - 10), "bcxyyyyyyy");
+  const auto d =
+      decode(makeEntry(static_cast<uint32_t>(expected.size()), entryChecksumOf(expected), w.finish()));
+  EXPECT_EQ(d.status, DecodeStatus::Ok);
+  EXPECT_EQ(d.bytes, expected);
+}
+
 TEST(PackageDecoder, ChecksumOfSixBytesReadsOverlappingWords) {
   const std::string data("\x01\x00\x00\x00\x02\x00", 6);
   // words at offsets 0 and 2: 0x00000001 and 0x00020000
@@ -192,6 +258,31 @@ TEST(PackageDecoder, BrokenEntries) {
     EXPECT_NE(decode(good.substr(0, cut)).status, DecodeStatus::Ok) << cut;
   }
   EXPECT_EQ(decode(good, 100).status, DecodeStatus::Corrupt);
+
+  // The end code must come after exactly the header's size: a short stream would leave the rest of
+  // the buffer to pass for data, with or without a checksum; a long one overruns what was announced.
+  {
+    StreamWriter w;
+    literalWidth8(w);
+    for (const char c : std::string("abc")) literal8(w, static_cast<uint8_t>(c));
+    endCode(w);
+    const std::string stream = w.finish();
+    struct Case {
+      uint32_t declared;
+      uint32_t checksum;
+      size_t buffer;
+      DecodeStatus status;
+    };
+    for (const Case& c : {Case{5, 0, 5, DecodeStatus::Corrupt},
+                          Case{5, entryChecksumOf(std::string("abc\0\0", 5)), 5, DecodeStatus::Corrupt},
+                          Case{3, 0, 8, DecodeStatus::Ok}, Case{2, 0, 8, DecodeStatus::Corrupt},
+                          Case{3, entryChecksumOf("abc"), 3, DecodeStatus::Ok}}) {
+      SCOPED_TRACE("declared " + std::to_string(c.declared) + ", buffer " + std::to_string(c.buffer));
+      const auto d = decode(makeEntry(c.declared, c.checksum, stream), c.buffer);
+      EXPECT_EQ(d.status, c.status);
+      EXPECT_EQ(d.bytes, "abc");
+    }
+  }
 
   // A match reaching before the start of the output.
   StreamWriter w;

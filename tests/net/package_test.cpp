@@ -95,6 +95,12 @@ TEST(PackageEntries, ContentOfStoredAndCompressedEntries) {
   std::string badChecksum = encoded;
   badChecksum[6] ^= 0x5A;
   std::string cutStream = encoded.substr(0, encoded.size() / 2);
+  // A whole stream under a header that promises ten bytes more and no checksum.
+  devkit::EncodeOptions noChecksum;
+  noChecksum.withChecksum = false;
+  const auto longer = static_cast<uint32_t>(data.size() + 10);
+  const std::string endsShort =
+      devkit::makeEntry(longer, 0, devkit::encodeEntry(data, noChecksum).substr(10));
 
   struct Case {
     const char* name;
@@ -106,17 +112,34 @@ TEST(PackageEntries, ContentOfStoredAndCompressedEntries) {
   const std::vector<Case> cases = {
       {"stored", {4, "Wald"}, 100, net::ContentStatus::Ok, "Wald"},
       {"compressed", {static_cast<uint32_t>(data.size()), encoded}, 1 << 20, net::ContentStatus::Ok, data},
-      {"checksum differs: kept as decoded", {static_cast<uint32_t>(data.size()), badChecksum}, 1 << 20,
-       net::ContentStatus::ChecksumMismatch, data},
-      {"stream cut", {static_cast<uint32_t>(data.size()), cutStream}, 1 << 20, net::ContentStatus::Broken, ""},
+      {"checksum differs: kept as decoded",
+       {static_cast<uint32_t>(data.size()), badChecksum},
+       1 << 20,
+       net::ContentStatus::ChecksumMismatch,
+       data},
+      {"stream cut",
+       {static_cast<uint32_t>(data.size()), cutStream},
+       1 << 20,
+       net::ContentStatus::Broken,
+       ""},
+      {"stream ends before its size", {longer, endsShort}, 1 << 20, net::ContentStatus::Broken, ""},
       {"sizes differ without a compressed entry", {10, "abc"}, 100, net::ContentStatus::Broken, ""},
-      {"entry header disagrees with the package", {static_cast<uint32_t>(data.size() + 1), encoded}, 1 << 20,
-       net::ContentStatus::Broken, ""},
-      {"above the cap, compressed", {static_cast<uint32_t>(data.size()), encoded},
-       static_cast<uint32_t>(data.size() - 1), net::ContentStatus::TooLarge, ""},
+      {"entry header disagrees with the package",
+       {static_cast<uint32_t>(data.size() + 1), encoded},
+       1 << 20,
+       net::ContentStatus::Broken,
+       ""},
+      {"above the cap, compressed",
+       {static_cast<uint32_t>(data.size()), encoded},
+       static_cast<uint32_t>(data.size() - 1),
+       net::ContentStatus::TooLarge,
+       ""},
       {"above the cap, stored", {4, "Wald"}, 3, net::ContentStatus::TooLarge, ""},
-      {"a huge declared size is refused before allocating", {0xFFFFFFF0u, "JC"}, 256u << 20,
-       net::ContentStatus::TooLarge, ""},
+      {"a huge declared size is refused before allocating",
+       {0xFFFFFFF0u, "JC"},
+       256u << 20,
+       net::ContentStatus::TooLarge,
+       ""},
   };
   for (const auto& c : cases) {
     std::string content = "vorher";

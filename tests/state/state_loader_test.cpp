@@ -4,10 +4,12 @@
 #include <png.h>
 
 #include <climits>
+#include <memory>
 #include <numeric>
 
 #include "devkit/state_writer.hpp"
 #include "platform/byte_io.hpp"
+#include "platform/codec.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -241,6 +243,28 @@ TEST(StateLoader, TextsEndedByCrLfLfCrOrNulReadTheSame) {
   }
 }
 
+// Texts are scanned several bytes at a time: a Latin-1 letter or a control byte that ends nothing
+// (a tab) anywhere in a text of any length must read as with a byte-by-byte scan.
+TEST(StateLoader, TextsOfAnyLengthKeepLatin1LettersAndTabsAnywhere) {
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char odd : {'\xFC', '\t', '\x01', '\x7F'}) {
+        std::string text(length, 'a');
+        text[at] = odd;
+        for (const std::string& terminator : {std::string("\r\n"), std::string(1, '\0')}) {
+          platform::ByteWriter w;
+          ints(w, {3});
+          w.writeRaw(text + terminator);
+          GameState s;
+          ASSERT_EQ(read(w.bytes(), kPlayer, s), StateReadResult::Loaded);
+          EXPECT_EQ(s.playerName, platform::latin1ToUtf8(text))
+              << "length " << length << ", odd byte at " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST(StateLoader, ForestTableHoldsNumbersZeroToNAndWorkerTableOneToW) {
   struct Case {
     int32_t n, w;
@@ -347,6 +371,51 @@ TEST(StateLoader, EveryCutInsideASectionIsBrokenAndTrailingBytesAreIgnored) {
       EXPECT_EQ(write(s, variant), bytes);
     }
   }
+}
+
+// A file is read through a small reused buffer; every boundary of that buffer (inside a number, a
+// text, a CR LF pair, a block longer than the buffer) must give what reading the bytes gives.
+TEST(StateLoader, ReadingAFileInPiecesGivesWhatItsBytesGive) {
+  test::TempDir dir;
+  const auto file = dir / "7.ovrgam";
+  auto both = [&](const std::string& bytes, StateVariant variant, size_t buffer) {
+    test::writeFile(file, bytes);
+    GameState fromBytes, fromFile;
+    const StateReadResult expected = read(bytes, variant, fromBytes);
+    const std::optional<StateReadResult> got = readStateFile(file, readOptions(variant), fromFile, buffer);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, expected);
+    if (expected == StateReadResult::Loaded) {
+      EXPECT_EQ(write(fromFile, kFull), write(fromBytes, kFull));
+      EXPECT_EQ(fromFile.playerName, fromBytes.playerName);
+    }
+  };
+  for (const auto variant : {kPlayer, kFull}) {
+    StateLayout layout;
+    const std::string bytes = write(devkit::richWorld(), variant, &layout);
+    for (const size_t buffer : {1, 2, 3, 5, 8, 13, 1000, 1 << 20}) {
+      SCOPED_TRACE("buffer of " + std::to_string(buffer) + " bytes");
+      both(bytes, variant, buffer);
+      // Texts ended by a lone CR, LF or NUL, and a file cut right after a CR.
+      for (const char* terminator : {"\r", "\n", "\0"}) {
+        std::string other = bytes;
+        for (size_t at = other.find("\r\n"); at != std::string::npos; at = other.find("\r\n", at)) {
+          other.replace(at, 2, std::string(1, *terminator));
+        }
+        both(other, variant, buffer);
+      }
+      // Cut at and around the start of every section, and in the middle of the last one.
+      if (buffer > 8) continue;
+      for (const size_t start : layout.starts) {
+        for (const size_t cut : {start - 1, start, start + 1, start + 3}) {
+          if (cut <= bytes.size()) both(bytes.substr(0, cut), variant, buffer);
+        }
+      }
+      both(bytes.substr(0, bytes.size() - 2), variant, buffer);
+    }
+  }
+  EXPECT_FALSE(readStateFile(dir / "missing.ovrgam", readOptions(kPlayer), *std::make_unique<GameState>()));
+  EXPECT_FALSE(readStateFile(dir.path(), readOptions(kPlayer), *std::make_unique<GameState>()));
 }
 
 class LoaderFiles : public ::testing::Test {

@@ -559,15 +559,21 @@ namespace {
 
 class Random {
  public:
-  explicit Random(uint32_t seed) : gen_(seed) {}
+  explicit Random(const LargeWorldParams& p)
+      : gen_(p.seed), valueLimit_(p.valueLimit), zeroPercent_(p.zeroPercent) {}
   int32_t below(int32_t n) { return static_cast<int32_t>(gen_() % static_cast<uint32_t>(std::max(n, 1))); }
+  // Record values below limit (and below the world's value limit, if it has one); the world's share
+  // of zeros is drawn first.
   template <size_t N>
   void fill(std::array<int32_t, N>& a, int32_t limit) {
-    for (auto& v : a) v = below(limit);
+    if (valueLimit_ > 0) limit = std::min(limit, valueLimit_);
+    for (auto& v : a) v = zeroPercent_ > 0 && below(100) < zeroPercent_ ? 0 : below(limit);
   }
 
  private:
   std::minstd_rand gen_;
+  int32_t valueLimit_;
+  int32_t zeroPercent_;
 };
 
 std::string numbered(const char* prefix, int32_t n) { return std::string(prefix) + " " + std::to_string(n); }
@@ -595,7 +601,7 @@ void randomHoldings(Random& r, Record& record, const LargeWorldParams& p) {
 }  // namespace
 
 GameState largeWorld(const LargeWorldParams& p) {
-  Random r(p.seed);
+  Random r(p);
   GameState s;
   s.round = 250;
   s.playerName = "Spieler 1";

@@ -88,6 +88,10 @@ struct LargeWorldParams {
   int32_t economyRounds = 100;
   int32_t holdingsPerParticipant = 5;
   uint32_t seed = 1;
+  // When above 0, every record value is below this limit.
+  int32_t valueLimit = 0;
+  // The share of record values, in percent, that are 0.
+  int32_t zeroPercent = 0;
 };
 
 // A generated world of the given size with varied values; for benchmarks.
