@@ -1,22 +1,43 @@
 #include "views/view.hpp"
 
+#include <cstring>
 #include <ostream>
 
 namespace ovrel::views {
 
-RowCells::RowCells(std::initializer_list<std::string_view> cells) {
-  size_t length = cells.size();
-  for (auto c : cells) length += c.size();
-  joined_.reserve(length);
-  for (auto c : cells) push_back(c);
+namespace {
+
+// Copies a cell into place; a separator byte inside it (never in the game's texts) becomes a blank.
+char* putCell(char* at, std::string_view cell, char separator) {
+  if (cell.empty()) return at;
+  std::memcpy(at, cell.data(), cell.size());
+  for (char* p = at; (p = static_cast<char*>(std::memchr(p, separator, static_cast<size_t>(at + cell.size() - p)))) != nullptr;) {
+    *p++ = ' ';
+  }
+  return at + cell.size();
 }
 
-RowCells::RowCells(const std::vector<std::string>& cells) {
-  size_t length = cells.size();
-  for (const auto& c : cells) length += c.size();
-  joined_.reserve(length);
-  for (const auto& c : cells) push_back(c);
+template <typename Cells>
+void joinInto(std::string& joined, uint32_t& count, const Cells& cells, char separator) {
+  size_t length = cells.size() == 0 ? 0 : cells.size() - 1;
+  for (const auto& c : cells) length += std::string_view(c).size();
+  // One allocation for the whole row (none for a short one).
+  joined.resize(length);
+  char* at = joined.data();
+  bool first = true;
+  for (const auto& c : cells) {
+    if (!first) *at++ = separator;
+    first = false;
+    at = putCell(at, c, separator);
+  }
+  count = static_cast<uint32_t>(cells.size());
 }
+
+}  // namespace
+
+RowCells::RowCells(std::initializer_list<std::string_view> cells) { joinInto(joined_, count_, cells, kSeparator); }
+
+RowCells::RowCells(const std::vector<std::string>& cells) { joinInto(joined_, count_, cells, kSeparator); }
 
 std::string_view RowCells::operator[](size_t i) const {
   if (i >= count_) return {};
@@ -27,12 +48,10 @@ std::string_view RowCells::operator[](size_t i) const {
 }
 
 void RowCells::push_back(std::string_view cell) {
-  if (count_ > 0) joined_ += kSeparator;
-  const size_t at = joined_.size();
-  joined_ += cell;
-  for (size_t k = at; k < joined_.size(); ++k) {
-    if (joined_[k] == kSeparator) joined_[k] = ' ';
-  }
+  const size_t at = joined_.size() + (count_ > 0 ? 1 : 0);
+  joined_.resize(at + cell.size());
+  if (count_ > 0) joined_[at - 1] = kSeparator;
+  putCell(joined_.data() + at, cell, kSeparator);
   ++count_;
 }
 
