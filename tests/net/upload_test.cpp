@@ -197,3 +197,21 @@ TEST(Upload, AnAnswerBrokenOffByTheOverallLimitIsNoAnswer) {
   EXPECT_LE(ticker.reads(), 12);
   EXPECT_EQ(ui.messagesTitled("Ovrel - Client"), std::vector<std::string>{"Kann die Netzwerkverbindung nicht öffnen"});
 }
+
+TEST(Upload, AbbrechenEndsTheUploadSilently) {
+  // Pressed while connecting, and while the server keeps its answer back.
+  for (const int pressAt : {1, 6}) {
+    FakeHttpServer server;
+    server.add({{{"", 400}}, 0});  // holds its answer back beyond the polls below
+    ScriptedUi ui;
+    ui.cancelAtPoll = pressAt;
+    ui.openProgress("Senden");
+    FixedClock clock(9);
+    const auto r = UploadFile(target(server), "u", "f", "d", clock, ui);
+    EXPECT_TRUE(r.cancelled) << pressAt;
+    EXPECT_EQ(r.connected, pressAt > 1) << pressAt;
+    EXPECT_FALSE(r.answered) << pressAt;
+    EXPECT_EQ(ui.polls, pressAt) << "asked again after it said stop";
+    EXPECT_TRUE(ui.shown.empty()) << pressAt;
+  }
+}
