@@ -454,6 +454,7 @@ TEST_F(RefreshTest, AbbrechenEndsTheCycleWhereItIsAndKeepsEveryOldFile) {
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(ui.polls, 6) << "the transfer asked again after it was told to stop";
   // Nothing more was asked of the server: not the second game, the update, messages or the list.
+  server.finish();
   EXPECT_EQ(paths(), std::vector<std::string>{"/Spielstand/Wald/Ovrel.Wald.3.K.pak"});
   EXPECT_EQ(messageRuns, 0);
   EXPECT_EQ(readFile(stateDir("Wald") / "3.ovrgam"), "alt");

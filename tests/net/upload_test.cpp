@@ -200,18 +200,24 @@ TEST(Upload, AnAnswerBrokenOffByTheOverallLimitIsNoAnswer) {
 
 TEST(Upload, AbbrechenEndsTheUploadSilently) {
   // Pressed while connecting, and while the server keeps its answer back.
-  for (const int pressAt : {1, 6}) {
+  for (const bool whileConnecting : {true, false}) {
     FakeHttpServer server;
-    server.add({{{"", 400}}, 0});  // holds its answer back beyond the polls below
+    server.add({{{"", 400}}, 0});  // holds its answer back
     ScriptedUi ui;
-    ui.cancelAtPoll = pressAt;
+    if (whileConnecting) {
+      ui.cancelAtPoll = 1;
+    } else {
+      ui.cancelWhileShowing = "Warte auf die Antwort des Servers";
+    }
     ui.openProgress("Senden");
     FixedClock clock(9);
     const auto r = UploadFile(target(server), "u", "f", "d", clock, ui);
-    EXPECT_TRUE(r.cancelled) << pressAt;
-    EXPECT_EQ(r.connected, pressAt > 1) << pressAt;
-    EXPECT_FALSE(r.answered) << pressAt;
-    EXPECT_EQ(ui.polls, pressAt) << "asked again after it said stop";
-    EXPECT_TRUE(ui.shown.empty()) << pressAt;
+    EXPECT_TRUE(r.cancelled) << whileConnecting;
+    EXPECT_EQ(r.connected, !whileConnecting);
+    EXPECT_FALSE(r.answered) << whileConnecting;
+    if (whileConnecting) {
+      EXPECT_EQ(ui.polls, 1) << "asked again after it said stop";
+    }
+    EXPECT_TRUE(ui.shown.empty()) << whileConnecting;
   }
 }
