@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -27,12 +29,44 @@ ProgressWindow::ProgressWindow(QWidget* parent, const QString& title) : QWidget(
   bar_->setGeometry(10, 40, 400, 20);
   bar_->setRange(0, 100);
   bar_->setValue(0);
+  cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancel_->setGeometry(310, 68, 100, 25);
+  connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
 }
 
 void ProgressWindow::setProgress(const QString& text, int percent) {
   text_->setText(text);
   bar_->setValue(std::clamp(percent, 0, 100));
   repaint();
+}
+
+void ProgressWindow::finish() {
+  finished_ = true;
+  close();
+}
+
+void ProgressWindow::requestCancel() {
+  cancelRequested_ = true;
+  // Pressed once is enough: the transfer ends at its next poll.
+  cancel_->setEnabled(false);
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+  if (finished_) {
+    event->accept();
+    return;
+  }
+  // The close box ends the transfer like "Abbrechen"; the window goes when the transfer has ended.
+  event->ignore();
+  requestCancel();
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    requestCancel();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 namespace {
@@ -106,10 +140,13 @@ std::string QtUi::chooseFile(std::string_view title, std::string_view startFolde
 
 void QtUi::openProgress(std::string_view title) {
   closeProgress();
-  progress_ = new ProgressWindow(parent_, qs(title));
+  // Above the dialog that started the transfer (the "Mitteilung" window, the sign-in dialog).
+  QWidget* owner = QApplication::activeModalWidget();
+  progress_ = new ProgressWindow(owner != nullptr ? owner : parent_.data(), qs(title));
   progress_->setAttribute(Qt::WA_DeleteOnClose);
   progress_->show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  sinceServed_.start();
 }
 
 void QtUi::setProgress(std::string_view text, int percent) {
@@ -119,15 +156,28 @@ void QtUi::setProgress(std::string_view text, int percent) {
 }
 
 void QtUi::closeProgress() {
-  if (progress_) progress_->close();
+  if (progress_) progress_->finish();
   progress_ = nullptr;
 }
 
-void QtUi::wait(int milliseconds) {
-  // The window stays painted while the user reads what it says; input waits until the pause ends.
+bool QtUi::pollTransfer() {
+  if (!progress_) return false;
+  if (sinceServed_.hasExpired(kServeEveryMs)) {
+    // The progress window is modal: the input this lets through can reach only it.
+    QApplication::processEvents(QEventLoop::AllEvents);
+    sinceServed_.start();
+  }
+  return progress_ && progress_->cancelRequested();
+}
+
+bool QtUi::wait(int milliseconds) {
+  // The window stays painted while the user reads what it says. Input waits until the pause ends,
+  // except in the progress window, whose "Abbrechen" ends the pause.
   QDeadlineTimer deadline(milliseconds);
-  while (!deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  for (;;) {
+    if (progress_ && progress_->cancelRequested()) return true;
+    if (deadline.hasExpired()) return false;
+    QApplication::processEvents(progress_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 20);
     QThread::msleep(10);
   }
 }

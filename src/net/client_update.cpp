@@ -25,6 +25,7 @@ bool StartUpdater(const ProgramStarter& start) {
 }
 
 bool CheckClientUpdate(Exchange& ex) {
+  const ExchangeAction action(ex);
   const std::string fileName = "Client." + std::string(kClientToken) + ".txt";
   const auto local = ex.base / std::string(store::kGamesDir) / fileName;
 
@@ -32,13 +33,13 @@ bool CheckClientUpdate(Exchange& ex) {
   ex.ui.setProgress("Baue Verbindung auf", 5);
   ex.log.LogAppend("---Checkt Updates");
   ex.ui.setProgress("Hole Datei", 5);
-  ex.ui.wait(100);
+  ex.pause(100);
 
   bool newer = false;
-  if (HttpGetToFile(ex.url(std::string(kServerUploadBase) + "/" + fileName), local, ex.httpLimits)) {
+  if (ex.download(ex.url(std::string(kServerUploadBase) + "/" + fileName), local)) {
     ex.log.LogAppend("Infos auf Remote-Server gefunden");
     ex.ui.setProgress("Infos gefunden", 50);
-    ex.ui.wait(500);
+    ex.pause(500);
     std::string bytes;
     if (platform::readFilePrefix(local, bytes, kBuildNumberBytes)) {
       // A file shorter than the number reads as build 0, like every number a file lacks.
@@ -49,13 +50,14 @@ bool CheckClientUpdate(Exchange& ex) {
       ex.log.LogAppend(newer ? "Neuere Version des Clients ist verfügbar" : "Client Version ist aktuell");
     }
     platform::removeFile(local);
-  } else {
+  } else if (!ex.cancelled) {
     ex.log.LogAppend("Keine Infos über Updates gefunden");
     ex.ui.setProgress("Keine Infos über Updates gefunden", 100);
-    ex.ui.wait(500);
+    ex.pause(500);
   }
   ex.ui.closeProgress();
-  return newer;
+  // Ended by the user, the check offers nothing, whatever it had read.
+  return newer && !ex.cancelled;
 }
 
 }  // namespace ovrel::net

@@ -23,7 +23,8 @@ bool StartUpdater(const ProgramStarter& start = {});
 
 // Downloads the build number into "Spiele/Client.Ovrel.txt", reads and deletes it. True when the
 // server's build is above kClientBuild; false when it is not, or when the file could not be fetched
-// or read. Shows its steps in the progress window and logs them; the waits go through the Ui.
+// or read, or when the user ended the check ("Abbrechen", ex.cancelled). Shows its steps in the
+// progress window and logs them; the waits go through the Ui.
 bool CheckClientUpdate(Exchange& ex);
 
 }  // namespace ovrel::net

@@ -90,7 +90,7 @@ class Receiver {
 
   // Receives up to `max` more bytes into the buffer. False on time-out, close or error.
   bool more(int timeoutMs, size_t max = 2048) {
-    if (closed_ || outOfTime_) return false;
+    if (closed_ || brokenOff_) return false;
     const size_t old = buf_.size();
     buf_.resize(old + max);
     size_t got = 0;
@@ -98,11 +98,12 @@ class Receiver {
     const bool data = status == ByteSource::Status::Data && got > 0;
     buf_.resize(old + (data ? got : 0));
     if (status == ByteSource::Status::Closed) closed_ = true;
-    if (status == ByteSource::Status::OutOfTime) outOfTime_ = true;
+    if (status == ByteSource::Status::OutOfTime || status == ByteSource::Status::Cancelled) brokenOff_ = true;
     return data;
   }
-  // The overall limit ran out: whatever arrived is not the whole answer.
-  [[nodiscard]] bool outOfTime() const { return outOfTime_; }
+  // The overall limit ran out or the user ended the transfer: whatever arrived is not the whole
+  // answer, even where the server's silence would have ended it.
+  [[nodiscard]] bool brokenOff() const { return brokenOff_; }
 
   // One header line ended by CR, CR LF or LF (without its end); nothing on time-out or when the
   // line grows beyond the cap.
@@ -143,7 +144,7 @@ class Receiver {
   std::string buf_;
   size_t pos_ = 0;
   bool closed_ = false;
-  bool outOfTime_ = false;
+  bool brokenOff_ = false;
 };
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -247,6 +248,7 @@ class TcpSource : public ByteSource {
       case TcpConnection::RecvStatus::Data: return Status::Data;
       case TcpConnection::RecvStatus::TimedOut: return Status::TimedOut;
       case TcpConnection::RecvStatus::OutOfTime: return Status::OutOfTime;
+      case TcpConnection::RecvStatus::Cancelled: return Status::Cancelled;
       default: return Status::Closed;
     }
   }
@@ -258,19 +260,27 @@ class TcpSource : public ByteSource {
 }  // namespace
 
 bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits) {
+  return HttpGet(url, localPath, limits, {}) == Transfer::Done;
+}
+
+Transfer HttpGet(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits,
+                 const platform::CancelPoll& cancel) {
   const auto parsed = parseUrl(url);
-  if (!parsed) return false;
+  if (!parsed) return Transfer::Failed;
   TcpConnection conn;
   conn.limitTotal(limits.totalMs, limits.ticker != nullptr ? *limits.ticker : platform::steadyTicker());
-  if (!conn.connect(parsed->host, parsed->port, limits.connectMs)) return false;
+  if (cancel) conn.watch(cancel);
+  const auto failed = [&conn] { return conn.cancelled() ? Transfer::Cancelled : Transfer::Failed; };
+  if (!conn.connect(parsed->host, parsed->port, limits.connectMs)) return failed();
 
   std::string request = "GET /" + parsed->path + " HTTP/1.1\r\nAccept: */*\r\nHost: " + parsed->host;
   if (parsed->port != 80) request += ":" + std::to_string(parsed->port);
   request += "\r\nConnection: close\r\n\r\n";
-  if (!conn.sendAll(request, limits.sendMs)) return false;
+  if (!conn.sendAll(request, limits.sendMs)) return failed();
 
   TcpSource source(conn);
-  return readHttpResponse(source, localPath, limits);
+  if (readHttpResponse(source, localPath, limits)) return Transfer::Done;
+  return failed();
 }
 
 bool readHttpResponse(ByteSource& source, const std::filesystem::path& localPath, const HttpLimits& limits) {
@@ -310,7 +320,7 @@ bool readHttpResponse(ByteSource& source, const std::filesystem::path& localPath
     } else {
       ok = copyUntilClose(in, out, limits.untilCloseMs, budget);
     }
-    ok = out.close() && ok && !in.outOfTime();
+    ok = out.close() && ok && !in.brokenOff();
   }
   if (ok) ok = platform::renamePath(temp, localPath);
   if (!ok) platform::removeFile(temp);

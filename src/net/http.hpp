@@ -58,11 +58,25 @@ inline constexpr size_t kMaxChunkSizeDigits = 16;
 // an existing local copy untouched and creates nothing.
 bool HttpGetToFile(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits = {});
 
+// How a transfer ended.
+enum class Transfer {
+  Done,
+  Failed,
+  Cancelled,  // the user ended it; it failed like a failed transfer, but nothing is to be reported
+};
+
+// HttpGetToFile, watched by cancel (asked before every step and block, and at least every
+// kTransferPollMs while a step waits). Once cancel says true the transfer ends at once, as a failed
+// one does: the temporary file is removed and an existing local copy stays untouched.
+Transfer HttpGet(std::string_view url, const std::filesystem::path& localPath, const HttpLimits& limits,
+                 const platform::CancelPoll& cancel);
+
 // Where an answer's bytes come from: the connection, or memory in tests and the fuzzer.
 class ByteSource {
  public:
-  // OutOfTime: the transfer's overall limit is used up; the answer counts as broken off.
-  enum class Status { Data, Closed, TimedOut, OutOfTime };
+  // OutOfTime: the transfer's overall limit is used up; Cancelled: the user ended the transfer.
+  // Either way the answer counts as broken off.
+  enum class Status { Data, Closed, TimedOut, OutOfTime, Cancelled };
   virtual ~ByteSource() = default;
   // Waits up to timeoutMs and receives at most capacity bytes into buffer; sets got.
   virtual Status receive(char* buffer, size_t capacity, int timeoutMs, size_t& got) = 0;

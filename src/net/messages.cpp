@@ -292,8 +292,8 @@ void runRemoteCommand(Exchange& ex, RemoteActions& actions, const std::vector<st
     if (actions.reloadSettings(game)) {
       ex.log.LogAppend("Spielsettings wurde heruntergeladen");
     } else {
-      ex.log.LogAppend("Konnte die Spielsettings nicht abrufen");
-      ex.ui.wait(kWaitAfterFailedSettings);
+      if (!ex.cancelled) ex.log.LogAppend("Konnte die Spielsettings nicht abrufen");
+      ex.pause(kWaitAfterFailedSettings);
     }
   } else if (command == "SendZugCommands") {
     store::Game settings;
@@ -395,12 +395,24 @@ bool ExchangeActions::downloadStatePackage(std::string_view game, std::string_vi
 }
 
 std::vector<FetchedMessage> FetchMessages(Exchange& ex, const MessageLimits& limits) {
+  const ExchangeAction action(ex);
   std::vector<FetchedMessage> out;
   ex.log.LogAppend("--- Messages abrufen");
   size_t total = 0;
   const fs::path games = ex.base / std::string(store::kGamesDir);
-  for (const std::string& game : platform::listEntries(games, "*", platform::EntryKind::Directories)) {
+  const std::vector<std::string> folders =
+      platform::listEntries(games, "*", platform::EntryKind::Directories);
+  ex.ui.openProgress("Messages holen");
+  ex.ui.setProgress("Vorbereiten", 5);
+  // Closes the progress window on every way out.
+  const auto done = [&ex](std::vector<FetchedMessage>& fetched) {
+    ex.ui.closeProgress();
+    return std::move(fetched);
+  };
+  for (size_t index = 0; index < folders.size(); ++index) {
+    const std::string& game = folders[index];
     if (game.empty() || game.front() == '.' || !store::isSafeName(game)) continue;
+    const int percent = static_cast<int>(10 + 90 * index / folders.size());
     store::SignInRecord signIn;
     if (!store::ReadSignInRecord(ex.base, game, signIn) || signIn.playerKey.empty()) continue;
     const fs::path msgs = store::gameDir(ex.base, game) / std::string(store::kMsgsDir);
@@ -415,7 +427,11 @@ std::vector<FetchedMessage> FetchMessages(Exchange& ex, const MessageLimits& lim
       const fs::path file = msgs / (number + std::string(kMessageExtension));
       const std::string path = std::string(kServerUploadBase) + "/" + std::string(kClientToken) + "." + game + "." +
                                signIn.playerKey + "." + number + ".Msg.nfo";
-      if (!HttpGetToFile(ex.url(path), file, ex.httpLimits)) break;
+      ex.ui.setProgress("Hole Message " + number + " für " + game, percent);
+      if (!ex.download(ex.url(path), file)) {
+        if (ex.cancelled) return done(out);  // what arrived so far is kept
+        break;
+      }
       const std::string shown = game + "/" + std::string(store::kMsgsDir) + "/" + number;
       ex.log.LogAppend("Neue Message: " + shown);
       auto bytes = readMessageFile(&ex, file, shown, limits);
@@ -423,13 +439,13 @@ std::vector<FetchedMessage> FetchMessages(Exchange& ex, const MessageLimits& lim
       if (!bytes) continue;
       if (total + bytes->size() > limits.maxFetchedBytes) {
         ex.log.LogAppend("Messages: zu viele Daten auf einmal, der Rest folgt beim nächsten Aktualisieren");
-        return out;
+        return done(out);
       }
       total += bytes->size();
       out.push_back({shown, std::move(*bytes)});
     }
   }
-  return out;
+  return done(out);
 }
 
 std::vector<FetchedMessage> LoadPendingMessages(Exchange& ex, const MessageLimits& limits) {

@@ -109,6 +109,8 @@ class ExchangeActions final : public RemoteActions {
 // "Spiele/<game>/Msgs/<n>.ovrmsg", up to the first n the server does not have. Each file is read
 // and deleted at once. A message above the size limit is logged and dropped; fetching a game stops
 // at maxMessagesPerGame, and all fetching at maxFetchedBytes (the rest waits for the next refresh).
+// Shows the progress window "Messages holen"; when the user ends a download ("Abbrechen"), the
+// messages fetched until then are returned and nothing more is asked of the server.
 std::vector<FetchedMessage> FetchMessages(Exchange& ex, const MessageLimits& limits = {});
 
 // The messages left in "Tmp" ("*.ovrmsg") for processing at start-up, in name order. Files above

@@ -17,13 +17,19 @@ std::string identityLine(const std::vector<std::string>& userInfo, size_t i) {
   return i < userInfo.size() ? userInfo[i] : std::string();
 }
 
-// Uploads one file as user and tells whether the server took it. A refusal (an answer with a
-// status other than 2xx or a refusal code) is logged with its status and code and shown in a
-// "Fehler" box: what + " wurde vom Server abgelehnt (" + the refusal + ")." + more. A missing
-// connection or answer has already been shown by UploadFile.
+// Uploads one file as user in the progress window titled title and tells whether the server took
+// it. A refusal (an answer with a status other than 2xx or a refusal code) is logged with its status
+// and code and shown in a "Fehler" box: what + " wurde vom Server abgelehnt (" + the refusal + ")."
+// + more. A missing connection or answer has already been shown by UploadFile. An upload the user
+// ended is logged ("Upload abgebrochen: " + file name) and sets ex.cancelled; once that is set,
+// nothing more is sent.
 bool deliver(Exchange& ex, std::string_view user, std::string_view fileName, std::string_view data,
-             const std::string& what, const std::string& more = "") {
+             const std::string& title, const std::string& what, const std::string& more = "") {
+  if (ex.cancelled) return false;
+  ex.ui.openProgress(title);
   const UploadResult result = UploadFile(ex.uploadTarget(), user, fileName, data, ex.clock, ex.ui);
+  ex.ui.closeProgress();
+  if (result.cancelled) ex.noteCancelled("Upload abgebrochen: " + std::string(fileName));
   if (!result.answered) return false;
   if (result.taken()) return true;
   ex.log.LogAppend("Upload abgelehnt: " + std::string(fileName) + " (" + refusalText(result) + ")");
@@ -39,18 +45,24 @@ std::string signInLogFields(const std::vector<std::string>& userInfo) {
 }  // namespace
 
 SendResult SendTurnNow(Exchange& ex, std::string_view game, int32_t round) {
+  const ExchangeAction action(ex);
   store::SignInRecord signIn;
   if (!store::ReadSignInRecord(ex.base, game, signIn) || signIn.playerKey.empty()) {
     ex.log.LogAppend("Spielzug für " + std::string(game) + " nicht gesendet: kein SignIn.ovrset mit Spielerschlüssel");
     return SendResult::BadName;
   }
   const std::string what = "Der Spielzug für " + std::string(game);
-  const UploadFn upload = [&ex, &what](std::string_view playerKey, const std::filesystem::path& sendCopy) {
+  const std::string title =
+      "Spielzug für " + std::string(game) + ", Runde " + std::to_string(round) + " senden";
+  const UploadFn upload = [&](std::string_view playerKey, const std::filesystem::path& sendCopy) {
     std::string data;
     if (!platform::readWholeFile(sendCopy, data)) return false;
-    return deliver(ex, playerKey, sendCopy.filename().string(), data, what, "\nEr gilt als nicht abgeschickt.");
+    return deliver(ex, playerKey, sendCopy.filename().string(), data, title, what,
+                   "\nEr gilt als nicht abgeschickt.");
   };
-  return SendTurn(ex.base, game, round, signIn, ex.clock, upload, &ex.log);
+  const SendResult result = SendTurn(ex.base, game, round, signIn, ex.clock, upload, &ex.log);
+  if (ex.cancelled) ex.log.LogAppend("Spielzug für " + std::string(game) + " nicht gesendet: abgebrochen");
+  return result;
 }
 
 std::string composedMessageText(std::string_view msgId, std::string_view playerKey, std::string_view receiver,
@@ -70,6 +82,7 @@ std::string composedMessageFileName(std::string_view game, std::string_view play
 }
 
 bool SendComposedMessage(Exchange& ex, const ComposedMessage& message) {
+  const ExchangeAction action(ex);
   // The window stays open either way; the box says why nothing was sent.
   if (message.game.empty()) {
     ex.ui.message("Fehler",
@@ -98,7 +111,11 @@ bool SendComposedMessage(Exchange& ex, const ComposedMessage& message) {
   const std::string fileName = composedMessageFileName(message.game, signIn.playerKey);
   for (const std::string& receiver : receivers) {
     const std::string text = composedMessageText(msgId, signIn.playerKey, receiver, message.subject, message.body);
-    if (!deliver(ex, signIn.playerKey, fileName, text, "Die Mitteilung an " + receiver)) return false;
+    if (!deliver(ex, signIn.playerKey, fileName, text, "Mitteilung an " + receiver + " senden",
+                 "Die Mitteilung an " + receiver)) {
+      if (ex.cancelled) ex.log.LogAppend("Mitteilung an " + receiver + " nicht gesendet: abgebrochen");
+      return false;
+    }
   }
   return true;
 }
@@ -129,19 +146,26 @@ std::string signInRequestText(std::string_view game, const std::vector<std::stri
 }
 
 SignInRequest SendSignInRequest(Exchange& ex, std::string_view game) {
+  const ExchangeAction action(ex);
   SignInRequest request;
   request.msgId = signInMessageId(ex.userInfo);
   if (!store::isSafeName(game)) return request;
   const std::string fileName =
       std::string(kClientToken) + "." + std::string(game) + ".Signin.Signin." + request.msgId + ".ovrmsg";
   request.taken = deliver(ex, "Signin", fileName, signInRequestText(game, ex.userInfo, ex.clock.now()),
+                          "Anmeldung zum Spiel " + std::string(game) + " senden",
                           "Die Anmeldung zum Spiel " + std::string(game));
   return request;
 }
 
 bool SignInToGame(Exchange& ex, std::string_view game) {
+  const ExchangeAction action(ex);
   const SignInRequest request = SendSignInRequest(ex, game);
   const std::string fields = signInLogFields(ex.userInfo);
+  if (ex.cancelled) {
+    ex.log.LogAppend("Signin abgebrochen für: " + fields);
+    return false;
+  }
   if (!request.taken) {
     ex.log.LogAppend("Signin war nicht möglich für: " + fields);
     return false;

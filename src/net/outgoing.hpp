@@ -2,6 +2,11 @@
 // What the client sends to the server besides downloads: turns, messages written by the player and
 // sign-in requests, each as one upload. The upload user of a game's turn and messages is the
 // player key of the game's sign-in record, the identity the server issued for that game.
+//
+// Each upload runs in a progress window ("Spielzug für <game>, Runde <round> senden", "Mitteilung
+// an <receiver> senden", "Anmeldung zum Spiel <game> senden") whose "Abbrechen" ends it at once:
+// nothing is counted or written, no box is shown, "Upload abgebrochen: <file name>" is logged, the
+// action says in the log that it was "abgebrochen" and ex.cancelled tells the caller.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +23,8 @@ namespace ovrel::net {
 // the player key. The send counts only when the server took it (see SendTurn): a refusal is logged
 // and shown in a "Fehler" box ("Der Spielzug für <game> wurde vom Server abgelehnt (HTTP-Status
 // ..., Code ...).\nEr gilt als nicht abgeschickt."). A missing or unreadable sign-in record sends
-// nothing (BadName) and is logged.
+// nothing (BadName) and is logged. Ended by the user, the turn stays unsent (NotTaken) and "Spielzug
+// für <game> nicht gesendet: abgebrochen" is logged.
 SendResult SendTurnNow(Exchange& ex, std::string_view game, int32_t round);
 
 // The receiver text that sends a message to everyone in the list.
@@ -48,12 +54,13 @@ struct ComposedMessage {
 // the game's sign-in record, with the message id SHA-1(game "." first name "." surname "." key).
 // Stops at the first upload the server did not take (the next ones would fail alike, each with its
 // own box); a refusal is logged and shown ("Die Mitteilung an <receiver> wurde vom Server abgelehnt
-// (...)."). True when the server took every upload; false without any upload when there is no
-// receiver, and with a "Fehler" box that says why when no game is chosen ("Es wurde noch kein
-// Spiel gewählt.\nBitte wählen Sie ein Spiel aus der Liste, um eine Nachricht zu senden.") or the
-// game has no sign-in record with a player key ("Für das Spiel <game> gibt es noch keinen
-// Spielerschlüssel.\nNachrichten können erst gesendet werden, wenn der Server die Anmeldung
-// bestätigt hat.").
+// (...)."). It stops too at an upload the user ended, without a box ("Mitteilung an <receiver>
+// nicht gesendet: abgebrochen" is logged). True when the server took every upload; false without
+// any upload when there is no receiver, and with a "Fehler" box that says why when no game is
+// chosen ("Es wurde noch kein Spiel gewählt.\nBitte wählen Sie ein Spiel aus der Liste, um eine
+// Nachricht zu senden.") or the game has no sign-in record with a player key ("Für das Spiel
+// <game> gibt es noch keinen Spielerschlüssel.\nNachrichten können erst gesendet werden, wenn der
+// Server die Anmeldung bestätigt hat.").
 bool SendComposedMessage(Exchange& ex, const ComposedMessage& message);
 
 // The check line that opens every sign-in request: the SHA-1 of the fixed phrase.
@@ -81,8 +88,9 @@ SignInRequest SendSignInRequest(Exchange& ex, std::string_view game);
 // took it, writes the pending request "Spiele/<game>-Signin.nfo" and logs
 // "Signin-Daten wurden übertragen: " + name in the game, first name, surname (joined by ", ").
 // A request the server did not take leaves no pending file (it would wait for a confirmation
-// that never comes) and logs "Signin war nicht möglich für: " + the same. True when the request
-// was taken and the pending file written.
+// that never comes) and logs "Signin war nicht möglich für: " + the same, or "Signin abgebrochen
+// für: " + the same when the user ended the upload. True when the request was taken and the
+// pending file written.
 bool SignInToGame(Exchange& ex, std::string_view game);
 
 }  // namespace ovrel::net

@@ -154,7 +154,7 @@ StateDownload downloadStatePackage(Exchange& ex, std::string_view game, std::str
   ex.ui.openProgress("Spielstand für " + g + ", Runde " + r + " holen");
   ex.ui.setProgress("Vorbereiten", 5);
 
-  bool ok = HttpGetToFile(url, package, ex.httpLimits);
+  bool ok = ex.download(url, package);
   if (ok && platform::fileSize(package) == 0) {
     // An empty answer holds no state; taking it for the state file would destroy the last one.
     ex.log.LogAppend("Spielstand für " + g + ", Runde " + r + " ist leer");
@@ -181,11 +181,11 @@ StateDownload downloadStatePackage(Exchange& ex, std::string_view game, std::str
       const std::string failed = "Spielstand für " + g + ", Runde " + r + " konnte nicht entpackt werden";
       ex.log.LogAppend(failed);
       ex.ui.setProgress(failed, 100);
-      ex.ui.wait(kWaitAfterMissingState);
+      ex.pause(kWaitAfterMissingState);
     }
-  } else {
+  } else if (!ex.cancelled) {
     ex.ui.setProgress("Kein Spielstand für " + g + ", Runde " + r + " vorhanden", 100);
-    ex.ui.wait(kWaitAfterMissingState);
+    ex.pause(kWaitAfterMissingState);
   }
   ex.ui.closeProgress();
   return result;
@@ -209,16 +209,21 @@ bool confirmSignIns(Exchange& ex) {
       ex.log.LogAppend("Anmeldung mit unzulässigem Spielnamen übersprungen: " + printable(file));
       continue;
     }
-    if (!CheckSignInConfirmed(ex, game, msgId)) continue;  // asked again at the next refresh
+    if (!CheckSignInConfirmed(ex, game, msgId)) {
+      if (ex.cancelled) break;
+      continue;  // asked again at the next refresh
+    }
 
+    // The confirmation has arrived: this game is made a joined one even when the user ends the
+    // settings download, so that its key is kept; the next refresh fetches the settings.
     ex.log.LogAppend("Signin für Spiel " + game + " erhalten");
     store::EnsureGameDirectories(ex.base, game, ex.ui);
     if (DownloadGameList(ex, game)) {
       ex.log.LogAppend("Aktualisierte Spielsettings wurde heruntergeladen");
       fetchedList = true;
-    } else {
+    } else if (!ex.cancelled) {
       ex.log.LogAppend("Konnte die Spielsettings nicht abrufen");
-      ex.ui.wait(kWaitAfterSignInSettings);
+      ex.pause(kWaitAfterSignInSettings);
     }
 
     std::string key;
@@ -240,6 +245,7 @@ bool confirmSignIns(Exchange& ex) {
         platform::removeFile(offered);
       }
     }
+    if (ex.cancelled) break;
   }
   return fetchedList;
 }
@@ -247,12 +253,18 @@ bool confirmSignIns(Exchange& ex) {
 }  // namespace
 
 bool CheckSignInConfirmed(Exchange& ex, std::string_view game, std::string_view msgId) {
+  const ExchangeAction action(ex);
   const std::string path = std::string(kServerUploadBase) + "/" + std::string(kClientToken) + "." +
                            std::string(game) + "." + std::string(msgId) + ".SignedIn.nfo";
-  return HttpGetToFile(ex.url(path), store::confirmationPath(ex.base), ex.httpLimits);
+  ex.ui.openProgress("Bestätigung für " + std::string(game) + " holen");
+  ex.ui.setProgress("Vorbereiten", 5);
+  const bool confirmed = ex.download(ex.url(path), store::confirmationPath(ex.base));
+  ex.ui.closeProgress();
+  return confirmed;
 }
 
 bool DownloadGameList(Exchange& ex, std::string_view game) {
+  const ExchangeAction action(ex);
   const std::string base(kServerUploadBase);
   const fs::path settings = settingsDir(ex);
   const fs::path listFile = settings / "GameList.txt";
@@ -268,11 +280,15 @@ bool DownloadGameList(Exchange& ex, std::string_view game) {
   ex.ui.setProgress("Hole die Übersicht", 10);
   // The log has always named the list with a small "l"; the request uses the real name.
   const std::string listUrlShown = ex.url(base + "/Gamelist/Gamelist.txt");
-  if (!HttpGetToFile(ex.url(base + "/Gamelist/GameList.txt"), listFile, ex.httpLimits)) {
+  if (!ex.download(ex.url(base + "/Gamelist/GameList.txt"), listFile)) {
+    if (ex.cancelled) {
+      ex.ui.closeProgress();
+      return false;
+    }
     ex.ui.setProgress("Fehler: Konnte die Spielliste nicht finden", 100);
     ex.log.LogAppend("Datenfile mit den Spieldaten konnte nicht von: " + listUrlShown + " geladen und/oder nach " +
                      listShown + " gespeichert werden");
-    ex.ui.wait(kWaitAfterFailedDownload);
+    ex.pause(kWaitAfterFailedDownload);
     ex.ui.closeProgress();
     return false;
   }
@@ -292,14 +308,15 @@ bool DownloadGameList(Exchange& ex, std::string_view game) {
   if (!unusable.empty()) {
     ex.ui.setProgress("Fehler: Die Spielliste ist unbrauchbar", 100);
     ex.log.LogAppend("Spielliste unbrauchbar (" + unusable + "), nichts geändert");
-    ex.ui.wait(kWaitAfterFailedDownload);
+    ex.pause(kWaitAfterFailedDownload);
     ex.ui.closeProgress();
     return false;
   }
-  platform::removeTree(settings);
-  platform::makeDirectory(settings);
 
   bool fetched = false;
+  // The offered games' settings that this list brought; the others are removed once the list has
+  // been gone through. Until then the old ones stay, so a download the user ends loses none.
+  std::vector<std::string> offeredNow;
   const size_t n = lines.size();
   for (size_t i = 1; i <= n; ++i) {
     const std::string& raw = rawLines[i - 1];
@@ -316,27 +333,41 @@ bool DownloadGameList(Exchange& ex, std::string_view game) {
     ex.ui.setProgress("Hole die Angaben für " + g, percent);
     if (platform::isDirectory(store::gameDir(ex.base, g))) {
       // A joined game: its base settings are replaced only by a download that arrived whole.
-      if (HttpGetToFile(url, store::settingsFilePath(ex.base, g, 0), ex.httpLimits)) {
+      if (ex.download(url, store::settingsFilePath(ex.base, g, 0))) {
         ex.ui.setProgress("Angaben für " + g + " geholt", percent);
         ex.log.LogAppend("Angaben für " + g + " geholt");
         fetched = true;
-      } else {
+      } else if (!ex.cancelled) {
         ex.log.LogAppend("Fehler beim Holen der Angaben für " + g);
         ex.ui.setProgress("Fehler beim Holen der Angaben für " + g, percent);
-        ex.ui.wait(kWaitAfterFailedDownload);
+        ex.pause(kWaitAfterFailedDownload);
       }
     } else {
       ex.log.LogAppend("Settings: Angaben für " + g + " suchen");
-      if (HttpGetToFile(url, settings / (g + std::string(store::kSettingsExtension)), ex.httpLimits)) {
+      const std::string file = g + std::string(store::kSettingsExtension);
+      if (ex.download(url, settings / file)) {
         ex.ui.setProgress("Angaben für " + g + " geholt", percent);
         ex.log.LogAppend("Settings: Angaben für " + g + " geholt");
+        offeredNow.push_back(file);
         fetched = true;
-      } else {
+      } else if (!ex.cancelled) {
         ex.ui.setProgress("Fehler beim Holen der Angaben für " + g, percent);
         ex.log.LogAppend("Settings: Fehler beim Holen der Angaben für " + g);
-        ex.ui.wait(kWaitAfterFailedDownload);
+        ex.pause(kWaitAfterFailedDownload);
       }
     }
+    if (ex.cancelled) break;
+  }
+  if (ex.cancelled) {
+    // Ended by the user: what arrived stays, nothing is removed and nobody is asked.
+    ex.ui.closeProgress();
+    return fetched;
+  }
+  // "Settings" holds the offered games of this list only: every other entry goes, as does the
+  // settings file of a game whose download failed.
+  for (const std::string& entry : platform::listEntries(settings, "*", platform::EntryKind::All)) {
+    if (std::find(offeredNow.begin(), offeredNow.end(), entry) == offeredNow.end())
+      platform::removeTree(settings / entry);
   }
   ex.ui.setProgress("Abschluss", 100);
 
@@ -348,12 +379,14 @@ bool DownloadGameList(Exchange& ex, std::string_view game) {
 
 bool DownloadStatePackage(Exchange& ex, std::string_view game, std::string_view key, int32_t round,
                           fs::path* stateFile) {
+  const ExchangeAction action(ex);
   const StateDownload d = downloadStatePackage(ex, game, key, round);
   if (stateFile != nullptr) *stateFile = d.stateFile;
   return d.downloaded;
 }
 
 bool DownloadRoundState(Exchange& ex, std::string_view game, fs::path* stateFile) {
+  const ExchangeAction action(ex);
   if (stateFile != nullptr) stateFile->clear();
   store::Game settings;
   store::SelectSettingsFile(ex.base, game, -1, settings);
@@ -371,6 +404,7 @@ bool DownloadRoundState(Exchange& ex, std::string_view game, fs::path* stateFile
 }
 
 RefreshResult Refresh(Exchange& ex, const RefreshOptions& options, const RefreshHooks& hooks) {
+  const ExchangeAction action(ex);
   RefreshResult result;
   const bool automatic = options.mode == RefreshMode::Automatic;
   const auto enabled = [automatic](bool preference) { return !automatic || preference; };
@@ -378,18 +412,29 @@ RefreshResult Refresh(Exchange& ex, const RefreshOptions& options, const Refresh
     result.turnList = RefreshTurnList(ex.base, options.currentGame, &ex.log);
     if (hooks.turnListChanged) hooks.turnListChanged(result.turnList);
   };
+  // After "Abbrechen" the cycle ends where it is; the game list shows what is on disk now.
+  const auto endedByUser = [&] {
+    if (!ex.cancelled) return false;
+    ex.log.LogAppend("--- Aktualisieren abgebrochen ---");
+    result.cancelled = true;
+    rebuildTurnList();
+    return true;
+  };
 
   ex.log.LogAppend("--- Aktualisieren ---");
   bool needGameList = true;
 
   if (enabled(options.preferences.signIns) && confirmSignIns(ex)) needGameList = false;
+  if (endedByUser()) return result;
 
   if (enabled(options.preferences.stateDownloads)) {
     for (const std::string& game : gameFolders(ex)) {
       fs::path state;
       DownloadRoundState(ex, game, &state);
       if (!state.empty()) result.loadedStates.push_back(state);
+      if (ex.cancelled) break;
     }
+    if (endedByUser()) return result;
   }
 
   if (enabled(options.preferences.updateCheck)) {
@@ -408,14 +453,20 @@ RefreshResult Refresh(Exchange& ex, const RefreshOptions& options, const Refresh
       } else {
         ex.log.LogAppend("Version für den Client nicht installiert");
       }
+    } else if (endedByUser()) {
+      return result;
     } else {
       rebuildTurnList();
     }
   }
 
+  // Messages that arrived before an "Abbrechen" are still processed, so none is lost; what they
+  // would fetch or send fails at once.
   if (hooks.messages) hooks.messages();
+  if (endedByUser()) return result;
 
   if (needGameList) DownloadGameList(ex, "");
+  if (endedByUser()) return result;
 
   rebuildTurnList();
   return result;

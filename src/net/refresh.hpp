@@ -55,20 +55,30 @@ struct RefreshResult {
   GameList turnList;
   // The state files downloaded in step B ("Spiele/<game>/Spielstand/<round>.ovrgam").
   std::vector<std::filesystem::path> loadedStates;
+  // The user ended the cycle with "Abbrechen" (see Refresh).
+  bool cancelled = false;
 };
 
+// Every transfer of the cycle shows its progress window. When the user ends one with "Abbrechen",
+// the cycle stops right there: the transfer's temporary file is removed and every old file stays,
+// no further request is made, nothing more is asked or shown and no pause is waited; the step
+// that ran keeps what had arrived before (a confirmed sign-in still becomes a joined game,
+// messages already fetched are processed), "--- Aktualisieren abgebrochen ---" is logged and the
+// game list is rebuilt from what is on disk.
 RefreshResult Refresh(Exchange& ex, const RefreshOptions& options, const RefreshHooks& hooks = {});
 
 // Fetches "Settings/GameList.txt" and the settings of the listed games: into
-// "Spiele/<g>/Setting/0.ovrset" for a joined game, else into "Settings/<g>.ovrset" ("Settings" is
-// emptied once the list has arrived). game "" takes every listed game, otherwise only the line
-// equal to game. Then asks about every local game folder the list no longer names (Yes deletes it,
-// a folder that cannot be deleted is logged and shown in a "Fehler" box; No marks its settings
-// ended so that the question is not asked again; ended games are never asked about).
-// A list that holds no well-formed game entry (a line that is a plain game name), or that is a page
-// of markup or binary data, is unusable: it is logged ("Spielliste unbrauchbar (...), nichts
-// geändert") and nothing is fetched, emptied, asked or deleted. True when at least one settings file
-// was fetched. Listed names that may not become a folder name are logged and skipped.
+// "Spiele/<g>/Setting/0.ovrset" for a joined game, else into "Settings/<g>.ovrset" (afterwards
+// "Settings" holds only the offered games fetched now). game "" takes every listed game, otherwise
+// only the line equal to game. Then asks about every local game folder the list no longer names
+// (Yes deletes it, a folder that cannot be deleted is logged and shown in a "Fehler" box; No marks
+// its settings ended so that the question is not asked again; ended games are never asked about).
+// Ended by the user ("Abbrechen"), it keeps every settings file it has not replaced yet, asks
+// nothing and removes nothing. A list that holds no well-formed game entry (a line that is a plain
+// game name), or that is a page of markup or binary data, is unusable: it is logged ("Spielliste
+// unbrauchbar (...), nichts geändert") and nothing is fetched, emptied, asked or deleted. True when
+// at least one settings file was fetched. Listed names that may not become a folder name are logged
+// and skipped.
 bool DownloadGameList(Exchange& ex, std::string_view game);
 
 // Downloads the server's confirmation of a sign-in request into "Spiele/Signin.ovrset". True when

@@ -101,13 +101,17 @@ int uploadResultCode(std::string_view answer) {
 UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::string_view fileName,
                         std::string_view data, const platform::Clock& clock, platform::Ui& ui) {
   UploadResult result;
-  auto fail = [&]() {
-    ui.message("Ovrel - Client", "Kann die Netzwerkverbindung nicht öffnen");
-    return result;
-  };
   platform::TcpConnection conn;
   conn.limitTotal(target.limits.totalMs,
                   target.limits.ticker != nullptr ? *target.limits.ticker : platform::steadyTicker());
+  conn.watch([&ui] { return ui.pollTransfer(); });
+  // A cancelled upload ends silently: the user knows, and the caller reports it in its own way.
+  auto fail = [&]() {
+    result.cancelled = conn.cancelled();
+    if (!result.cancelled) ui.message("Ovrel - Client", "Kann die Netzwerkverbindung nicht öffnen");
+    return result;
+  };
+  ui.setProgress("Baue Verbindung auf", 5);
   if (!conn.connect(target.host, target.port, target.limits.connectMs)) return fail();
 
   // A fresh boundary per upload: a number between 0 and now, drawn from a generator seeded with now.
@@ -115,27 +119,31 @@ UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::
   std::mt19937_64 random(now);
   const unsigned long long number = std::uniform_int_distribution<unsigned long long>(0, now)(random);
   const std::string request = buildUploadRequest(target.host, target.port, user, fileName, data, number);
+  ui.setProgress("Sende die Daten", 30);
   if (!conn.sendAll(request, target.limits.sendMs)) return fail();
   result.connected = true;
 
   // The server answers once it has handled the file. Read until the answer is complete: the body
   // its Content-Length announces, or until the server closes; a head may arrive in several pieces.
+  ui.setProgress("Warte auf die Antwort des Servers", 60);
   ui.wait(1000);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(target.limits.answerMs);
   char block[1000];
-  bool outOfTime = false;
+  bool brokenOff = false;
   for (;;) {
     if (answerComplete(result.answer)) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     const auto r = conn.receive(block, sizeof block, static_cast<int>(left.count()));
-    outOfTime = r.status == platform::TcpConnection::RecvStatus::OutOfTime;
+    brokenOff = r.status == platform::TcpConnection::RecvStatus::OutOfTime ||
+                r.status == platform::TcpConnection::RecvStatus::Cancelled;
     if (r.status != platform::TcpConnection::RecvStatus::Data) break;
     result.answer.append(block, r.bytes);
     if (result.answer.size() > kMaxAnswer) break;
   }
-  // An answer the overall limit broke off was never finished: it says nothing about the upload.
-  if (result.answer.empty() || outOfTime) return fail();
+  // An answer the overall limit or the user broke off was never finished: it says nothing about
+  // the upload.
+  if (result.answer.empty() || brokenOff) return fail();
   result.answered = true;
   result.status = uploadAnswerStatus(result.answer);
   result.code = uploadResultCode(result.answer);

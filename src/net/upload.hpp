@@ -24,6 +24,7 @@ struct UploadLimits {
 };
 
 struct UploadResult {
+  bool cancelled = false;  // the user ended the upload ("Abbrechen"); nothing was shown
   bool connected = false;  // the connection was made and the request sent
   bool answered = false;   // the server answered; only then did the upload reach it
   int status = 0;          // the HTTP status of the answer's first line; 0 when it names none
@@ -64,8 +65,12 @@ int uploadResultCode(std::string_view answer);
 // Sends data as file fileName for user. user and fileName are UTF-8 and sent as Latin-1 bytes,
 // without any other encoding. When the connection cannot be made, or the server does not answer in
 // time (an answer that the overall limit breaks off counts as none), shows "Ovrel - Client" / "Kann
-// die Netzwerkverbindung nicht öffnen". Whether the server
-// took the file is the caller's to judge (taken()) and to report in its own words.
+// die Netzwerkverbindung nicht öffnen". Whether the server took the file is the caller's to judge
+// (taken()) and to report in its own words. The upload asks ui.pollTransfer() while it waits and
+// between its blocks, and shows its steps in the progress window when one is open
+// ("Baue Verbindung auf", "Sende die Daten", "Warte auf die Antwort des Servers"); when the user
+// ends it, it stops at once, shows nothing and reports cancelled (an answer not yet complete is
+// no answer).
 UploadResult UploadFile(const UploadTarget& target, std::string_view user, std::string_view fileName,
                         std::string_view data, const platform::Clock& clock, platform::Ui& ui);
 

@@ -27,17 +27,6 @@ int remainingMs(Clock::time_point deadline) {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
-// Waits for events on fd until the deadline; true when they arrived.
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-  for (;;) {
-    pollfd p{fd, events, 0};
-    const int r = ::poll(&p, 1, remainingMs(deadline));
-    if (r > 0) return true;
-    if (r == 0) return false;
-    if (errno != EINTR) return false;
-  }
-}
-
 class SteadyTicker final : public Ticker {
  public:
   [[nodiscard]] int64_t nowMs() const override {
@@ -63,7 +52,8 @@ const Ticker& steadyTicker() {
   return ticker;
 }
 
-bool resolveHost(const std::string& host, uint16_t port, int timeoutMs, addrinfo** result, const Resolver& resolver) {
+bool resolveHost(const std::string& host, uint16_t port, int timeoutMs, addrinfo** result,
+                 const Resolver& resolver, const CancelPoll& cancel) {
   *result = nullptr;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -97,8 +87,20 @@ bool resolveHost(const std::string& host, uint16_t port, int timeoutMs, addrinfo
     // No thread to be had: resolve here, with the system's own limits.
     return resolve(host.c_str(), service.c_str(), &hints, result) == 0 && *result != nullptr;
   }
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
   std::unique_lock<std::mutex> lock(lookup->mutex);
-  lookup->finished.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [&] { return lookup->done; });
+  for (;;) {
+    const int left = remainingMs(deadline);
+    const int slice = cancel ? std::min(left, kTransferPollMs) : left;
+    if (lookup->finished.wait_for(lock, std::chrono::milliseconds(slice), [&] { return lookup->done; }))
+      break;
+    if (left == 0) break;
+    // The poll may take a while (it serves the progress window): the helper must not wait for it.
+    lock.unlock();
+    const bool stop = cancel();
+    lock.lock();
+    if (stop) break;
+  }
   if (!lookup->done) {
     lookup->abandoned = true;
     return false;
@@ -108,7 +110,11 @@ bool resolveHost(const std::string& host, uint16_t port, int timeoutMs, addrinfo
 }
 
 TcpConnection::TcpConnection(TcpConnection&& other) noexcept
-    : fd_(other.fd_), ticker_(other.ticker_), endMs_(other.endMs_) {
+    : fd_(other.fd_),
+      cancel_(std::move(other.cancel_)),
+      cancelled_(other.cancelled_),
+      ticker_(other.ticker_),
+      endMs_(other.endMs_) {
   other.fd_ = -1;
 }
 
@@ -116,11 +122,32 @@ TcpConnection& TcpConnection::operator=(TcpConnection&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = other.fd_;
+    cancel_ = std::move(other.cancel_);
+    cancelled_ = other.cancelled_;
     ticker_ = other.ticker_;
     endMs_ = other.endMs_;
     other.fd_ = -1;
   }
   return *this;
+}
+
+void TcpConnection::watch(CancelPoll cancel) { cancel_ = std::move(cancel); }
+
+bool TcpConnection::cancelRequested() {
+  if (!cancelled_ && cancel_ && cancel_()) cancelled_ = true;
+  return cancelled_;
+}
+
+TcpConnection::Wait TcpConnection::waitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    if (cancelRequested()) return Wait::Cancelled;
+    const int left = remainingMs(deadline);
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, cancel_ ? std::min(left, kTransferPollMs) : left);
+    if (r > 0) return Wait::Ready;
+    if (r < 0 && errno != EINTR) return Wait::Expired;
+    if (r == 0 && left == 0) return Wait::Expired;
+  }
 }
 
 void TcpConnection::limitTotal(int totalMs, const Ticker& ticker) {
@@ -143,15 +170,16 @@ void TcpConnection::close() {
 bool TcpConnection::connect(const std::string& host, uint16_t port, int timeoutMs) {
   close();
   const int limit = stepLimit(timeoutMs);
-  if (limit < 0) return false;
+  if (limit < 0 || cancelRequested()) return false;
   const auto deadline = Clock::now() + std::chrono::milliseconds(limit);
   addrinfo* list = nullptr;
-  if (!resolveHost(host, port, limit, &list)) return false;
-  for (addrinfo* a = list; a != nullptr && fd_ < 0; a = a->ai_next) {
+  const CancelPoll cancel = cancel_ ? CancelPoll([this] { return cancelRequested(); }) : CancelPoll();
+  if (!resolveHost(host, port, limit, &list, {}, cancel)) return false;
+  for (addrinfo* a = list; a != nullptr && fd_ < 0 && !cancelled_; a = a->ai_next) {
     const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
     bool ok = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
-    if (!ok && errno == EINPROGRESS && waitFor(fd, POLLOUT, deadline)) {
+    if (!ok && errno == EINPROGRESS && waitFor(fd, POLLOUT, deadline) == Wait::Ready) {
       int err = 0;
       socklen_t len = sizeof err;
       ok = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
@@ -174,6 +202,8 @@ bool TcpConnection::sendAll(std::string_view bytes, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(limit);
   size_t done = 0;
   while (done < bytes.size()) {
+    // A large upload over a fast line may never have to wait: ask between its blocks too.
+    if (cancelRequested()) return false;
     const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (n > 0) {
       done += static_cast<size_t>(n);
@@ -181,7 +211,7 @@ bool TcpConnection::sendAll(std::string_view bytes, int timeoutMs) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!waitFor(fd_, POLLOUT, deadline)) return false;
+      if (waitFor(fd_, POLLOUT, deadline) != Wait::Ready) return false;
       continue;
     }
     return false;
@@ -191,6 +221,8 @@ bool TcpConnection::sendAll(std::string_view bytes, int timeoutMs) {
 
 TcpConnection::RecvResult TcpConnection::receive(char* buffer, size_t capacity, int timeoutMs) {
   if (fd_ < 0) return {RecvStatus::Error, 0};
+  // Asked before every block, so that a fast download keeps the progress window alive as well.
+  if (cancelRequested()) return {RecvStatus::Cancelled, 0};
   const int limit = stepLimit(timeoutMs);
   if (limit < 0) return {RecvStatus::OutOfTime, 0};
   const auto deadline = Clock::now() + std::chrono::milliseconds(limit);
@@ -200,8 +232,13 @@ TcpConnection::RecvResult TcpConnection::receive(char* buffer, size_t capacity, 
     if (n == 0) return {RecvStatus::Closed, 0};
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return {RecvStatus::Error, 0};
-    if (!waitFor(fd_, POLLIN, deadline)) {
-      return {stepLimit(timeoutMs) < 0 ? RecvStatus::OutOfTime : RecvStatus::TimedOut, 0};
+    switch (waitFor(fd_, POLLIN, deadline)) {
+      case Wait::Ready:
+        break;
+      case Wait::Cancelled:
+        return {RecvStatus::Cancelled, 0};
+      case Wait::Expired:
+        return {stepLimit(timeoutMs) < 0 ? RecvStatus::OutOfTime : RecvStatus::TimedOut, 0};
     }
   }
 }

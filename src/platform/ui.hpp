@@ -35,13 +35,20 @@ class Ui {
                                  std::string_view filter, bool forSaving) = 0;
 
   // The progress window: one at a time; opening replaces the old one. setProgress does nothing
-  // while no window is open.
+  // while no window is open. The window has an "Abbrechen" button that asks to end the transfer.
   virtual void openProgress(std::string_view title) = 0;
   virtual void setProgress(std::string_view text, int percent) = 0;
   virtual void closeProgress() = 0;
+  // Called by a transfer while it waits for the server (at least every kTransferPollMs of
+  // platform/tcp.hpp) and between the blocks it sends or receives. While a progress window is open
+  // it takes its repaint and its own input here; it stays modal, so no other window takes input and
+  // no second transfer can start. True once the user asked to end the transfer ("Abbrechen"), for
+  // as long as that window is open; false while none is open.
+  virtual bool pollTransfer() = 0;
 
-  // A fixed pause the user is meant to see (for example after a failed download).
-  virtual void wait(int milliseconds) = 0;
+  // A fixed pause the user is meant to see (for example after a failed download). With a progress
+  // window open, its "Abbrechen" ends the pause early; true when it did (or had been pressed).
+  virtual bool wait(int milliseconds) = 0;
 };
 
 // A Ui that shows nothing and answers every question with No / Cancel / nothing, for runs without
@@ -62,7 +69,8 @@ class SilentUi : public Ui {
   void openProgress(std::string_view) override {}
   void setProgress(std::string_view, int) override {}
   void closeProgress() override {}
-  void wait(int) override {}
+  bool pollTransfer() override { return false; }
+  bool wait(int) override { return false; }
 };
 
 }  // namespace ovrel::platform

@@ -47,7 +47,8 @@ std::vector<std::string> MainWindowModel::statusFields() const {
 }
 
 bool MainWindowModel::eventArrived(bool modalDialogOpen) {
-  if (modalDialogOpen) return false;
+  // One transfer at a time: an event that arrives while one runs starts no refresh.
+  if (modalDialogOpen || s_.exchange.busy()) return false;
   const platform::DateValue now = s_.clock.now();
   if (now <= s_.lastPollTime + s_.preferences.msgIntervall / 1000) return false;
   runRefresh(net::RefreshMode::Automatic);
@@ -197,6 +198,7 @@ void MainWindowModel::gameWindowClosed(const CloseResult& result) {
 }
 
 void MainWindowModel::sendTurn() {
+  if (s_.exchange.busy()) return;
   if (!games_.selected || s_.currentGame.name.empty()) {
     s_.ui.message("Fehler", "Keinen Spielzug gewählt");
     return;
@@ -205,7 +207,10 @@ void MainWindowModel::sendTurn() {
   fillGameList();
 }
 
-void MainWindowModel::refresh() { runRefresh(net::RefreshMode::User); }
+void MainWindowModel::refresh() {
+  if (s_.exchange.busy()) return;
+  runRefresh(net::RefreshMode::User);
+}
 
 void MainWindowModel::runRefresh(net::RefreshMode mode) {
   net::RefreshOptions options;

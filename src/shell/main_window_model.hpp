@@ -122,6 +122,7 @@ class MainWindowModel {
   // An event of the main window arrived (call before dispatching it). When no modal dialog is open
   // and the interval has run out (now > LastPollTime + Msg_Intervall / 1000), runs the automatic
   // refresh and sets LastPollTime to now. True when it ran. No timer: an idle window never refreshes.
+  // Nothing starts while a transfer runs (Exchange::busy), here or in sendTurn() and refresh().
   bool eventArrived(bool modalDialogOpen);
 
   // ---- menu
@@ -166,10 +167,12 @@ class MainWindowModel {
   // After the game window closed: the game list shows the turn as stored (and "Abgeschickt" when
   // it was sent) and the game's messages are listed again.
   void gameWindowClosed(const CloseResult& result);
-  // "Befehle senden": sends the turn of the selected game's current round and fills the list again;
-  // without a selected game "Fehler" / "Keinen Spielzug gewählt".
+  // "Befehle senden": sends the turn of the selected game's current round (in its progress window,
+  // whose "Abbrechen" leaves the turn unsent) and fills the list again; without a selected game
+  // "Fehler" / "Keinen Spielzug gewählt".
   void sendTurn();
-  // "Aktualisieren": the refresh cycle as the user asks for it.
+  // "Aktualisieren": the refresh cycle as the user asks for it ("Abbrechen" ends it; the game list
+  // then shows what is on disk).
   void refresh();
   // "Spiel löschen": deletes the selected game's folder without asking (the button is enabled only
   // for an ended game); the row stays until the list is filled again, the selection is cleared.

@@ -169,3 +169,24 @@ TEST(HttpGetToFile, ATricklingAnswerEndsAtTheOverallLimit) {
     EXPECT_EQ(ovrel::platform::listEntries(dir.path(), "*").size(), 1u) << head;
   }
 }
+
+TEST(HttpGet, AbbrechenEndsATricklingAnswerAndKeepsTheOldCopy) {
+  // A body with a length, in chunks, and one that ends only when the server closes: a cancel must
+  // not pass for the end of the last kind.
+  for (const std::string head :
+       {"HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3c\r\n", "HTTP/1.1 200 OK\r\n\r\n"}) {
+    FakeHttpServer server;
+    server.add(ovrel::test::trickle(head, 60, 20));
+    TempDir dir;
+    writeFile(dir / "f", "alte gute Kopie");
+    int asked = 0;
+    HttpLimits limits = fastLimits();
+    limits.untilCloseMs = 2000;
+    const Transfer result = HttpGet(url(server, "/f"), dir / "f", limits, [&asked] { return ++asked >= 8; });
+    EXPECT_EQ(result, Transfer::Cancelled) << head;
+    EXPECT_EQ(asked, 8) << "asked again after it said stop: " << head;
+    EXPECT_EQ(readFile(dir / "f"), "alte gute Kopie") << head;
+    EXPECT_EQ(ovrel::platform::listEntries(dir.path(), "*"), std::vector<std::string>{"f"}) << head;
+  }
+}

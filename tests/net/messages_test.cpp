@@ -415,6 +415,27 @@ TEST_F(MessagesTest, FetchAsksFromOneUpToTheFirstMissingNumber) {
                                                    "Neue Message: Alpha/Msgs/2"}));
 }
 
+TEST_F(MessagesTest, AbbrechenKeepsTheMessagesFetchedSoFarAndAsksForNoMore) {
+  join("Alpha", "K1");
+  join("Gamma", "K3");
+  server.answer(httpOk("erste"));
+  server.add(test::trickle("HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n", 60, 20));
+  addSpare();
+  ui.cancelWhileShowing = "Hole Message 2 für Alpha";
+  ui.cancelWhileShowingAt = 5;  // while it trickles in
+
+  const auto fetched = net::FetchMessages(ex);
+  EXPECT_TRUE(ex.cancelled);
+  ASSERT_EQ(fetched.size(), 1u);
+  EXPECT_EQ(fetched[0].bytes, "erste");
+  server.finish();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/ServerUpload/Ovrel.Alpha.K1.1.Msg.nfo",
+                                               "/ServerUpload/Ovrel.Alpha.K1.2.Msg.nfo"}));
+  EXPECT_TRUE(platform::listEntries(base / "Spiele/Alpha/Msgs", "*").empty());
+  EXPECT_EQ(ui.progressTitles, std::vector<std::string>{"Messages holen"});
+  EXPECT_FALSE(ui.progressOpen);
+}
+
 TEST_F(MessagesTest, FetchStopsAtTheCapsAndDropsOversizedMessages) {
   join("Alpha", "K1");
   join("Beta", "K2");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "devkit/settings_writer.hpp"
 #include "net/digest.hpp"
 #include "net/messages.hpp"
@@ -269,6 +271,62 @@ TEST_F(OutgoingTest, RefusedUploadsAreReportedAndNeverCountAsSent) {
             std::vector<std::string>{"Die Anmeldung zum Spiel Forst wurde vom Server abgelehnt (HTTP-Status 200, Code 170)."});
   EXPECT_EQ(logLines().back(), "Signin war nicht möglich für: Ab, Anna, Berg");
   EXPECT_TRUE(boxes().empty());  // the server was reached every time
+}
+
+TEST_F(OutgoingTest, AbbrechenWhileWaitingForTheAnswerSendsNothingMoreAndShowsNothing) {
+  join("Wald");
+  storeTurn();
+  struct Case {
+    const char* name;
+    std::function<bool()> send;  // true when it reports success
+    std::string progressTitle;
+    std::vector<std::string> logTail;
+  };
+  const std::vector<Case> cases = {
+      {"turn",
+       [this] { return net::SendTurnNow(ex, "Wald", 7) == net::SendResult::Sent; },
+       "Spielzug für Wald, Runde 7 senden",
+       {"Upload abgebrochen: Ovrel.Wald.Zug 7.k3y.ovrtrn", "Spielzug für Wald nicht gesendet: abgebrochen"}},
+      {"message to all",
+       [this] {
+         return net::SendComposedMessage(ex, {"Wald", {"Admin", "Bob"}, std::nullopt, "x", "y"});
+       },
+       "Mitteilung an Admin senden",
+       {"Upload abgebrochen: Ovrel.Wald.SendMsg.k3y", "Mitteilung an Admin nicht gesendet: abgebrochen"}},
+      {"sign-in",
+       [this] { return net::SignInToGame(ex, "Forst"); },
+       "Anmeldung zum Spiel Forst senden",
+       {"Upload abgebrochen: Ovrel.Forst.Signin.Signin." + kSignInId + ".ovrmsg",
+        "Signin abgebrochen für: Ab, Anna, Berg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(log.open(base, ui));
+    ui.progressTitles.clear();
+    test::FakeHttpServer holding;
+    holding.add({{{"", 400}}, 0});         // the answer is held back
+    holding.answer(httpOk("unerwartet"));  // for a request that should not come
+    target(holding.port());
+    ui.cancelWhileShowing = "Warte auf die Antwort des Servers";
+    EXPECT_FALSE(c.send());
+    EXPECT_TRUE(ex.cancelled);
+    EXPECT_EQ(holding.finish().size(), 1u) << "nothing is sent after the cancel";
+    EXPECT_EQ(ui.progressTitles, std::vector<std::string>{c.progressTitle});
+    EXPECT_FALSE(ui.progressOpen);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(logLines(), c.logTail);
+  }
+  // Nothing was counted or written, and the copy of the turn is gone.
+  EXPECT_EQ(counter(), 0);
+  EXPECT_FALSE(fs::exists(store::pendingSignInPath(base, "Forst")));
+  EXPECT_TRUE(platform::listEntries(base / "Spiele/Wald/Zug", "Ovrel.*").empty());
+
+  // The next action starts afresh.
+  target(server.port());
+  server.answer(kAnswer);
+  EXPECT_EQ(net::SendTurnNow(ex, "Wald", 7), net::SendResult::Sent);
+  EXPECT_FALSE(ex.cancelled);
+  EXPECT_EQ(counter(), 1);
 }
 
 TEST_F(OutgoingTest, ARemoteCommandSendsTheTurnThroughTheServer) {

@@ -14,6 +14,7 @@
 #include "support/exchange_fixture.hpp"
 #include "support/locked_folder.hpp"
 #include "support/scripted_ui.hpp"
+#include "support/stepping_ticker.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace ovrel;
@@ -86,13 +87,15 @@ TEST_F(RefreshTest, AConfirmedSignInBecomesAJoinedGame) {
                             "---Checkt Updates",
                             "Keine Infos über Updates gefunden",
                         }));
-  EXPECT_EQ(ui.progressTitles, (std::vector<std::string>{"Spielliste holen", "Spielstand für Wald, Runde 2 holen",
-                                                         "Checke auf Updates"}));
-  EXPECT_EQ(ui.progress, (std::vector<std::string>{
-                             "Vorbereiten|5", "Hole die Übersicht|10", "Hole die Angaben für Wald|55",
-                             "Angaben für Wald geholt|55", "Abschluss|100", "Vorbereiten|5",
-                             "Kein Spielstand für Wald, Runde 2 vorhanden|100", "Baue Verbindung auf|5",
-                             "Hole Datei|5", "Keine Infos über Updates gefunden|100"}));
+  EXPECT_EQ(ui.progressTitles,
+            (std::vector<std::string>{"Bestätigung für Wald holen", "Spielliste holen",
+                                      "Spielstand für Wald, Runde 2 holen", "Checke auf Updates"}));
+  EXPECT_EQ(ui.progress,
+            (std::vector<std::string>{
+                "Vorbereiten|5", "Vorbereiten|5", "Hole die Übersicht|10", "Hole die Angaben für Wald|55",
+                "Angaben für Wald geholt|55", "Abschluss|100", "Vorbereiten|5",
+                "Kein Spielstand für Wald, Runde 2 vorhanden|100", "Baue Verbindung auf|5", "Hole Datei|5",
+                "Keine Infos über Updates gefunden|100"}));
   EXPECT_FALSE(ui.progressOpen);
   EXPECT_EQ(ui.waitedMs, 500 + 100 + 500);
   EXPECT_TRUE(ui.shown.empty());
@@ -431,4 +434,127 @@ TEST_F(RefreshTest, TheUpdateOffer) {
       EXPECT_EQ(lines.back(), c.logTail.back());
     }
   }
+}
+
+TEST_F(RefreshTest, AbbrechenEndsTheCycleWhereItIsAndKeepsEveryOldFile) {
+  join(devkit::makeGame("Wald", 3), "K");
+  join(devkit::makeGame("Zweit", 3), "K");
+  writeFile(stateDir("Wald") / "3.ovrgam", "alt");
+  server.add(test::trickle("HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n", 60, 20));
+  addSpare();
+  ui.cancelAtPoll = 6;  // while the package trickles in
+
+  int messageRuns = 0;
+  int listChanges = 0;
+  net::RefreshHooks hooks;
+  hooks.messages = [&messageRuns] { ++messageRuns; };
+  hooks.turnListChanged = [&listChanges](const net::GameList&) { ++listChanges; };
+  const auto result = net::Refresh(ex, {}, hooks);
+
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(ui.polls, 6) << "the transfer asked again after it was told to stop";
+  // Nothing more was asked of the server: not the second game, the update, messages or the list.
+  server.finish();
+  EXPECT_EQ(paths(), std::vector<std::string>{"/Spielstand/Wald/Ovrel.Wald.3.K.pak"});
+  EXPECT_EQ(messageRuns, 0);
+  EXPECT_EQ(readFile(stateDir("Wald") / "3.ovrgam"), "alt");
+  EXPECT_EQ(platform::listEntries(stateDir("Wald"), "*"), std::vector<std::string>{"3.ovrgam"});
+  // No question, box, failure text or pause; the game list shows what is on disk.
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(ui.waitedMs, 0);
+  EXPECT_EQ(ui.progress, std::vector<std::string>{"Vorbereiten|5"});
+  EXPECT_FALSE(ui.progressOpen);
+  EXPECT_EQ(listChanges, 1);
+  EXPECT_EQ(result.turnList.rows.size(), 2u);
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{
+                "--- Aktualisieren ---", "Lade Spielstand für Wald - K Runde 3",
+                "Download abgebrochen: http://" + hostPort() + "/Spielstand/Wald/Ovrel.Wald.3.K.pak",
+                "--- Aktualisieren abgebrochen ---"}));
+}
+
+TEST_F(RefreshTest, ATricklingStateDownloadEndsAtTheOverallLimitAndTheCycleGoesOn) {
+  join(devkit::makeGame("Wald", 3), "K");
+  writeFile(stateDir("Wald") / "3.ovrgam", "alt");
+  server.add(test::trickle("HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n", 60, 2));
+  server.answer(kNotFound);  // no build number
+  server.answer(kNotFound);  // no game list
+  addSpare();
+  // Each reading of the clock moves it on by a second: every transfer has ten readings.
+  const test::SteppingTicker ticker(1000);
+  ex.httpLimits.totalMs = 10000;
+  ex.httpLimits.receiveMs = 2000;
+  ex.httpLimits.ticker = &ticker;
+
+  const auto result = net::Refresh(ex, {});
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_EQ(paths(),
+            (std::vector<std::string>{"/Spielstand/Wald/Ovrel.Wald.3.K.pak", "/ServerUpload/Client.Ovrel.txt",
+                                      "/ServerUpload/Gamelist/GameList.txt"}));
+  EXPECT_EQ(readFile(stateDir("Wald") / "3.ovrgam"), "alt");
+  EXPECT_EQ(platform::listEntries(stateDir("Wald"), "*"), std::vector<std::string>{"3.ovrgam"});
+  EXPECT_NE(
+      std::find(ui.progress.begin(), ui.progress.end(), "Kein Spielstand für Wald, Runde 3 vorhanden|100"),
+      ui.progress.end());
+  EXPECT_FALSE(logged("--- Aktualisieren abgebrochen ---"));
+}
+
+TEST_F(RefreshTest, AbbrechenDuringTheSettingsLosesNoOfferedGameAndAsksNothing) {
+  writeFile(base / "Settings/Forst.ovrset", "Forst vom letzten Mal");
+  writeFile(base / "Settings/Heide.ovrset", "Heide vom letzten Mal");
+  join(devkit::makeGame("Weg", 0), "K");  // the new list no longer names it
+  server.answer(httpOk("Forst\r\nHeide\r\n"));
+  server.add(test::trickle("HTTP/1.1 200 OK\r\n\r\n", 60, 20));
+  addSpare();
+  ui.cancelWhileShowing = "Hole die Angaben für Forst";
+  ui.cancelWhileShowingAt = 5;  // while its answer trickles in
+
+  EXPECT_FALSE(net::DownloadGameList(ex, ""));
+  EXPECT_TRUE(ex.cancelled);
+  server.finish();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/ServerUpload/Gamelist/GameList.txt",
+                                               "/ServerUpload/Gamelist/Forst.ovrset"}));
+  EXPECT_EQ(platform::listEntries(base / "Settings", "*"),
+            (std::vector<std::string>{"Forst.ovrset", "Heide.ovrset"}));
+  EXPECT_EQ(readFile(base / "Settings/Forst.ovrset"), "Forst vom letzten Mal");
+  EXPECT_TRUE(ui.shown.empty()) << "no question about the game the list no longer names";
+  EXPECT_TRUE(fs::is_directory(store::gameDir(base, "Weg")));
+  EXPECT_EQ(ui.waitedMs, 0);
+  EXPECT_EQ(ui.progress.back(), "Hole die Angaben für Forst|55");
+  EXPECT_FALSE(ui.progressOpen);
+  EXPECT_FALSE(logged("Settings: Fehler beim Holen der Angaben für Forst"));
+}
+
+TEST_F(RefreshTest, AbbrechenAfterTheConfirmationStillJoinsTheGame) {
+  ASSERT_TRUE(store::WritePendingSignIn(
+      base, "Wald", store::makePendingSignIn(kMsgId, {"Anna", "Berg", "Ab", ""}, clock.now())));
+  server.answer(httpOk("KEY7\r\n"));
+  server.add(test::trickle("HTTP/1.1 200 OK\r\n\r\n", 60, 20));  // the game list
+  addSpare();
+  ui.cancelWhileShowing = "Hole die Übersicht";
+  ui.cancelWhileShowingAt = 5;
+
+  const auto result = net::Refresh(ex, {});
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(server.finish().size(), 2u);
+  store::SignInRecord record;
+  ASSERT_TRUE(store::ReadSignInRecord(base, "Wald", record));
+  EXPECT_EQ(record.playerKey, "KEY7");
+  EXPECT_FALSE(fs::exists(store::pendingSignInPath(base, "Wald")));
+  EXPECT_FALSE(logged("Konnte die Spielsettings nicht abrufen"));
+  EXPECT_EQ(ui.waitedMs, 0);
+  EXPECT_TRUE(logged("--- Aktualisieren abgebrochen ---"));
+}
+
+TEST_F(RefreshTest, AbbrechenDuringAPauseEndsTheCycleToo) {
+  join(devkit::makeGame("Wald", 3), "K");
+  server.answer(kNotFound);
+  addSpare();
+  ui.cancelWhileShowing = "Kein Spielstand für Wald";
+  const auto result = net::Refresh(ex, {});
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(paths(), std::vector<std::string>{"/Spielstand/Wald/Ovrel.Wald.3.K.pak"});
+  const auto lines = logLines();
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"Wartezeit abgebrochen", "--- Aktualisieren abgebrochen ---"}));
 }

@@ -197,3 +197,27 @@ TEST(Upload, AnAnswerBrokenOffByTheOverallLimitIsNoAnswer) {
   EXPECT_LE(ticker.reads(), 12);
   EXPECT_EQ(ui.messagesTitled("Ovrel - Client"), std::vector<std::string>{"Kann die Netzwerkverbindung nicht öffnen"});
 }
+
+TEST(Upload, AbbrechenEndsTheUploadSilently) {
+  // Pressed while connecting, and while the server keeps its answer back.
+  for (const bool whileConnecting : {true, false}) {
+    FakeHttpServer server;
+    server.add({{{"", 400}}, 0});  // holds its answer back
+    ScriptedUi ui;
+    if (whileConnecting) {
+      ui.cancelAtPoll = 1;
+    } else {
+      ui.cancelWhileShowing = "Warte auf die Antwort des Servers";
+    }
+    ui.openProgress("Senden");
+    FixedClock clock(9);
+    const auto r = UploadFile(target(server), "u", "f", "d", clock, ui);
+    EXPECT_TRUE(r.cancelled) << whileConnecting;
+    EXPECT_EQ(r.connected, !whileConnecting);
+    EXPECT_FALSE(r.answered) << whileConnecting;
+    if (whileConnecting) {
+      EXPECT_EQ(ui.polls, 1) << "asked again after it said stop";
+    }
+    EXPECT_TRUE(ui.shown.empty()) << whileConnecting;
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/files.hpp"
 #include "devkit/settings_writer.hpp"
 #include "devkit/state_writer.hpp"
@@ -94,6 +96,25 @@ TEST_F(MainWindowFixture, AutomaticRefreshRunsOnlyOnAnEventAfterTheIntervalWitho
   EXPECT_EQ(model.countdownText(), "Aktualisierung: 5min  0sek.");
   clock.advance(300);
   EXPECT_FALSE(model.eventArrived(false)) << "exactly one interval is not yet past it";
+}
+
+TEST_F(MainWindowFixture, NothingStartsWhileATransferRuns) {
+  MainWindowModel model(session);
+  session.lastPollTime = clock.now() - 600;  // the automatic refresh is due
+  // The user's clicks and the window's events arrive while the refresh waits for the server.
+  int nested = 0;
+  ui.onPoll = [&] {
+    if (nested++ > 0) return;
+    model.refresh();
+    model.sendTurn();
+    EXPECT_FALSE(model.eventArrived(false));
+  };
+  model.refresh();
+  EXPECT_GT(nested, 0) << "the refresh asked while it waited";
+  EXPECT_EQ(std::count(ui.progressTitles.begin(), ui.progressTitles.end(), "Spielliste holen"), 1);
+  EXPECT_TRUE(ui.messagesTitled("Fehler").empty()) << "the send did not run";
+  ui.onPoll = nullptr;
+  EXPECT_TRUE(model.eventArrived(false)) << "once the refresh has ended";
 }
 
 TEST_F(MainWindowFixture, SelectingAGameSetsTitleButtonsAndDetails) {

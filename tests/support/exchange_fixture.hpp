@@ -34,6 +34,10 @@ class ExchangeFixture : public ::testing::Test {
     ex.userInfo = {"Anna", "Berg", "Ab", ""};
     target(server.port());
   }
+  void TearDown() override {
+    // Every transfer ran in a progress window, where the user sees it and can end it.
+    EXPECT_EQ(ui.pollsWithoutProgress, 0);
+  }
 
   // Points the exchange at a port of 127.0.0.1, with limits short enough for tests.
   void target(uint16_t port) {

@@ -30,9 +30,16 @@ FakeHttpServer::FakeHttpServer() {
 }
 
 FakeHttpServer::~FakeHttpServer() {
-  stop_ = true;
-  thread_.join();
+  finish();
   ::close(listenFd_);
+}
+
+std::vector<std::string> FakeHttpServer::finish() {
+  if (thread_.joinable()) {
+    stop_ = true;
+    thread_.join();
+  }
+  return requests();
 }
 
 void FakeHttpServer::add(Script script) {
@@ -46,9 +53,14 @@ std::vector<std::string> FakeHttpServer::requests() const {
 }
 
 void FakeHttpServer::run() {
-  while (!stop_) {
+  for (;;) {
+    // When stopping, the connections already made are still served, and then no more.
+    const bool stopping = stop_;
     pollfd p{listenFd_, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
+    if (::poll(&p, 1, stopping ? 0 : 20) <= 0) {
+      if (stopping) return;
+      continue;
+    }
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     Script script;
@@ -83,10 +95,14 @@ void FakeHttpServer::serve(int fd, const Script& script) {
   std::string request;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   char buf[4096];
-  while (std::chrono::steady_clock::now() < deadline && !stop_) {
+  while (std::chrono::steady_clock::now() < deadline) {
     if (script.readBytes != 0 ? request.size() >= script.readBytes : requestComplete(request)) break;
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
+    // When stopping, what the client has sent is still read, but nothing more is waited for.
+    if (::poll(&p, 1, 20) <= 0) {
+      if (stop_) break;
+      continue;
+    }
     const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) break;
     request.append(buf, static_cast<size_t>(n));
@@ -96,13 +112,21 @@ void FakeHttpServer::serve(int fd, const Script& script) {
     requests_.push_back(request);
   }
   for (const auto& step : script.steps) {
-    if (!step.bytes.empty()) ::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+    // A client that has gone (it gave up or was cancelled) ends the script.
+    if (stop_ || (!step.bytes.empty() && ::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) < 0))
+      break;
     if (step.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
   }
 }
 
 std::string httpOk(const std::string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+FakeHttpServer::Script trickle(const std::string& head, int bytes, int pauseMs) {
+  FakeHttpServer::Script script{{{head, pauseMs}}, 0};
+  for (int i = 0; i < bytes; ++i) script.steps.push_back({"x", pauseMs});
+  return script;
 }
 
 }  // namespace ovrel::test

@@ -37,6 +37,10 @@ class FakeHttpServer {
 
   // The requests received so far, in order.
   std::vector<std::string> requests() const;
+  // Stops serving: a connection being served is read to the end of what its client has sent (and
+  // its script cut short), then the requests are final. A request the client sent just before it
+  // gave up is recorded only then.
+  std::vector<std::string> finish();
 
  private:
   void run();
@@ -54,5 +58,9 @@ class FakeHttpServer {
 
 // A complete answer with status 200 and a Content-Length.
 std::string httpOk(const std::string& body);
+
+// An answer that trickles: head at once, then bytes "x" one by one, pauseMs apart. Every piece comes
+// well within a receive's limit, but the whole takes bytes × pauseMs.
+FakeHttpServer::Script trickle(const std::string& head, int bytes, int pauseMs);
 
 }  // namespace ovrel::test

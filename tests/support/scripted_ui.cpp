@@ -58,6 +58,7 @@ std::string ScriptedUi::chooseFile(std::string_view title, std::string_view, std
 
 void ScriptedUi::openProgress(std::string_view title) {
   progressOpen = true;
+  cancelPressed_ = false;
   progressTitles.emplace_back(title);
 }
 
@@ -66,9 +67,36 @@ void ScriptedUi::setProgress(std::string_view text, int percent) {
   progress.push_back(std::string(text) + "|" + std::to_string(percent));
 }
 
-void ScriptedUi::closeProgress() { progressOpen = false; }
+void ScriptedUi::closeProgress() {
+  progressOpen = false;
+  cancelPressed_ = false;
+}
 
-void ScriptedUi::wait(int milliseconds) { waitedMs += milliseconds; }
+bool ScriptedUi::pollTransfer() {
+  ++polls;
+  if (!progressOpen) ++pollsWithoutProgress;
+  if (onPoll) onPoll();
+  return pressCancel(cancelAtPoll > 0 && polls >= cancelAtPoll);
+}
+
+bool ScriptedUi::pressCancel(bool byNumber) {
+  const bool shown = progressOpen && !cancelWhileShowing.empty() && !progress.empty() &&
+                     progress.back().starts_with(cancelWhileShowing);
+  const bool byText = shown && ++whileShowing_ >= cancelWhileShowingAt;
+  if (progressOpen && (byNumber || byText)) {
+    cancelPressed_ = true;
+    cancelAtPoll = 0;
+    cancelWhileShowing.clear();
+    cancelWhileShowingAt = 1;
+    whileShowing_ = 0;
+  }
+  return progressOpen && cancelPressed_;
+}
+
+bool ScriptedUi::wait(int milliseconds) {
+  waitedMs += milliseconds;
+  return pressCancel(false);
+}
 
 std::vector<std::string> ScriptedUi::messagesTitled(std::string_view title) const {
   std::vector<std::string> out;

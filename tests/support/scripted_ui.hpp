@@ -2,6 +2,7 @@
 // A Ui for tests: records everything shown, answers from queues, never sleeps or blocks.
 // An empty answer queue gives the "cancel" answer (No, Cancel, nothing, "").
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ class ScriptedUi : public platform::Ui {
   void openProgress(std::string_view title) override;
   void setProgress(std::string_view text, int percent) override;
   void closeProgress() override;
-  void wait(int milliseconds) override;
+  bool pollTransfer() override;
+  bool wait(int milliseconds) override;
 
   // What the user saw, in order.
   std::vector<Shown> shown;
@@ -42,6 +44,19 @@ class ScriptedUi : public platform::Ui {
   // Total of all waits in milliseconds (nothing actually waits).
   long long waitedMs = 0;
 
+  // How often a transfer asked, in all and while no progress window was open.
+  int polls = 0;
+  int pollsWithoutProgress = 0;
+  // The user presses "Abbrechen" once: at the poll with the number cancelAtPoll (counting from 1;
+  // 0: never), or at the cancelWhileShowingAt-th poll or wait while the progress text starts with
+  // cancelWhileShowing ("": never). The press resets all three; set them again for another. Every
+  // poll and wait then says so until the progress window closes.
+  int cancelAtPoll = 0;
+  std::string cancelWhileShowing;
+  int cancelWhileShowingAt = 1;
+  // Called at every poll before it answers, as the user's other input would arrive there.
+  std::function<void()> onPoll;
+
   // Answers, consumed front first.
   std::deque<platform::Answer> answers;          // for askYesNo and askYesNoCancel
   std::deque<std::optional<std::string>> inputs;  // for inputText
@@ -50,6 +65,12 @@ class ScriptedUi : public platform::Ui {
 
   // The texts of all message boxes with the given title.
   std::vector<std::string> messagesTitled(std::string_view title) const;
+
+ private:
+  // Presses "Abbrechen" when the script says so; true when it is pressed.
+  bool pressCancel(bool byNumber);
+  bool cancelPressed_ = false;  // "Abbrechen" of the open progress window was pressed
+  int whileShowing_ = 0;        // polls and waits so far while cancelWhileShowing was shown
 };
 
 }  // namespace ovrel::test

@@ -54,6 +54,6 @@ void ConsoleUi::setProgress(std::string_view text, int percent) {
 
 void ConsoleUi::closeProgress() { progressOpen_ = false; }
 
-void ConsoleUi::wait(int) {}
+bool ConsoleUi::wait(int) { return false; }
 
 }  // namespace ovrelctl

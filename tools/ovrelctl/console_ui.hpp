@@ -24,7 +24,9 @@ class ConsoleUi : public ovrel::platform::Ui {
   void openProgress(std::string_view title) override;
   void setProgress(std::string_view text, int percent) override;
   void closeProgress() override;
-  void wait(int milliseconds) override;
+  // The terminal has no "Abbrechen": Ctrl+C ends the tool.
+  bool pollTransfer() override { return false; }
+  bool wait(int milliseconds) override;
 
  private:
   std::ostream& out_;
