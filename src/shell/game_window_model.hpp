@@ -411,6 +411,8 @@ class GameWindowModel {
   // shows the description of the last one; cancelled, nothing is added and the field shows the
   // dialog's cancel text when it has one.
   void closeDialog(turn::CommandDialog& dialog, bool ok);
+  // The time orders taken over in a dialog are stamped with.
+  [[nodiscard]] const platform::Clock& clock() const { return s_.clock; }
 
   // ---- information and tool windows; each logs what it shows
   // "Info" on "Produktion": the selected machine's window (nothing without one). Logs its title.
