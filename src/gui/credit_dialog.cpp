@@ -7,7 +7,7 @@
 namespace ovrel::gui {
 
 namespace {
-const std::vector<int> kWidths = {170, 120, 50, 90, 60};
+const std::vector<int> kWidths = {140, 95, 45, 90, 55};
 }
 
 CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget* parent)
@@ -19,11 +19,11 @@ CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget
   auto* top = new QHBoxLayout;
   offers_ = dialogList(icons, kWidths);
   offers_->setToolTip("Doppelklick nimmt ein Kreditangebot an");
-  top->addWidget(offers_, 3);
+  top->addWidget(offers_, 1);
   details_ = new QPlainTextEdit;
   details_->setReadOnly(true);
-  details_->setMinimumWidth(230);
-  top->addWidget(details_, 2);
+  details_->setFixedWidth(240);
+  top->addWidget(details_);
   layout->addLayout(top, 3);
   taken_ = dialogList(icons, kWidths);
   taken_->setToolTip("Rechtsklick löscht ein aufgenommenes Angebot");

@@ -11,13 +11,14 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
                              QWidget* parent)
     : QDialog(parent), model_(model), clock_(clock) {
   setWindowTitle(qtext(model_.windowTitle()));
-  resize(670, 300);
+  // Wider than its 670 pixels of old, so that names and order lines are not cut off.
+  resize(880, 320);
   auto* layout = new QHBoxLayout(this);
 
   auto* left = new QVBoxLayout;
   left->addWidget(boldCaption("Handelgut"));
-  items_ = dialogList(icons, {90, 50, 60, 50, 60});
-  items_->setMinimumWidth(220);
+  items_ = dialogList(icons, {130, 55, 75, 65, 70});
+  items_->setMinimumWidth(300);
   left->addWidget(items_, 1);
   cash_ = plainText();
   left->addWidget(cash_);
@@ -58,9 +59,9 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
 
   auto* right = new QVBoxLayout;
   right->addWidget(boldCaption("Aktionen"));
-  orders_ = dialogList(icons, {120, 35, 50, 60});
+  orders_ = dialogList(icons, {190, 40, 55, 65});
   orders_->setToolTip("Rechtsklick löscht den Befehl");
-  orders_->setMinimumWidth(220);
+  orders_->setMinimumWidth(280);
   right->addWidget(orders_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
