@@ -249,5 +249,25 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
   testing::shot(window, "dialog-aktionen");
 }
 
+TEST_F(FinanceDialogsTest, ADoubleClickTakesACreditOfferOnceAndRightClicksTakeNothing) {
+  ASSERT_TRUE(model);
+  const turn::StateIndex index(model->state());
+  turn::CreditDialogModel credit(index, {model->player().id(), 0});
+  CreditDialog d(credit, nullptr);
+  d.show();
+  const QRect first = d.offers()->visualRect(d.offers()->model()->index(0, 0));
+  // The first click of the double click selects the offer, which takes it; the double click itself
+  // does not take it a second time.
+  QTest::mouseClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
+  QTest::mouseDClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
+  EXPECT_EQ(d.taken()->model()->rowCount(), 1);
+  d.details()->clear();
+  rightClickRow(d.offers(), 0);
+  EXPECT_FALSE(d.details()->toPlainText().isEmpty()) << "a right click shows the details";
+  EXPECT_EQ(d.taken()->model()->rowCount(), 1) << "and takes nothing";
+  rightClickRow(d.taken(), 0);
+  EXPECT_EQ(d.taken()->model()->rowCount(), 0);
+}
+
 }  // namespace
 }  // namespace ovrel::gui
