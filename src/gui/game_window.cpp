@@ -17,10 +17,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/bankruptcy_dialog.hpp"
+#include "gui/credit_dialog.hpp"
 #include "gui/dialogs.hpp"
+#include "gui/dividend_dialog.hpp"
+#include "gui/founding_dialog.hpp"
 #include "gui/info_window.hpp"
 #include "gui/profit_loss_window.hpp"
+#include "gui/saving_dialog.hpp"
+#include "gui/share_issue_dialog.hpp"
 #include "gui/summary_window.hpp"
+#include "gui/trading_dialog.hpp"
 #include "gui/windows.hpp"
 #include "state/lookups.hpp"
 
@@ -133,6 +140,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
     bar->addWidget(status_[i], i == 2 ? 1 : 0);
   }
   layout->addWidget(bar);
+  wireFinanceDialogs();
   refresh();
   drawStatistics();
 }
@@ -802,6 +810,62 @@ void GameWindow::drawPrice() {
 void GameWindow::showInfo(const std::optional<views::View>& view) {
   if (!view) return;
   InfoWindow(*view, &icons_, this).exec();
+}
+
+// ---- dialogs of trading, founding, company finance, credits and savings
+
+void GameWindow::wireFinanceDialogs() {
+  using shell::GameDialog;
+  static constexpr GameDialog kDialogs[] = {GameDialog::Trading,        GameDialog::Founding,
+                                            GameDialog::ShareIssue,     GameDialog::DividendDialog,
+                                            GameDialog::BankruptcyDialog, GameDialog::Credit,
+                                            GameDialog::Saving};
+  for (GameDialog d : kDialogs) model_.setDialogAvailable(d, true);
+  for (auto& [id, widget] : buttons_) {
+    const GameDialog d = shell::GameWindowModel::dialogFor(id);
+    if (std::find(std::begin(kDialogs), std::end(kDialogs), d) == std::end(kDialogs)) continue;
+    connect(widget, &QPushButton::clicked, this, [this, id = id] { runFinanceDialog(id); });
+  }
+}
+
+void GameWindow::runFinanceDialog(GameButton id) {
+  // Runs the dialog over its model with the model's text in the status bar, then closes it into
+  // the turn ("OK" / "Fertig") or drops it.
+  const auto run = [this](auto model, auto makeDialog) {
+    if (!model) return;
+    refresh();
+    auto dialog = makeDialog(*model);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    dialog.reset();
+    model_.closeDialog(*model, ok);
+    refresh();
+  };
+  switch (shell::GameWindowModel::dialogFor(id)) {
+    case shell::GameDialog::Trading:
+      run(model_.openTradingDialog(id),
+          [this](auto& m) { return std::make_unique<TradingDialog>(m, model_.clock(), &icons_, this); });
+      break;
+    case shell::GameDialog::Founding:
+      run(model_.openFoundingDialog(id), [this](auto& m) { return std::make_unique<FoundingDialog>(m, this); });
+      break;
+    case shell::GameDialog::ShareIssue:
+      run(model_.openShareIssueDialog(), [this](auto& m) { return std::make_unique<ShareIssueDialog>(m, this); });
+      break;
+    case shell::GameDialog::DividendDialog:
+      run(model_.openDividendDialog(), [this](auto& m) { return std::make_unique<DividendDialog>(m, this); });
+      break;
+    case shell::GameDialog::BankruptcyDialog:
+      run(model_.openBankruptcyDialog(), [this](auto& m) { return std::make_unique<BankruptcyDialog>(m, this); });
+      break;
+    case shell::GameDialog::Credit:
+      run(model_.openCreditDialog(id), [this](auto& m) { return std::make_unique<CreditDialog>(m, &icons_, this); });
+      break;
+    case shell::GameDialog::Saving:
+      run(model_.openSavingDialog(id), [this](auto& m) { return std::make_unique<SavingDialog>(m, &icons_, this); });
+      break;
+    default:
+      break;
+  }
 }
 
 // ---- closing

@@ -82,6 +82,10 @@ class GameWindow : public QDialog {
   void drawPrice();
   void showInfo(const std::optional<views::View>& view);
   void finish(bool send);
+  // The dialogs of trading, founding, company finance, credits and savings: declared available to
+  // the model, run on their buttons' clicks.
+  void wireFinanceDialogs();
+  void runFinanceDialog(shell::GameButton id);
 
   shell::GameWindowModel& model_;
   std::filesystem::path dataFolder_;

@@ -634,7 +634,6 @@ bool GameWindowModel::enabledRule(GameButton b) {
     case GameButton::EndWithoutSend:
     case GameButton::EndWithSend:
     case GameButton::CeoVote:
-    case GameButton::OfferForest:
     case GameButton::SharesSell:
     case GameButton::SharesBuy:
       return true;
@@ -679,10 +678,13 @@ bool GameWindowModel::enabledRule(GameButton b) {
     case GameButton::Tend:
     case GameButton::Afforest:
       return has(GameList::Forests);
+    // Forest and logging rights orders are a company's (their lines name a company).
+    case GameButton::OfferForest:
+      return acting != 0;
     case GameButton::BidForest:
-      return views::forestBidEnabled(ctx_);
+      return acting != 0 && views::forestBidEnabled(ctx_);
     case GameButton::BidRights:
-      return views::rightsBidEnabled(ctx_);
+      return acting != 0 && views::rightsBidEnabled(ctx_);
     case GameButton::WithdrawRights: {
       const auto* o = rightsOfferOfSelection();
       return acting != 0 && o != nullptr && o->sellerId() == acting && o->sellerKind() == 1;

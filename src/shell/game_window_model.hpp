@@ -24,8 +24,15 @@
 #include "net/turn_file.hpp"
 #include "shell/session.hpp"
 #include "state/game_state.hpp"
+#include "turn/bankruptcy_dialog_model.hpp"
 #include "turn/command.hpp"
+#include "turn/credit_dialog_model.hpp"
+#include "turn/dividend_dialog_model.hpp"
+#include "turn/founding_dialog_model.hpp"
+#include "turn/saving_dialog_model.hpp"
+#include "turn/share_issue_dialog_model.hpp"
 #include "turn/state_index.hpp"
+#include "turn/trading_dialog_model.hpp"
 #include "views/chart_series.hpp"
 #include "views/forest_views.hpp"
 #include "views/market_views.hpp"
@@ -383,6 +390,30 @@ class GameWindowModel {
   // "Neues Logo": the file chooser, the 16 × 16 check, the owner choice, "<kind>-<id>.ico" in the
   // game's folder (an icon file holding the PNG), and the logo in memory replaced.
   void newLogo();
+
+  // ---- dialogs of trading, founding, company finance, credits and savings
+  // (src/shell/game_window_dialogs.cpp). Each gives the dialog model a button opens, for the
+  // button's actor, and puts the dialog's text into status field 3; nothing when the button is
+  // disabled or opens another dialog.
+  //   trading: the shares buttons of "Privat" (the player), the goods buttons of "Firmen" and the
+  //   forest and logging rights buttons of "Wald" (the acting company), the goods and share
+  //   buttons of "Handel" (the acting company, else the player for shares);
+  //   founding: "Firma gründen" / "Bank gründen" beside the tabs (the player) and on "Firmen"
+  //   (the acting company); credit and saving: "Privat" (the player) and the inner tabs of
+  //   "Firmen" (the acting company); share issue, dividend and bankruptcy: the acting company.
+  std::unique_ptr<turn::TradingDialogModel> openTradingDialog(GameButton b);
+  std::unique_ptr<turn::FoundingDialogModel> openFoundingDialog(GameButton b);
+  std::unique_ptr<turn::ShareIssueDialogModel> openShareIssueDialog();
+  std::unique_ptr<turn::DividendDialogModel> openDividendDialog();
+  std::unique_ptr<turn::BankruptcyDialogModel> openBankruptcyDialog();
+  std::unique_ptr<turn::CreditDialogModel> openCreditDialog(GameButton b);
+  std::unique_ptr<turn::SavingDialogModel> openSavingDialog(GameButton b);
+  // The dialog closed: with "OK" / "Fertig" (ok) its commands go into the turn and status field 3
+  // shows the description of the last one; cancelled, nothing is added and the field shows the
+  // dialog's cancel text when it has one.
+  void closeDialog(turn::CommandDialog& dialog, bool ok);
+  // The time orders taken over in a dialog are stamped with.
+  [[nodiscard]] const platform::Clock& clock() const { return s_.clock; }
 
   // ---- information and tool windows; each logs what it shows
   // "Info" on "Produktion": the selected machine's window (nothing without one). Logs its title.

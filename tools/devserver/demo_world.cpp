@@ -55,6 +55,9 @@ void addBasics(devkit::WorldBuilder& b, int firstPublicForest, int publicForests
   credit.bankId() = 1;
   credit.interestRate() = 70;
   credit.termRounds() = 20;
+  // The maximum sum and the rating asked for (hundredths of a percent of the sum).
+  credit.values[4] = 80000;
+  credit.values[5] = 5000;
   // Prices of goods slots 0..9 (slot i holds goods number i + 2).
   b.world().goodsMarket.emplace_back().values = {40, 25, 60, 15, 8, 45, 70, 55, 80, 0};
   b.world().valueA = 500;

@@ -1,0 +1,88 @@
+#include "gui/dialog_support.hpp"
+
+#include <QEvent>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+namespace ovrel::gui {
+
+namespace {
+
+class RightClickFilter : public QObject {
+ public:
+  RightClickFilter(QAbstractItemView* list, std::function<void(int)> action)
+      : QObject(list), list_(list), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
+      return QObject::eventFilter(watched, event);
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton) return QObject::eventFilter(watched, event);
+    const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+    if (index.isValid()) action_(index.row());
+    return true;
+  }
+
+ private:
+  QAbstractItemView* list_;
+  std::function<void(int)> action_;
+};
+
+}  // namespace
+
+ListView* dialogList(Icons* icons, const std::vector<int>& widths) {
+  return new ListView(new ViewTableModel({}, icons), widths);
+}
+
+void showRows(ListView* list, const std::vector<std::string>& columns,
+              const std::vector<turn::DialogRow>& rows) {
+  views::View view;
+  view.columns = columns;
+  view.rows.reserve(rows.size());
+  for (const auto& r : rows) {
+    views::Row row;
+    row.cells = r.cells;
+    row.id = r.id;
+    row.icon = r.icon;
+    view.rows.push_back(std::move(row));
+  }
+  list->rowModel()->setView(view);
+}
+
+void onRightClick(QAbstractItemView* list, std::function<void(int row)> action) {
+  list->viewport()->installEventFilter(new RightClickFilter(list, std::move(action)));
+}
+
+QLabel* plainText(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* boldCaption(const char* text) {
+  auto* label = new QLabel(QString::fromUtf8(text));
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  return label;
+}
+
+void informationBox(QWidget* parent, const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Information, qtext(title), qtext(text), QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+std::optional<std::string> inputBox(QWidget* parent, const std::string& title, const std::string& prompt,
+                                    const std::string& preset) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(parent, qtext(title), qtext(prompt), QLineEdit::Normal, qtext(preset), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
+}
+
+}  // namespace ovrel::gui

@@ -1,0 +1,45 @@
+#pragma once
+// What the command dialogs of the game window share: their lists over the dialog models' rows,
+// right clicks on a list's rows, and the message boxes they show (replaceable for tests).
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/view_model.hpp"
+#include "turn/command_dialog.hpp"
+
+namespace ovrel::gui {
+
+inline QString qtext(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A list over dialog rows with the given captions and column widths.
+ListView* dialogList(Icons* icons, const std::vector<int>& widths);
+// Shows the rows (and the captions) in the list; the list keeps no selection.
+void showRows(ListView* list, const std::vector<std::string>& columns,
+              const std::vector<turn::DialogRow>& rows);
+
+// Calls `action` with the row under a right click on the list; the click selects nothing, so that
+// it never counts as a change of the selected row.
+void onRightClick(QAbstractItemView* list, std::function<void(int row)> action);
+
+// A label for text from the server: never read as markup.
+QLabel* plainText(const QString& text = {});
+QLabel* boldCaption(const char* text);
+
+// A message box with a title and a text over a parent; tests replace it.
+using MessageFn = std::function<void(QWidget* parent, const std::string& title, const std::string& text)>;
+void informationBox(QWidget* parent, const std::string& title, const std::string& text);
+// A one-line input box: the text entered, nothing when cancelled; tests replace it.
+using InputFn = std::function<std::optional<std::string>(
+    QWidget* parent, const std::string& title, const std::string& prompt, const std::string& preset)>;
+std::optional<std::string> inputBox(QWidget* parent, const std::string& title, const std::string& prompt,
+                                    const std::string& preset);
+
+}  // namespace ovrel::gui

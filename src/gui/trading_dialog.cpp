@@ -1,0 +1,142 @@
+#include "gui/trading_dialog.hpp"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ovrel::gui {
+
+TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Clock& clock, Icons* icons,
+                             QWidget* parent)
+    : QDialog(parent), model_(model), clock_(clock) {
+  setWindowTitle(qtext(model_.windowTitle()));
+  // Wider than its 670 pixels of old, so that names and order lines are not cut off.
+  resize(880, 320);
+  auto* layout = new QHBoxLayout(this);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(boldCaption("Handelgut"));
+  items_ = dialogList(icons, {130, 55, 75, 65, 70});
+  items_->setMinimumWidth(300);
+  left->addWidget(items_, 1);
+  cash_ = plainText();
+  left->addWidget(cash_);
+  layout->addLayout(left, 5);
+
+  auto* middle = new QGridLayout;
+  middle->setVerticalSpacing(3);
+  price_ = new QSpinBox;
+  quantity_ = new QSpinBox;
+  for (QSpinBox* box : {price_, quantity_}) {
+    box->setRange(0, static_cast<int>(turn::kTradeAmountMax));
+    box->setMinimumWidth(90);
+  }
+  middle->addWidget(new QLabel("Preis"), 0, 0);
+  middle->addWidget(price_, 0, 1);
+  middle->addWidget(new QLabel("Stück"), 1, 0);
+  middle->addWidget(quantity_, 1, 1);
+  options_ = new QButtonGroup(this);
+  for (size_t i = 0; i < turn::kTimeOptionCaptions.size(); ++i) {
+    auto* option = new QRadioButton(qtext(turn::kTimeOptionCaptions[i]));
+    options_->addButton(option, static_cast<int>(i));
+    middle->addWidget(option, 2 + static_cast<int>(i), 0, 1, 2);
+  }
+  fromLabel_ = new QLabel;
+  from_ = new QSpinBox;
+  to_ = new QSpinBox;
+  for (QSpinBox* box : {from_, to_}) box->setRange(model_.minRound(), model_.maxRound());
+  middle->addWidget(fromLabel_, 5, 0);
+  middle->addWidget(from_, 5, 1);
+  middle->addWidget(new QLabel("bis"), 6, 0);
+  middle->addWidget(to_, 6, 1);
+  total_ = plainText();
+  middle->addWidget(total_, 7, 0, 1, 2);
+  takeOver_ = new QPushButton("Übernehmen");
+  middle->addWidget(takeOver_, 8, 0, 1, 2);
+  middle->setRowStretch(9, 1);
+  layout->addLayout(middle, 0);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(boldCaption("Aktionen"));
+  orders_ = dialogList(icons, {190, 40, 55, 65});
+  orders_->setToolTip("Rechtsklick löscht den Befehl");
+  orders_->setMinimumWidth(280);
+  right->addWidget(orders_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* cancel = new QPushButton("Abbruch");
+  done_ = new QPushButton("Fertig");
+  buttons->addWidget(cancel);
+  buttons->addWidget(done_);
+  right->addLayout(buttons);
+  layout->addLayout(right, 5);
+
+  connect(items_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (updating_) return;
+    const auto rows = items_->selectedRowNumbers();
+    act([&] {
+      model_.selectItem(rows.empty() ? std::nullopt
+                                     : std::optional<size_t>(static_cast<size_t>(rows.back())));
+    });
+  });
+  connect(price_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!updating_) act([&] { model_.setPrice(v); });
+  });
+  connect(quantity_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!updating_) act([&] { model_.setQuantity(v); });
+  });
+  connect(options_, &QButtonGroup::idClicked, this,
+          [this](int id) { act([&] { model_.setTimeOption(static_cast<turn::TimeOption>(id)); }); });
+  connect(from_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!updating_) act([&] { model_.setFrom(v); });
+  });
+  connect(to_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!updating_) act([&] { model_.setTo(v); });
+  });
+  connect(takeOver_, &QPushButton::clicked, this, [this] { act([this] { model_.takeOver(clock_.now()); }); });
+  // A changed selection of an order removes it, as a right click does.
+  connect(orders_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (updating_) return;
+    const auto rows = orders_->selectedRowNumbers();
+    if (!rows.empty()) act([&] { model_.removeOrder(static_cast<size_t>(rows.back())); });
+  });
+  onRightClick(orders_, [this](int row) { act([&] { model_.removeOrder(static_cast<size_t>(row)); }); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+  render();
+}
+
+void TradingDialog::act(const std::function<void()>& work) {
+  work();
+  render();
+}
+
+void TradingDialog::render() {
+  updating_ = true;
+  showRows(items_, turn::TradingDialogModel::itemColumns(), model_.items());
+  if (const auto selected = model_.selectedItem()) items_->selectRow(static_cast<int>(*selected));
+  showRows(orders_, turn::TradingDialogModel::orderColumns(), model_.orderRows());
+  orders_->clearSelection();
+  cash_->setText(qtext(model_.cashText()));
+  price_->setValue(static_cast<int>(model_.price()));
+  price_->setEnabled(model_.priceEnabled());
+  quantity_->setValue(static_cast<int>(model_.quantity()));
+  quantity_->setEnabled(model_.quantityEnabled());
+  for (size_t i = 0; i < turn::kTimeOptionCaptions.size(); ++i) {
+    const auto option = static_cast<turn::TimeOption>(i);
+    QAbstractButton* b = options_->button(static_cast<int>(i));
+    b->setEnabled(model_.timeOptionEnabled(option));
+    b->setChecked(model_.timeOption() == option);
+  }
+  fromLabel_->setText(qtext(model_.fromLabel()));
+  from_->setValue(model_.fromValue());
+  from_->setEnabled(model_.fromEnabled());
+  to_->setValue(model_.toValue());
+  to_->setEnabled(model_.toEnabled());
+  total_->setText(qtext(model_.totalText()));
+  takeOver_->setEnabled(model_.canTakeOver());
+  updating_ = false;
+}
+
+}  // namespace ovrel::gui

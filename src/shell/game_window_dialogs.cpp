@@ -1,0 +1,121 @@
+// The game window's dialogs of trading, founding, company finance, credits and savings: which
+// model a button opens, for whom, and what closing it does to the turn and the status bar.
+#include "shell/game_window_model.hpp"
+#include "turn/describe.hpp"
+
+namespace ovrel::shell {
+
+std::unique_ptr<turn::TradingDialogModel> GameWindowModel::openTradingDialog(GameButton b) {
+  if (dialogFor(b) != GameDialog::Trading || !button(b).enabled) return nullptr;
+  using turn::TradeKind;
+  const state::OwnerRef me{player_->id(), 0};
+  const state::OwnerRef company{actingCompany(), 1};
+  // On "Handel" shares are traded for the company chosen in "für Firma", else for the player.
+  const state::OwnerRef chosen = actingCompany() != 0 ? company : me;
+  turn::TradingSetup setup;
+  switch (b) {
+    case GameButton::PrivateBuyShares:
+      setup = {"Aktien kaufen", TradeKind::Shares, false, me};
+      break;
+    case GameButton::PrivateNewShares:
+      setup = {"Junge Aktien kaufen", TradeKind::NewShares, false, me};
+      break;
+    case GameButton::PrivateSellShares:
+      setup = {"Aktien verkaufen", TradeKind::Shares, true, me};
+      break;
+    case GameButton::SellGoods:
+    case GameButton::GoodsSell:
+      setup = {"Waren verkaufen", TradeKind::Goods, true, company};
+      break;
+    case GameButton::BuyGoods:
+    case GameButton::GoodsBuy:
+      setup = {"Waren kaufen", TradeKind::Goods, false, company};
+      break;
+    case GameButton::OfferForest:
+      setup = {"Wald verkaufen", TradeKind::Forests, true, company};
+      break;
+    case GameButton::BidForest:
+      setup = {"Wald kaufen", TradeKind::Forests, false, company};
+      break;
+    case GameButton::BidRights:
+      // Bids for logging rights are logging rights orders ("Ha;HK"), not forest bids.
+      setup = {"Abholzungsrechte kaufen", TradeKind::LoggingRights, false, company};
+      break;
+    case GameButton::SharesSell:
+      setup = {"Aktien verkaufen", TradeKind::Shares, true, chosen};
+      break;
+    case GameButton::SharesBuy:
+      setup = {"Aktien kaufen", TradeKind::Shares, false, chosen};
+      break;
+    default:
+      // The company tab's share buttons have no order of their own.
+      return nullptr;
+  }
+  auto dialog = std::make_unique<turn::TradingDialogModel>(*index_, turn_, std::move(setup), round_);
+  setStatus(dialog->openStatus());
+  return dialog;
+}
+
+std::unique_ptr<turn::FoundingDialogModel> GameWindowModel::openFoundingDialog(GameButton b) {
+  if (dialogFor(b) != GameDialog::Founding || !button(b).enabled) return nullptr;
+  const bool bank = b == GameButton::FoundBank || b == GameButton::CompanyFoundBank;
+  const bool fromCompany = b == GameButton::CompanyFoundBank || b == GameButton::CompanyFoundCompany;
+  const state::OwnerRef founder =
+      fromCompany ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  auto dialog = std::make_unique<turn::FoundingDialogModel>(*index_, bank ? 2 : 1, founder);
+  setStatus(dialog->openStatus());
+  return dialog;
+}
+
+std::unique_ptr<turn::ShareIssueDialogModel> GameWindowModel::openShareIssueDialog() {
+  if (!button(GameButton::IssueShares).enabled) return nullptr;
+  auto dialog = std::make_unique<turn::ShareIssueDialogModel>(*index_, state::OwnerRef{actingCompany(), 1});
+  setStatus(dialog->openStatus());
+  return dialog;
+}
+
+std::unique_ptr<turn::DividendDialogModel> GameWindowModel::openDividendDialog() {
+  if (!button(GameButton::Dividend).enabled) return nullptr;
+  auto dialog = std::make_unique<turn::DividendDialogModel>(*index_, state::OwnerRef{actingCompany(), 1});
+  setStatus(dialog->openStatus());
+  return dialog;
+}
+
+std::unique_ptr<turn::BankruptcyDialogModel> GameWindowModel::openBankruptcyDialog() {
+  if (!button(GameButton::Bankruptcy).enabled) return nullptr;
+  auto dialog = std::make_unique<turn::BankruptcyDialogModel>(*index_, state::OwnerRef{actingCompany(), 1});
+  setStatus(dialog->openStatus());
+  return dialog;
+}
+
+std::unique_ptr<turn::CreditDialogModel> GameWindowModel::openCreditDialog(GameButton b) {
+  if (dialogFor(b) != GameDialog::Credit || !button(b).enabled) return nullptr;
+  const bool company = b == GameButton::CompanyTakeCredit;
+  auto dialog = std::make_unique<turn::CreditDialogModel>(
+      *index_, company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0});
+  setStatus(dialog->openStatus());
+  return dialog;
+}
+
+std::unique_ptr<turn::SavingDialogModel> GameWindowModel::openSavingDialog(GameButton b) {
+  if (dialogFor(b) != GameDialog::Saving || !button(b).enabled) return nullptr;
+  const bool company = b == GameButton::CompanySave;
+  auto dialog = std::make_unique<turn::SavingDialogModel>(
+      *index_, company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0});
+  setStatus(dialog->openStatus());
+  return dialog;
+}
+
+void GameWindowModel::closeDialog(turn::CommandDialog& dialog, bool ok) {
+  if (!ok) {
+    if (std::string text = dialog.cancelStatus(); !text.empty()) setStatus(std::move(text));
+    return;
+  }
+  const std::vector<turn::Command> added = dialog.commit(turn_, s_.clock.now());
+  if (added.empty()) return;
+  selection_[static_cast<size_t>(GameList::Commands)].clear();
+  changed();
+  setStatus(turn::DescribeCommand(*index_, added.back().text));
+}
+
+}  // namespace ovrel::shell
