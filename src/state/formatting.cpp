@@ -20,15 +20,24 @@ std::string plain(int32_t value) { return std::to_string(value); }
 }  // namespace
 
 std::string MoneyText(int64_t n) {
-  const std::string digits = std::to_string(magnitude(n));
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3 + 1);
-  if (n < 0) out.push_back('-');
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) out.push_back('\'');
-    out.push_back(digits[i]);
-  }
-  return out;
+  // Built from the right in a buffer: lists format 10^5 amounts, and the result fits the string's
+  // own storage (no allocation) up to 15 characters.
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  uint64_t v = magnitude(n);
+  int group = 0;
+  do {
+    if (group == 3) {
+      *--at = '\'';
+      group = 0;
+    }
+    *--at = static_cast<char>('0' + v % 10);
+    v /= 10;
+    ++group;
+  } while (v != 0);
+  if (n < 0) *--at = '-';
+  return std::string(at, static_cast<size_t>(end - at));
 }
 
 std::string HundredthsText(int64_t n) {

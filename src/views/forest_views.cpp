@@ -227,12 +227,15 @@ View loggingRightsList(const ViewContext& ctx, RightsFilter filter) {
     return filter != RightsFilter::Offered || offered.contains(r.id());
   };
   view.rows.reserve(static_cast<size_t>(std::count_if(s.loggingRights.begin(), s.loggingRights.end(), passes)));
+  std::string holder;  // reused: 10^5 rights
   for (const auto& r : s.loggingRights) {
     if (!passes(r)) continue;
+    holder.clear();
+    ctx.index.appendParticipantName(holder, r.holderId(), r.holderKind());
     Row row;
     row.id = r.id();
     row.cells = {std::to_string(r.forestNumber()), MoneyText(r.trunks()), std::to_string(r.duration()),
-                 MoneyText(r.value()), ctx.index.participantName(r.holderId(), r.holderKind())};
+                 MoneyText(r.value()), holder};
     view.rows.push_back(std::move(row));
   }
   return view;

@@ -21,14 +21,19 @@ template <typename Cells>
 void joinInto(std::string& joined, uint32_t& count, const Cells& cells, char separator) {
   size_t length = cells.size() == 0 ? 0 : cells.size() - 1;
   for (const auto& c : cells) length += std::string_view(c).size();
-  // One allocation for the whole row (none for a short one).
-  joined.resize(length);
-  char* at = joined.data();
+  // One allocation for the whole row (none for a short one), filled without zeroing it first.
+  joined.reserve(length);
   bool first = true;
   for (const auto& c : cells) {
-    if (!first) *at++ = separator;
+    if (!first) joined.push_back(separator);
     first = false;
-    at = putCell(at, c, separator);
+    const size_t at = joined.size();
+    joined.append(std::string_view(c));
+    if (std::memchr(joined.data() + at, separator, joined.size() - at) != nullptr) {
+      for (size_t k = at; k < joined.size(); ++k) {
+        if (joined[k] == separator) joined[k] = ' ';
+      }
+    }
   }
   count = static_cast<uint32_t>(cells.size());
 }

@@ -120,16 +120,26 @@ View jobMarket(const ViewContext& ctx) {
   }
   const auto offers = pendingByWorker(ctx, "Ar", "AE");
   view.rows.reserve(static_cast<size_t>(std::count(employed.begin() + 1, employed.end(), false)));
-  std::string skills;
+  // The skills text of each set of skills (bits 1..11), made once: 10^5 workers share at most 2048.
+  std::vector<std::string> skillTexts(size_t{1} << 11);
+  std::vector<bool> made(skillTexts.size(), false);
+  const auto skillsText = [&](int32_t trained) -> const std::string& {
+    const size_t set = (static_cast<uint32_t>(trained) >> 1) & 0x7FFu;
+    if (!made[set]) {
+      std::string& text = skillTexts[set];
+      for (size_t skill = 1; skill < state::SkillNames.size(); ++skill) {
+        if (((set << 1) >> skill & 1u) == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += state::SkillNames[skill];
+      }
+      made[set] = true;
+    }
+    return skillTexts[set];
+  };
   for (size_t number = 1; number < s.workers.size(); ++number) {
     if (employed[number]) continue;
     const state::Worker& w = s.workers[number];
-    skills.clear();
-    for (int32_t skill = 1; skill < static_cast<int32_t>(state::SkillNames.size()); ++skill) {
-      if (((static_cast<uint32_t>(w.trainedSkills()) >> skill) & 1u) == 0) continue;
-      if (!skills.empty()) skills += ", ";
-      skills += state::SkillNames[static_cast<size_t>(skill)];
-    }
+    const std::string& skills = skillsText(w.trainedSkills());
     std::string offer;
     if (auto p = offers.find(static_cast<int64_t>(number)); p != offers.end()) {
       offer = std::string(ctx.index.companyName(p->second.field4)) + ": " + MoneyText(p->second.field5) +
