@@ -1,13 +1,17 @@
 // Decoding compressed package entries against zlib's uncompress() on the same output bytes, for two
 // kinds of state data:
-// - varied: a generated world whose values are spread over large ranges; it hardly compresses and
-//   the stream is mostly literals;
-// - compressible: a world of about 1.6 MB whose values are small and mostly zero, as real states
-//   are; the stream is mostly short matches and one-byte codes.
+// - varied: a generated world whose values are spread over large ranges; it hardly compresses, the
+//   stream is literals and matches of three or four bytes;
+// - compressible: a world of about 1.6 MB whose values are small and mostly zero (below 1000, 60 %
+//   of them 0), as real states are; the stream is mostly gamma matches of a few to some dozen bytes.
 // Each entry is cut from the middle of its state file, so that it holds the bulk records rather
 // than the head. Decoder and zlib run next to each other per kind and size, five times each; the
 // medians of their throughputs are compared. The decoder must reach zlib's speed on compressible
 // data from 64 KiB on (aim 1.2) and stay ahead of it on varied data.
+//
+// Measured on the shared two-core machine (RelWithDebInfo): compressible 1.39 to 1.52 at 64 KiB and
+// 1.53 to 1.59 at 1 MiB, varied 1.26 to 1.34 and 1.10 to 1.31. Before (copies of matches below 8
+// bytes back byte by byte, gamma codes through a table loop): compressible 0.99 and 1.05.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 

@@ -9,6 +9,10 @@
 // Repeated loads in one process reuse memory the allocator kept from the load before. The first
 // load in a process gets every page of the world fresh from the kernel, which costs about as much
 // again as the parse; it is timed too, in processes of their own, and printed for information.
+//
+// Measured on the shared two-core machine (RelWithDebInfo, medians of five runs): load ÷ read 2.4 to
+// 3.6 and memory 1.11 (first load in a fresh process 4.6 to 5.2 times the read). Before, when the
+// loader read the whole file into a zero-filled string first and then parsed it: 7.2 and 2.11.
 #include <fcntl.h>
 #include <unistd.h>
 

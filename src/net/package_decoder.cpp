@@ -91,9 +91,9 @@ class BitReader {
     return take(n);
   }
   // Elias gamma as the stream writes it: pairs of a value bit and a continuation bit; at least 2.
-  // A code of up to 16 pairs (all that lengths and distances of real streams need) is read without
-  // a loop: the first continuation bit that is 0 ends it, and its value bits are gathered from
-  // every other bit. Longer codes go through gammaLong().
+  // A code of up to 16 pairs (a value below 2^17, as the lengths and distances of state packages
+  // are) is read without a loop: the first continuation bit that is 0 ends it, and its value bits
+  // are gathered from every other bit. Longer codes go through gammaLong().
   [[gnu::always_inline]] inline uint32_t gamma() {
     refill();
     const uint64_t ends = ~buf_ & 0x5555555555555555u;  // continuation bits that are 0
@@ -172,8 +172,8 @@ inline bool copyMatch(uint8_t* out, size_t outSize, size_t& pos, uint64_t distan
   uint8_t* dst = out + pos;
   pos += length;
   if (outSize - pos >= kCopySlack) [[likely]] {
-    // Eight bytes at a time; each load reads only bytes already written (or bytes of this very
-    // copy that an earlier step wrote), so the result is that of the byte-by-byte copy.
+    // Several bytes at a time; each load reads only bytes already written (before the copy or by
+    // an earlier step of it), so the result is that of the byte-by-byte copy.
     if (distance >= 16) {
       // 16 bytes at a time, the first 32 without a test: most matches are shorter.
       const uint8_t* src = dst - distance;

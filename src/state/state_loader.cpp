@@ -41,7 +41,7 @@ class Input {
   explicit Input(std::string_view bytes)
       : p_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()), taken_(bytes.size()) {}
   Input(platform::FileReader& file, std::vector<char>& buffer)
-      : file_(&file), buffer_(&buffer), p_(buffer.data()), end_(buffer.data()), size_(file.size()) {}
+      : file_(&file), buffer_(&buffer), p_(buffer.data()), end_(buffer.data()) {}
 
   // True when no byte is left.
   bool atEnd() { return p_ == end_ && !fill(1); }
