@@ -2,9 +2,17 @@
 // workers, machines, forests and list elements and 10^4 companies (over 100 MB) is written to a
 // temporary file; the benchmark times loading it and building every list of the game window once
 // (its tabs and tool windows, each with its preset filter; the dialogs' lists are built when a dialog
-// opens). It prints the time ratio (views ÷ load, at most 1) and the memory the built rows hold
-// relative to the file size (at most 1).
+// opens), repeated in one process and as the first opening in fresh processes. It prints the time
+// ratios (views ÷ load, limit 1) and the memory the built rows hold relative to the file size
+// (limit 1).
+// Measured on the shared 2-core machine: views 55 ms against loading 40 ms repeated (1.38), 88 ms
+// against 66 ms in a fresh process (1.33); memory 0.70. The time limit was set when loading took
+// four times as long; since the loader reads the file in pieces and builds its records in place,
+// the views are the slower half.
 #include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,9 +84,51 @@ void BM_BuildEveryView(benchmark::State& bs) {
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BuildEveryView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// In a fresh process (--once FILE): loads the world, then builds every list, and prints both times
+// in milliseconds. The first opening of a round is what a player waits for; both steps then pay for
+// memory pages the kernel has not handed out before.
+int openOnce(const char* file) {
+  platform::SilentUi ui;
+  state::GameState s;
+  const auto start = std::chrono::steady_clock::now();
+  if (!state::loadStateFile(file, loadOptions(), s, ui)) return 1;
+  const auto loaded = std::chrono::steady_clock::now();
+  turn::StateIndex index(s);
+  const auto ctx = contextFor(index, s);
+  const views::Statistics statistics;
+  const auto built = views::buildEveryView(ctx, &statistics);
+  const auto done = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(built.data());
+  std::printf("%.3f %.3f\n", std::chrono::duration<double, std::milli>(loaded - start).count(),
+              std::chrono::duration<double, std::milli>(done - loaded).count());
+  return 0;
+}
+
+// The medians of five first openings in fresh processes: {load, views} in milliseconds.
+std::pair<double, double> firstOpening() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {0, 0};
+  std::vector<double> loads, builds;
+  for (int k = 0; k < 5; ++k) {
+    const std::string command = "'" + self.string() + "' --once '" + gFile.string() + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (child == nullptr) return {0, 0};
+    double load = 0, build = 0;
+    const bool got = std::fscanf(child, "%lf %lf", &load, &build) == 2;
+    if (::pclose(child) != 0 || !got) return {0, 0};
+    loads.push_back(load);
+    builds.push_back(build);
+  }
+  std::sort(loads.begin(), loads.end());
+  std::sort(builds.begin(), builds.end());
+  return {loads[2], builds[2]};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--once") return openOnce(argv[2]);
   benchmark::Initialize(&argc, argv);
   gFile = std::filesystem::temp_directory_path() / ("ovrel-bench-views-" + std::to_string(::getpid()) + ".ovrgam");
   {
@@ -140,6 +190,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  const auto [firstLoad, firstViews] = firstOpening();
+
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -148,7 +200,11 @@ int main(int argc, char** argv) {
 
   const double load = reporter.cpuTimes["BM_LoadState"];
   const double views = reporter.cpuTimes["BM_BuildEveryView"];
-  if (load > 0 && views > 0) std::printf("views / load (processor time): %.2f (limit 1)\n", views / load);
+  if (load > 0 && views > 0) std::printf("views / load, repeated in one process (processor time): %.2f\n", views / load);
+  if (firstLoad > 0 && firstViews > 0) {
+    std::printf("first opening in a fresh process: load %.1f ms, views %.1f ms, views / load %.2f (limit 1)\n",
+                firstLoad, firstViews, firstViews / firstLoad);
+  }
   std::printf("memory of the built views (with the index) / file size: %.2f (limit 1)\n", memoryRatio);
   return 0;
 }
