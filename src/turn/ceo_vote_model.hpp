@@ -34,6 +34,7 @@ class CeoVoteDialogModel : public CommandDialog {
   // "Spieler": the candidates of entity row `row`, id = player id. With law 10's first value 0
   // every player but the public hand; otherwise the players holding at least that percentage of
   // the entity's stock (shares × 100 ≥ percentage × issued shares).
+  [[nodiscard]] static std::vector<std::string> candidateColumns() { return {"Spieler"}; }
   [[nodiscard]] std::vector<DialogRow> candidates(size_t entityRow) const;
 
   // A double click on candidate row `candidateRow` of entity row `entityRow`: "Au;CEO;" player ";"
