@@ -239,9 +239,10 @@ std::optional<DialogMessage> votePrompt(const StateIndex& index, int64_t initiat
   const std::string proposal = state::lawProposalText(
       index.state().laws, initiative->values[kInitiativeLawIndex],
       initiative->values[kInitiativeSettingIndex], initiative->values[kInitiativeExtraIndex]);
-  return DialogMessage{"Stimme abgeben", "Gesetzesinitiative '" + initiative->title + "':\n" + proposal +
-                                             "\n\nStimmen Sie dieser Gesetzesvorlage zu?\n"
-                                             "Ja: dafür stimmen, Nein: dagegen stimmen"};
+  return DialogMessage{"Stimme abgeben",
+                       "Gesetzesinitiative '" + initiative->title + "':\n" + proposal +
+                           "\n\nStimmen Sie dieser Gesetzesvorlage zu?\n"
+                           "Ja: dafür stimmen, Nein: dagegen stimmen, Abbrechen: keine Stimme abgeben"};
 }
 
 std::string voteLine(int32_t playerId, int64_t initiativeId, bool yes) {
