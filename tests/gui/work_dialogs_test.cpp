@@ -222,6 +222,7 @@ TEST_F(WorkDialogsTest, EachDialogOpensFromItsButtonAndOkReachesTheTurn) {
   EXPECT_TRUE(lastLine().starts_with("Pr;ME;")) << lastLine();
   EXPECT_TRUE(lastLine().ends_with(";5;7")) << lastLine();
   EXPECT_EQ(machines->model()->index(kiln, 4).data().toString(), "60/80");
+  testing::shot(window, "dialog-produktion-planned");
 
   // "Initiative" for "Bank gründen" (law 18); afterwards no second law.
   show(window, GameTab::Politik);
