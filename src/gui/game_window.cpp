@@ -18,17 +18,23 @@
 #include <QVBoxLayout>
 
 #include "gui/bankruptcy_dialog.hpp"
+#include "gui/ceo_vote_dialog.hpp"
 #include "gui/credit_dialog.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/dividend_dialog.hpp"
 #include "gui/founding_dialog.hpp"
 #include "gui/info_window.hpp"
+#include "gui/law_dialog.hpp"
+#include "gui/logging_set_up_dialog.hpp"
+#include "gui/machine_set_up_dialog.hpp"
 #include "gui/profit_loss_window.hpp"
 #include "gui/saving_dialog.hpp"
 #include "gui/share_issue_dialog.hpp"
 #include "gui/summary_window.hpp"
 #include "gui/trading_dialog.hpp"
+#include "gui/training_dialog.hpp"
 #include "gui/windows.hpp"
+#include "gui/worker_assignment_dialog.hpp"
 #include "state/lookups.hpp"
 
 namespace ovrel::gui {
@@ -141,6 +147,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   }
   layout->addWidget(bar);
   wireFinanceDialogs();
+  wireWorkDialogs();
   refresh();
   drawStatistics();
 }
@@ -866,6 +873,72 @@ void GameWindow::runFinanceDialog(GameButton id) {
     default:
       break;
   }
+}
+
+// ---- dialogs of workers, machines, logging, laws and votes
+
+void GameWindow::wireWorkDialogs() {
+  using shell::GameDialog;
+  static constexpr GameDialog kDialogs[] = {GameDialog::WorkerAssignment, GameDialog::Training,
+                                            GameDialog::MachineSetUp,     GameDialog::LoggingSetUp,
+                                            GameDialog::Law,              GameDialog::CeoVoteDialog};
+  for (GameDialog d : kDialogs) model_.setDialogAvailable(d, true);
+  for (auto& [id, widget] : buttons_) {
+    const GameDialog d = shell::GameWindowModel::dialogFor(id);
+    if (std::find(std::begin(kDialogs), std::end(kDialogs), d) == std::end(kDialogs)) continue;
+    connect(widget, &QPushButton::clicked, this, [this, id = id] { runWorkDialog(id); });
+  }
+  onRightClick(listOf(GameList::Machines), [this](int row) { runLoggingSetUp(row); });
+}
+
+void GameWindow::runWorkDialog(GameButton id) {
+  // As runFinanceDialog: the model's text in the status bar while the dialog runs, then the
+  // dialog closed into the turn or dropped.
+  const auto run = [this](auto model, auto makeDialog) {
+    if (!model) return;
+    refresh();
+    auto dialog = makeDialog(*model);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    dialog.reset();
+    model_.closeDialog(*model, ok);
+    refresh();
+  };
+  switch (id) {
+    case GameButton::AssignWork:
+      run(model_.openWorkerAssignmentDialog(),
+          [this](auto& m) { return std::make_unique<WorkerAssignmentDialog>(m, &icons_, this); });
+      break;
+    case GameButton::Train:
+      run(model_.openTrainingDialog(),
+          [this](auto& m) { return std::make_unique<TrainingDialog>(m, &icons_, this); });
+      break;
+    case GameButton::SetUpMachine:
+      run(model_.openMachineSetUpDialog(),
+          [this](auto& m) { return std::make_unique<MachineSetUpDialog>(m, &icons_, this); });
+      break;
+    case GameButton::Initiative:
+      run(model_.openLawDialog(), [this](auto& m) { return std::make_unique<LawDialog>(m, &icons_, this); });
+      break;
+    case GameButton::Vote:
+      act([this] { model_.vote(); });
+      break;
+    case GameButton::CeoVote:
+      run(model_.openCeoVoteDialog(),
+          [this](auto& m) { return std::make_unique<CeoVoteDialog>(m, &icons_, this); });
+      break;
+    default:
+      break;
+  }
+}
+
+void GameWindow::runLoggingSetUp(int machineRow) {
+  if (machineRow < 0) return;
+  auto model = model_.openLoggingSetUpDialog(static_cast<size_t>(machineRow));
+  if (!model) return;
+  refresh();
+  const bool ok = LoggingSetUpDialog(*model, &icons_, this).exec() == QDialog::Accepted;
+  model_.closeDialog(*model, ok);
+  refresh();
 }
 
 // ---- closing

@@ -86,6 +86,11 @@ class GameWindow : public QDialog {
   // the model, run on their buttons' clicks.
   void wireFinanceDialogs();
   void runFinanceDialog(shell::GameButton id);
+  // The dialogs of workers, machines, logging, laws and votes: declared available to the model,
+  // run on their buttons' clicks and on a right click on a machine row.
+  void wireWorkDialogs();
+  void runWorkDialog(shell::GameButton id);
+  void runLoggingSetUp(int machineRow);
 
   shell::GameWindowModel& model_;
   std::filesystem::path dataFolder_;

@@ -1,5 +1,7 @@
 // The game window's dialogs of trading, founding, company finance, credits and savings: which
 // model a button opens, for whom, and what closing it does to the turn and the status bar.
+#include <algorithm>
+
 #include "shell/game_window_model.hpp"
 #include "turn/describe.hpp"
 
@@ -113,9 +115,15 @@ void GameWindowModel::closeDialog(turn::CommandDialog& dialog, bool ok) {
   }
   const std::vector<turn::Command> added = dialog.commit(turn_, s_.clock.now());
   if (added.empty()) return;
+  for (const state::Machine& planned : dialog.plannedMachines()) {
+    const auto record = std::find_if(state_.machines.begin(), state_.machines.end(),
+                                     [&](const state::Machine& m) { return m.id() == planned.id(); });
+    if (record != state_.machines.end()) *record = planned;
+  }
   selection_[static_cast<size_t>(GameList::Commands)].clear();
   changed();
-  setStatus(turn::DescribeCommand(*index_, added.back().text));
+  const std::string status = dialog.commitStatus();
+  setStatus(status.empty() ? turn::DescribeCommand(*index_, added.back().text) : status);
 }
 
 }  // namespace ovrel::shell

@@ -25,14 +25,20 @@
 #include "shell/session.hpp"
 #include "state/game_state.hpp"
 #include "turn/bankruptcy_dialog_model.hpp"
+#include "turn/ceo_vote_model.hpp"
 #include "turn/command.hpp"
 #include "turn/credit_dialog_model.hpp"
 #include "turn/dividend_dialog_model.hpp"
 #include "turn/founding_dialog_model.hpp"
+#include "turn/law_dialog_model.hpp"
+#include "turn/logging_set_up_model.hpp"
+#include "turn/machine_set_up_model.hpp"
 #include "turn/saving_dialog_model.hpp"
 #include "turn/share_issue_dialog_model.hpp"
 #include "turn/state_index.hpp"
 #include "turn/trading_dialog_model.hpp"
+#include "turn/training_dialog_model.hpp"
+#include "turn/worker_assignment_model.hpp"
 #include "views/chart_series.hpp"
 #include "views/forest_views.hpp"
 #include "views/market_views.hpp"
@@ -408,10 +414,33 @@ class GameWindowModel {
   std::unique_ptr<turn::BankruptcyDialogModel> openBankruptcyDialog();
   std::unique_ptr<turn::CreditDialogModel> openCreditDialog(GameButton b);
   std::unique_ptr<turn::SavingDialogModel> openSavingDialog(GameButton b);
-  // The dialog closed: with "OK" / "Fertig" (ok) its commands go into the turn and status field 3
-  // shows the description of the last one; cancelled, nothing is added and the field shows the
-  // dialog's cancel text when it has one.
+  // The dialog closed: with "OK" / "Fertig" (ok) its commands go into the turn, the machine
+  // records it plans replace those of the world (so that the lists show the planned set-up), and
+  // status field 3 shows the dialog's commit text or else the description of the last command;
+  // cancelled, nothing is added and the field shows the dialog's cancel text when it has one.
   void closeDialog(turn::CommandDialog& dialog, bool ok);
+
+  // ---- dialogs of workers, machines, logging, laws and votes
+  // (src/shell/game_window_work_dialogs.cpp). Each gives the dialog model its button (or right
+  // click) opens, for the acting company or the player, and puts the dialog's text into status
+  // field 3; nothing while the button is disabled or the dialog is not available. closeDialog()
+  // closes them.
+  // "Arbeit zuweisen": the acting company's workers and machines.
+  std::unique_ptr<turn::WorkerAssignmentModel> openWorkerAssignmentDialog();
+  // "Ausbilden": the worker selected on "Arbeiter".
+  std::unique_ptr<turn::TrainingDialogModel> openTrainingDialog();
+  // "Einstellungen": the machine selected on "Produktion".
+  std::unique_ptr<turn::MachineSetUpModel> openMachineSetUpDialog();
+  // A right click on row `row` of Machines: the logging set-up of that machine when it is a sawing
+  // machine (its input is felling, "in Wald fällen") and the player acts for its company.
+  std::unique_ptr<turn::LoggingSetUpModel> openLoggingSetUpDialog(size_t row);
+  // "Initiative": the law dialog of the selected law, for the player.
+  std::unique_ptr<turn::LawDialogModel> openLawDialog();
+  // "Stimme abgeben": a yes / no / cancel box naming the selected initiative and its proposal;
+  // "Ja" adds "Po;S" with vote 0, "Nein" with vote 1, cancelling adds nothing.
+  void vote();
+  // "CEO wählen": the player's CEO votes.
+  std::unique_ptr<turn::CeoVoteDialogModel> openCeoVoteDialog();
   // The time orders taken over in a dialog are stamped with.
   [[nodiscard]] const platform::Clock& clock() const { return s_.clock; }
 

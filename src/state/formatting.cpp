@@ -169,4 +169,11 @@ std::string lawText(const LawTable& laws, int law, int32_t value, int32_t extra)
   }
 }
 
+std::string lawProposalText(const LawTable& laws, int law, int32_t value, int32_t extra) {
+  if (law != 21) return lawText(laws, law, value, extra);
+  LawTable proposed = laws;
+  proposed.setting(22) = extra;
+  return lawText(proposed, 21, value, extra);
+}
+
 }  // namespace ovrel::state

@@ -30,4 +30,9 @@ std::string HundredthsText(int64_t n);
 // is none of those, a voting mode outside 0..3) gives "" for that sentence or ending.
 std::string lawText(const LawTable& laws, int law, int32_t value, int32_t extra = 0);
 
+// The sentence of a proposed setting, as a proposal line or an initiative carries it (law, setting,
+// second value): lawText, except that a proposal for law 21 carries the amount it proposes as its
+// second value, and the sentence shows that amount, not the one in force.
+std::string lawProposalText(const LawTable& laws, int law, int32_t value, int32_t extra);
+
 }  // namespace ovrel::state

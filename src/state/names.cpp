@@ -23,6 +23,26 @@ std::string_view lawTitle(int32_t law) {
   if (law == 9) return LawNames[7];
   return LawNames[static_cast<size_t>(law) - 1];
 }
+std::string_view votingModeShortText(int32_t mode) {
+  switch (mode) {
+    case 0: return "50% rel.";
+    case 1: return "66% rel.";
+    case 3: return "50% abs.";
+    case 4: return "66% abs.";
+    default: return "";
+  }
+}
+
+std::string_view votingModeLongText(int32_t mode) {
+  switch (mode) {
+    case 0: return "50% der abgegebenen Stimmen";
+    case 1: return "66% der abgegebenen Stimmen";
+    case 3: return "50% der möglichen Stimmen";
+    case 4: return "66% der möglichen Stimmen";
+    default: return "";
+  }
+}
+
 std::string_view ageClassName(int32_t ageClass) { return at(AgeClassNames, ageClass, std::string_view{}); }
 int32_t ageClassDuration(int32_t ageClass) { return at(AgeClassDurations, ageClass, int32_t{0}); }
 int32_t ageClassUpperAge(int32_t ageClass) { return at(AgeClassUpperAges, ageClass, int32_t{0}); }

@@ -113,6 +113,11 @@ std::string_view lawName(int32_t law);
 // the owner's liability for company debts, takes "Haftung" as law 7 does. "Abigail" names no law.
 // "" for a number outside 1..36.
 std::string_view lawTitle(int32_t law);
+// The voting modes of a law (its second value): the short text of the lists, 0 "50% rel.", 1 "66%
+// rel.", 3 "50% abs.", 4 "66% abs.", and the long text the law dialog offers for the same modes.
+// Every other mode (2 among them) has none and gives "".
+std::string_view votingModeShortText(int32_t mode);
+std::string_view votingModeLongText(int32_t mode);
 std::string_view ageClassName(int32_t ageClass);
 int32_t ageClassDuration(int32_t ageClass);
 int32_t ageClassUpperAge(int32_t ageClass);

@@ -22,6 +22,13 @@ struct DialogRow {
   friend bool operator==(const DialogRow&, const DialogRow&) = default;
 };
 
+// A message box a dialog shows: title and text.
+struct DialogMessage {
+  std::string title;
+  std::string text;
+  friend bool operator==(const DialogMessage&, const DialogMessage&) = default;
+};
+
 // A dialog that builds commands for the turn.
 class CommandDialog {
  public:
@@ -33,6 +40,12 @@ class CommandDialog {
   // "OK" / "Fertig": adds the dialog's commands to the turn and returns them as added, in order
   // (none when the dialog refuses its input; the dialog then says why, see each dialog).
   virtual std::vector<Command> commit(Turn& turn, platform::DateValue now) = 0;
+  // What the status bar shows after a commit that added commands ("": the description of the
+  // last one added).
+  [[nodiscard]] virtual std::string commitStatus() const { return ""; }
+  // Machine records as the committed commands plan them: the window keeps them in its world, so
+  // that its lists show the planned set-up at once (the set-up dialogs; none for the others).
+  [[nodiscard]] virtual std::vector<state::Machine> plannedMachines() const { return {}; }
 };
 
 // The cash a participant has: a player's or company's cash; a bank keeps no cash of its own, its

@@ -617,7 +617,8 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
     case codeKey("Po", "G"):
       d.participant(f.number(3), 0);
       d.add(": Antrag auf neues Gesetz: '");
-      d.add(state::lawText(ix.state().laws, clamp32(f.number(4)), clamp32(f.number(5)), clamp32(f.number(6))));
+      d.add(state::lawProposalText(ix.state().laws, clamp32(f.number(4)), clamp32(f.number(5)),
+                                    clamp32(f.number(6))));
       d.add("'");
       return;
     case codeKey("Po", "S"): {
@@ -626,9 +627,9 @@ void describeInto(const StateIndex& ix, std::string_view line, std::string& out)
       d.add(f.number(5) == 0 ? "Ja" : "Nein");
       d.add(" zur Gesetzesvorlage: '");
       if (const auto* initiative = ix.lawInitiative(f.number(4))) {
-        d.add(state::lawText(ix.state().laws, initiative->values[kInitiativeLawIndex],
-                             initiative->values[kInitiativeSettingIndex],
-                             initiative->values[kInitiativeExtraIndex]));
+        d.add(state::lawProposalText(ix.state().laws, initiative->values[kInitiativeLawIndex],
+                                     initiative->values[kInitiativeSettingIndex],
+                                     initiative->values[kInitiativeExtraIndex]));
       }
       d.add("'");
       return;

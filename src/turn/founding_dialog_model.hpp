@@ -20,13 +20,6 @@ struct LinkedValue {
   int64_t spinMax = 0;
 };
 
-// A message box the dialog shows: title and text.
-struct DialogMessage {
-  std::string title;
-  std::string text;
-  friend bool operator==(const DialogMessage&, const DialogMessage&) = default;
-};
-
 class FoundingDialogModel : public CommandDialog {
  public:
   // entityKind 1 founds a company, 2 a bank; the founder is the player or a company.

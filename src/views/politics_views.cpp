@@ -7,25 +7,8 @@
 
 namespace ovrel::views {
 
-std::string_view votingModeShortText(int32_t mode) {
-  switch (mode) {
-    case 0: return "50% rel.";
-    case 1: return "66% rel.";
-    case 3: return "50% abs.";
-    case 4: return "66% abs.";
-    default: return "";
-  }
-}
-
-std::string_view votingModeLongText(int32_t mode) {
-  switch (mode) {
-    case 0: return "50% der abgegebenen Stimmen";
-    case 1: return "66% der abgegebenen Stimmen";
-    case 3: return "50% der möglichen Stimmen";
-    case 4: return "66% der möglichen Stimmen";
-    default: return "";
-  }
-}
+std::string_view votingModeShortText(int32_t mode) { return state::votingModeShortText(mode); }
+std::string_view votingModeLongText(int32_t mode) { return state::votingModeLongText(mode); }
 
 bool lawListed(const state::GameState& state, int law) {
   if (law < 1 || law > state::kLawCount || law == 22) return false;
@@ -69,8 +52,8 @@ View initiativeList(const ViewContext& ctx) {
     const int32_t law = initiative.values[turn::kInitiativeLawIndex];
     Row row;
     row.cells = {initiative.title, "",
-                 state::lawText(laws, law, initiative.values[turn::kInitiativeSettingIndex],
-                                initiative.values[turn::kInitiativeExtraIndex])};
+                 state::lawProposalText(laws, law, initiative.values[turn::kInitiativeSettingIndex],
+                                        initiative.values[turn::kInitiativeExtraIndex])};
     row.id = initiative.id();
     view.rows.push_back(std::move(row));
   }

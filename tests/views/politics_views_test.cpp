@@ -52,13 +52,19 @@ TEST(PoliticsViews, InitiativesAndTheOneProposalRule) {
   i.id() = 12;
   i.values[1] = 24;
   i.values[2] = 2500;
+  // A proposal for law 21 carries the benefit it proposes as its second value.
+  auto& benefit = s.lawInitiatives.emplace_back();
+  benefit.title = "Pauschal";
+  benefit.id() = 13;
+  benefit.values = {13, 21, -1, 600};
   turn::StateIndex index(s);
   views::ViewContext ctx(index);
   const auto view = views::initiativeList(ctx);
-  ASSERT_EQ(view.rows.size(), 1u);
+  ASSERT_EQ(view.rows.size(), 2u);
   EXPECT_EQ(view.rows[0].cells,
             (std::vector<std::string>{"Mindestlohn erhöhen", "", "Der Mindestlohn ist 2'500"}));
   EXPECT_EQ(view.rows[0].id, 12);
+  EXPECT_EQ(view.rows[1].cells[2], "Arbeitslosengeld wird pauschal bezahlt: 600") << "not the 450 in force";
 
   turn::Turn t;
   EXPECT_TRUE(views::canProposeLaw(&t));

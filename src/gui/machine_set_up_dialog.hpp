@@ -1,0 +1,43 @@
+#pragma once
+// "Maschine einstellen" over turn::MachineSetUpModel: input and output goods, the details of the
+// combination, and the quantity with "Max". "OK" shows the model's refusal instead of closing.
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "gui/dialog_support.hpp"
+#include "turn/machine_set_up_model.hpp"
+
+namespace ovrel::gui {
+
+class MachineSetUpDialog : public QDialog {
+ public:
+  MachineSetUpDialog(turn::MachineSetUpModel& model, Icons* icons, QWidget* parent = nullptr);
+
+  // The message box of a refused "OK" (informationBox by default).
+  void setMessageBox(MessageFn show) { message_ = std::move(show); }
+
+  ListView* inputs() const { return inputs_; }
+  ListView* outputs() const { return outputs_; }
+  QPlainTextEdit* details() const { return details_; }
+  QSpinBox* quantity() const { return quantity_; }
+  QPushButton* maxButton() const { return max_; }
+  QPushButton* okButton() const { return ok_; }
+
+ private:
+  void render();
+  void confirm();
+
+  turn::MachineSetUpModel& model_;
+  MessageFn message_ = informationBox;
+  ListView* inputs_;
+  ListView* outputs_;
+  QPlainTextEdit* details_;
+  QSpinBox* quantity_;
+  QPushButton* max_;
+  QPushButton* ok_;
+  bool updating_ = false;
+};
+
+}  // namespace ovrel::gui
