@@ -202,9 +202,11 @@ TEST_F(PoliticsDialogTest, EveryChangeGivesTheNewTextAndTheProposal) {
   ASSERT_EQ(forests.listRows().size(), 2u) << "forests 0 and 1 hold nothing";
   EXPECT_EQ(forests.listRows()[0].cells, (std::vector<std::string>{"Wald 2 (Naturschutz)", "Öffentlich"}));
   EXPECT_EQ(forests.listRows()[1].cells, (std::vector<std::string>{"Wald 3 (Normal)", "Firma 'Holz AG' "}));
+  world.laws.entries[19][1] = 2;  // a mode without a text
   LawDialogModel rules = law(35);
   EXPECT_EQ(rules.listColumns(), (std::vector<std::string>{"Gesetz", "Modus"}));
   ASSERT_EQ(rules.listRows().size(), 3u);
+  EXPECT_EQ(rules.listRows()[0].cells, (std::vector<std::string>{"Leitzins", ""})) << "mode 2 is shown empty";
   EXPECT_EQ(rules.listRows()[1].cells, (std::vector<std::string>{"Mindestlohn", "50% abs."}));
   EXPECT_EQ(rules.listRows()[2].cells, (std::vector<std::string>{"Wahlmodus", ""})) << "law 35 keeps no mode";
   rules.selectListRow(1);
