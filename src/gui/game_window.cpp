@@ -819,34 +819,42 @@ void GameWindow::showInfo(const std::optional<views::View>& view) {
   InfoWindow(*view, &icons_, this).exec();
 }
 
+// ---- command dialogs
+
+void GameWindow::declareDialogs(std::initializer_list<shell::GameDialog> dialogs,
+                                void (GameWindow::*runFor)(shell::GameButton)) {
+  for (shell::GameDialog d : dialogs) model_.setDialogAvailable(d, true);
+  for (auto& [id, widget] : buttons_) {
+    const shell::GameDialog d = shell::GameWindowModel::dialogFor(id);
+    if (std::find(dialogs.begin(), dialogs.end(), d) == dialogs.end()) continue;
+    connect(widget, &QPushButton::clicked, this, [this, runFor, id = id] { (this->*runFor)(id); });
+  }
+}
+
+// Runs the dialog over its model with the model's text in the status bar, then closes it into the
+// turn ("OK" / "Fertig") or drops it.
+template <typename Model, typename MakeDialog>
+void GameWindow::runDialog(Model model, MakeDialog makeDialog) {
+  if (!model) return;
+  refresh();
+  auto dialog = makeDialog(*model);
+  const bool ok = dialog->exec() == QDialog::Accepted;
+  dialog.reset();
+  model_.closeDialog(*model, ok);
+  refresh();
+}
+
 // ---- dialogs of trading, founding, company finance, credits and savings
 
 void GameWindow::wireFinanceDialogs() {
   using shell::GameDialog;
-  static constexpr GameDialog kDialogs[] = {GameDialog::Trading,        GameDialog::Founding,
-                                            GameDialog::ShareIssue,     GameDialog::DividendDialog,
-                                            GameDialog::BankruptcyDialog, GameDialog::Credit,
-                                            GameDialog::Saving};
-  for (GameDialog d : kDialogs) model_.setDialogAvailable(d, true);
-  for (auto& [id, widget] : buttons_) {
-    const GameDialog d = shell::GameWindowModel::dialogFor(id);
-    if (std::find(std::begin(kDialogs), std::end(kDialogs), d) == std::end(kDialogs)) continue;
-    connect(widget, &QPushButton::clicked, this, [this, id = id] { runFinanceDialog(id); });
-  }
+  declareDialogs({GameDialog::Trading, GameDialog::Founding, GameDialog::ShareIssue, GameDialog::DividendDialog,
+                  GameDialog::BankruptcyDialog, GameDialog::Credit, GameDialog::Saving},
+                 &GameWindow::runFinanceDialog);
 }
 
 void GameWindow::runFinanceDialog(GameButton id) {
-  // Runs the dialog over its model with the model's text in the status bar, then closes it into
-  // the turn ("OK" / "Fertig") or drops it.
-  const auto run = [this](auto model, auto makeDialog) {
-    if (!model) return;
-    refresh();
-    auto dialog = makeDialog(*model);
-    const bool ok = dialog->exec() == QDialog::Accepted;
-    dialog.reset();
-    model_.closeDialog(*model, ok);
-    refresh();
-  };
+  const auto run = [this](auto model, auto makeDialog) { runDialog(std::move(model), makeDialog); };
   switch (shell::GameWindowModel::dialogFor(id)) {
     case shell::GameDialog::Trading:
       run(model_.openTradingDialog(id),
@@ -879,30 +887,14 @@ void GameWindow::runFinanceDialog(GameButton id) {
 
 void GameWindow::wireWorkDialogs() {
   using shell::GameDialog;
-  static constexpr GameDialog kDialogs[] = {GameDialog::WorkerAssignment, GameDialog::Training,
-                                            GameDialog::MachineSetUp,     GameDialog::LoggingSetUp,
-                                            GameDialog::Law,              GameDialog::CeoVoteDialog};
-  for (GameDialog d : kDialogs) model_.setDialogAvailable(d, true);
-  for (auto& [id, widget] : buttons_) {
-    const GameDialog d = shell::GameWindowModel::dialogFor(id);
-    if (std::find(std::begin(kDialogs), std::end(kDialogs), d) == std::end(kDialogs)) continue;
-    connect(widget, &QPushButton::clicked, this, [this, id = id] { runWorkDialog(id); });
-  }
+  declareDialogs({GameDialog::WorkerAssignment, GameDialog::Training, GameDialog::MachineSetUp,
+                  GameDialog::LoggingSetUp, GameDialog::Law, GameDialog::CeoVoteDialog},
+                 &GameWindow::runWorkDialog);
   onRightClick(listOf(GameList::Machines), [this](int row) { runLoggingSetUp(row); });
 }
 
 void GameWindow::runWorkDialog(GameButton id) {
-  // As runFinanceDialog: the model's text in the status bar while the dialog runs, then the
-  // dialog closed into the turn or dropped.
-  const auto run = [this](auto model, auto makeDialog) {
-    if (!model) return;
-    refresh();
-    auto dialog = makeDialog(*model);
-    const bool ok = dialog->exec() == QDialog::Accepted;
-    dialog.reset();
-    model_.closeDialog(*model, ok);
-    refresh();
-  };
+  const auto run = [this](auto model, auto makeDialog) { runDialog(std::move(model), makeDialog); };
   switch (id) {
     case GameButton::AssignWork:
       run(model_.openWorkerAssignmentDialog(),
@@ -933,12 +925,8 @@ void GameWindow::runWorkDialog(GameButton id) {
 
 void GameWindow::runLoggingSetUp(int machineRow) {
   if (machineRow < 0) return;
-  auto model = model_.openLoggingSetUpDialog(static_cast<size_t>(machineRow));
-  if (!model) return;
-  refresh();
-  const bool ok = LoggingSetUpDialog(*model, &icons_, this).exec() == QDialog::Accepted;
-  model_.closeDialog(*model, ok);
-  refresh();
+  runDialog(model_.openLoggingSetUpDialog(static_cast<size_t>(machineRow)),
+            [this](auto& m) { return std::make_unique<LoggingSetUpDialog>(m, &icons_, this); });
 }
 
 // ---- closing

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -84,6 +85,10 @@ class GameWindow : public QDialog {
   void finish(bool send);
   // The dialogs of trading, founding, company finance, credits and savings: declared available to
   // the model, run on their buttons' clicks.
+  // Declares the dialogs available and runs `runFor` on a click of the buttons that open them.
+  void declareDialogs(std::initializer_list<shell::GameDialog> dialogs, void (GameWindow::*runFor)(shell::GameButton));
+  template <typename Model, typename MakeDialog>
+  void runDialog(Model model, MakeDialog makeDialog);
   void wireFinanceDialogs();
   void runFinanceDialog(shell::GameButton id);
   // The dialogs of workers, machines, logging, laws and votes: declared available to the model,
