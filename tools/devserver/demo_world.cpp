@@ -32,7 +32,7 @@ int32_t dayOf(platform::DateValue value) { return static_cast<int32_t>(value - v
 void addBasics(devkit::WorldBuilder& b, int firstPublicForest, int publicForests) {
   b.addPlayer("Öffentlich", state::kPublicHand.id, 5000000).equity() = 5000000;
   auto& waldbank = b.addBank("Waldbank", 1, state::kPublicHand, 2000000);
-  waldbank.savingsRate() = 250;
+  waldbank.savingsRate() = 25;  // tenths of a percent: 2.5 % a round
   // What it offers for current accounts: the limit, the rate and the overdraft rate (tenths of a
   // percent), the values after the savings rate.
   waldbank.values[13] = 20000;
@@ -393,7 +393,7 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
   }
 
   auto& house = b.addBank("Bank " + name, bankId, me, 400000);
-  house.savingsRate() = 180;
+  house.savingsRate() = 18;
   house.values[13] = 15000;
   house.values[14] = 20;
   house.values[15] = 110;
