@@ -380,25 +380,29 @@ void GameWindowModel::subscribeCommands() {
   changed();
 }
 
+namespace {
+
+// Deletes the commands at the rows, from the last row to the first, so that the positions still
+// to delete stay valid.
+void eraseRows(std::vector<turn::Command>& commands, std::vector<size_t> rows) {
+  std::sort(rows.begin(), rows.end());
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    if (*it < commands.size()) commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(*it));
+  }
+}
+
+}  // namespace
+
 void GameWindowModel::deleteCommands() {
   if (!enabledRule(GameButton::DeleteCommands)) return;
-  auto rows = selectedRows(GameList::Commands);
-  std::sort(rows.begin(), rows.end());
-  // From the last selected row to the first, so that the positions still to delete stay valid.
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    turn_.commands.erase(turn_.commands.begin() + static_cast<std::ptrdiff_t>(*it));
-  }
+  eraseRows(turn_.commands, selectedRows(GameList::Commands));
   selection_[static_cast<size_t>(GameList::Commands)].clear();
   changed();
 }
 
 void GameWindowModel::deleteStandingCommands() {
   if (!enabledRule(GameButton::DeleteStanding)) return;
-  auto rows = selectedRows(GameList::StandingCommands);
-  std::sort(rows.begin(), rows.end());
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    standing_.commands.erase(standing_.commands.begin() + static_cast<std::ptrdiff_t>(*it));
-  }
+  eraseRows(standing_.commands, selectedRows(GameList::StandingCommands));
   selection_[static_cast<size_t>(GameList::StandingCommands)].clear();
   changed();
 }

@@ -4,6 +4,7 @@
 
 #include "devkit/settings_writer.hpp"
 #include "shell/game_window_model.hpp"
+#include "round_fixture.hpp"
 #include "state/state_loader.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
@@ -15,22 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace turn::testing;
 
-struct GameWindowDialogs : ::testing::Test {
-  test::TempDir dir;
-  test::ScriptedUi ui;
-  platform::FixedClock clock{platform::makeDate(2026, 3, 1, 12, 0, 0)};
-  Session session{dir.path(), ui, clock};
-  std::unique_ptr<GameWindowModel> m;
-
+struct GameWindowDialogs : shell::testing::RoundFixture {
   GameWindowDialogs() {
-    const fs::path base = dir / "Anna";
-    const fs::path game = base / "Spiele" / "Wald";
-    for (const char* sub : {"Spielstand", "Zug", "Logos", "Msgs", "Setting"})
-      fs::create_directories(game / sub);
-    session.beginPlayer(PlayerChoice{"Anna", base, {"Anna", "Adler", "Anna", ""}});
-    session.currentGame = devkit::makeGame("Wald", kRound);
-    test::writeFile(game / "Spielstand" / state::stateFileName(kRound), devkit::writeState(dialogWorld()));
-    m = GameWindowModel::open(session, kRound, "Anna");
+    openRound(dialogWorld(), kRound);
     for (GameDialog d :
          {GameDialog::Trading, GameDialog::Founding, GameDialog::ShareIssue, GameDialog::DividendDialog,
           GameDialog::BankruptcyDialog, GameDialog::Credit, GameDialog::Saving}) {

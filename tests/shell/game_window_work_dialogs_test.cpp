@@ -5,6 +5,7 @@
 
 #include "devkit/settings_writer.hpp"
 #include "shell/game_window_model.hpp"
+#include "round_fixture.hpp"
 #include "state/lookups.hpp"
 #include "state/state_loader.hpp"
 #include "support/scripted_ui.hpp"
@@ -21,23 +22,8 @@ constexpr GameDialog kWorkDialogs[] = {
     GameDialog::WorkerAssignment, GameDialog::Training, GameDialog::MachineSetUp,
     GameDialog::LoggingSetUp,     GameDialog::Law,      GameDialog::CeoVoteDialog};
 
-struct GameWindowWorkDialogs : ::testing::Test {
-  test::TempDir dir;
-  test::ScriptedUi ui;
-  platform::FixedClock clock{platform::makeDate(2026, 3, 1, 12, 0, 0)};
-  Session session{dir.path(), ui, clock};
-  std::unique_ptr<GameWindowModel> m;
-
-  GameWindowWorkDialogs() {
-    const fs::path base = dir / "Anna";
-    const fs::path game = base / "Spiele" / "Wald";
-    for (const char* sub : {"Spielstand", "Zug", "Logos", "Msgs", "Setting"})
-      fs::create_directories(game / sub);
-    session.beginPlayer(PlayerChoice{"Anna", base, {"Anna", "Adler", "Anna", ""}});
-    session.currentGame = devkit::makeGame("Wald", kRound);
-    test::writeFile(game / "Spielstand" / state::stateFileName(kRound), devkit::writeState(workWorld()));
-    m = GameWindowModel::open(session, kRound, "Anna");
-  }
+struct GameWindowWorkDialogs : shell::testing::RoundFixture {
+  GameWindowWorkDialogs() { openRound(workWorld(), kRound); }
 
   void makeAvailable() {
     for (GameDialog d : kWorkDialogs) m->setDialogAvailable(d, true);
