@@ -13,6 +13,7 @@
 #include "devkit/settings_writer.hpp"
 #include "devkit/state_writer.hpp"
 #include "devserver/demo_world.hpp"
+#include "demo_game_fixture.hpp"
 #include "gui_support.hpp"
 #include "net/statistics.hpp"
 #include "state/state_loader.hpp"
@@ -27,36 +28,9 @@ namespace fs = std::filesystem;
 using shell::GameButton;
 using shell::GameList;
 
-struct GameWindowTest : ::testing::Test {
-  test::TempDir dir;
-  test::ScriptedUi ui;
-  platform::FixedClock clock{platform::makeDate(2026, 3, 1, 12, 0, 0)};
-  shell::Session session{dir.path(), ui, clock};
-  fs::path base = dir / "Anna";
-  int32_t round = devserver::kDemoRunningRound;
-
-  GameWindowTest() {
-    testing::app();
-    const fs::path game = base / "Spiele" / std::string(devserver::kDemoRunning);
-    fs::create_directories(base / "StdMsgs");
-    for (const char* sub : {"Spielstand", "Zug", "Logos", "Msgs", "Setting"}) fs::create_directories(game / sub);
-    session.beginPlayer(shell::PlayerChoice{"Anna", base, {"Anna", "Adler", "Anna", ""}});
-    session.currentGame = devkit::makeGame(std::string(devserver::kDemoRunning), round);
-    session.currentGame.status = store::kRunning;
-    EXPECT_TRUE(store::WriteSignInRecord(base, std::string(devserver::kDemoRunning), {"Anna", "Adler", "KEY"}));
-    auto games = devserver::demoGames(clock.now());
-    state::GameState world = std::move(games.front().world);
-    devserver::addJoiningPlayer(world, "Anna");
-    world.playerName = "Anna";
-    std::string bytes = devkit::writeState(world);
-    std::ofstream(game / "Spielstand" / state::stateFileName(round), std::ios::binary) << bytes;
-    std::ofstream(game / "Stat.ovrStt", std::ios::binary)
-        << net::serializeStatistics({std::string(devserver::kDemoRunning), round - 1, "Anna", {}});
-  }
-};
+struct GameWindowTest : testing::DemoGameFixture {};
 
 TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
-  auto model = shell::GameWindowModel::open(session, round, "Anna");
   ASSERT_TRUE(model);
   GameWindow window(*model, fs::path(OVREL_DATA_DIR));
   ASSERT_EQ(window.tabs()->count(), 10);

@@ -19,6 +19,7 @@
 #include "gui/machine_set_up_dialog.hpp"
 #include "gui/training_dialog.hpp"
 #include "gui/worker_assignment_dialog.hpp"
+#include "demo_game_fixture.hpp"
 #include "gui_support.hpp"
 #include "net/statistics.hpp"
 #include "state/state_loader.hpp"
@@ -31,29 +32,13 @@
 namespace ovrel::gui {
 namespace {
 
+using testing::rightClickRow;
+using testing::whenShown;
+
 namespace fs = std::filesystem;
 using shell::GameButton;
 using shell::GameList;
 using shell::GameTab;
-
-// Runs `work` on the dialog of type D once it is shown modally; any other dialog is rejected.
-template <class D>
-void whenShown(std::function<void(D&)> work) {
-  QTimer::singleShot(0, [work = std::move(work)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = dynamic_cast<D*>(modal)) {
-      work(*dialog);
-      return;
-    }
-    ADD_FAILURE() << "another dialog is shown";
-    if (auto* other = dynamic_cast<QDialog*>(modal)) other->reject();
-  });
-}
-
-void rightClickRow(ListView* list, int row) {
-  const QRect rect = list->visualRect(list->model()->index(row, 0));
-  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rect.center());
-}
 
 // The first row of the list whose cell `column` starts with `text`; -1 for none.
 int rowStartingWith(const ListView* list, int column, const QString& text) {
@@ -71,33 +56,7 @@ int rowWithId(const ListView* list, int64_t id) {
   return -1;
 }
 
-struct WorkDialogsTest : ::testing::Test {
-  test::TempDir dir;
-  test::ScriptedUi ui;
-  platform::FixedClock clock{platform::makeDate(2026, 3, 1, 12, 0, 0)};
-  shell::Session session{dir.path(), ui, clock};
-  int32_t round = devserver::kDemoRunningRound;
-  std::unique_ptr<shell::GameWindowModel> model;
-
-  WorkDialogsTest() {
-    testing::app();
-    const fs::path base = dir / "Anna";
-    const fs::path game = base / "Spiele" / std::string(devserver::kDemoRunning);
-    for (const char* sub : {"Spielstand", "Zug", "Logos", "Msgs", "Setting"})
-      fs::create_directories(game / sub);
-    session.beginPlayer(shell::PlayerChoice{"Anna", base, {"Anna", "Adler", "Anna", ""}});
-    session.currentGame = devkit::makeGame(std::string(devserver::kDemoRunning), round);
-    session.currentGame.status = store::kRunning;
-    auto games = devserver::demoGames(clock.now());
-    state::GameState world = std::move(games.front().world);
-    devserver::addJoiningPlayer(world, "Anna");
-    world.playerName = "Anna";
-    std::ofstream(game / "Spielstand" / state::stateFileName(round), std::ios::binary)
-        << devkit::writeState(world);
-    std::ofstream(game / "Stat.ovrStt", std::ios::binary)
-        << net::serializeStatistics({std::string(devserver::kDemoRunning), round - 1, "Anna", {}});
-    model = shell::GameWindowModel::open(session, round, "Anna");
-  }
+struct WorkDialogsTest : testing::DemoGameFixture {
 
   void show(GameWindow& window, GameTab tab) {
     window.tabs()->setCurrentIndex(static_cast<int>(tab));
@@ -112,16 +71,6 @@ struct WorkDialogsTest : ::testing::Test {
     ASSERT_EQ(window.statusField(2)->text(), "Firma ausgewählt: Holzbetrieb Anna");
   }
 
-  void click(GameWindow& window, GameButton b) {
-    QPushButton* button = window.buttonOf(b);
-    ASSERT_TRUE(button);
-    ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
-    button->click();
-  }
-
-  std::string lastLine() const {
-    return model->turn().commands.empty() ? "" : model->turn().commands.back().text;
-  }
 };
 
 TEST_F(WorkDialogsTest, EachDialogOpensFromItsButtonAndOkReachesTheTurn) {
