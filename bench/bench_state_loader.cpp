@@ -111,21 +111,8 @@ int loadOnce(const char* file) {
 
 // The median time of the first load in a fresh process, over five processes; 0 when that fails.
 double firstLoadMs() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return 0;
-  std::vector<double> times;
-  for (int k = 0; k < 5; ++k) {
-    const std::string command = "'" + self.string() + "' --load-once '" + gFile.string() + "'";
-    FILE* child = ::popen(command.c_str(), "r");
-    if (child == nullptr) return 0;
-    double ms = 0;
-    const bool got = std::fscanf(child, "%lf", &ms) == 1;
-    if (::pclose(child) != 0 || !got) return 0;
-    times.push_back(ms);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  const auto medians = medianOfFreshRuns("--load-once '" + gFile.string() + "'", 1);
+  return medians.empty() ? 0 : medians[0];
 }
 
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);

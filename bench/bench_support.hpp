@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -87,5 +89,32 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
   }
 };
+
+// Runs this program again with `arguments` in five fresh processes; each prints `count` numbers
+// (milliseconds). The median of each number over the runs; empty when a run fails. A first run in a
+// fresh process pays for memory pages the kernel has not handed out before.
+inline std::vector<double> medianOfFreshRuns(const std::string& arguments, size_t count) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  std::vector<std::vector<double>> runs(count);
+  for (int k = 0; k < 5; ++k) {
+    FILE* child = ::popen(("'" + self.string() + "' " + arguments).c_str(), "r");
+    if (child == nullptr) return {};
+    bool got = true;
+    for (size_t i = 0; i < count && got; ++i) {
+      double ms = 0;
+      got = std::fscanf(child, "%lf", &ms) == 1;
+      runs[i].push_back(ms);
+    }
+    if (::pclose(child) != 0 || !got) return {};
+  }
+  std::vector<double> medians;
+  for (auto& r : runs) {
+    std::sort(r.begin(), r.end());
+    medians.push_back(r[r.size() / 2]);
+  }
+  return medians;
+}
 
 }  // namespace

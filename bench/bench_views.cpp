@@ -106,23 +106,9 @@ int openOnce(const char* file) {
 
 // The medians of five first openings in fresh processes: {load, views} in milliseconds.
 std::pair<double, double> firstOpening() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {0, 0};
-  std::vector<double> loads, builds;
-  for (int k = 0; k < 5; ++k) {
-    const std::string command = "'" + self.string() + "' --once '" + gFile.string() + "'";
-    FILE* child = ::popen(command.c_str(), "r");
-    if (child == nullptr) return {0, 0};
-    double load = 0, build = 0;
-    const bool got = std::fscanf(child, "%lf %lf", &load, &build) == 2;
-    if (::pclose(child) != 0 || !got) return {0, 0};
-    loads.push_back(load);
-    builds.push_back(build);
-  }
-  std::sort(loads.begin(), loads.end());
-  std::sort(builds.begin(), builds.end());
-  return {loads[2], builds[2]};
+  const auto medians = medianOfFreshRuns("--once '" + gFile.string() + "'", 2);
+  if (medians.size() != 2) return {0, 0};
+  return {medians[0], medians[1]};
 }
 
 }  // namespace
