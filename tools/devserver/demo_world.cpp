@@ -28,6 +28,26 @@ enum Goods { kFelling = 1, kTrees = 2, kRawWood = 3, kBoards = 4, kFirewood = 5,
 // Midnight of the day of value.
 int32_t dayOf(platform::DateValue value) { return static_cast<int32_t>(value - value % kDay); }
 
+// A worker employed by company `companyId`, working machine `machineId` (0: none), trained as a
+// sawyer; returns the worker number.
+int32_t employWorker(devkit::WorldBuilder& b, const std::string& name, int32_t wage, int32_t companyId,
+                     int32_t machineId, int32_t contract) {
+  auto& w = b.addWorker(name, wage);
+  w.employerRef() = companyId;
+  w.activity() = machineId != 0 ? 1 : 0;
+  w.machineId() = machineId;
+  w.contractRounds() = contract;
+  w.noticeRounds() = 2;
+  w.trainedSkills() = 1 << 3;
+  auto& e = b.world().employments.emplace_back();
+  e.employerId() = companyId;
+  e.employerKind() = 1;
+  e.workerNumber() = b.lastWorkerNumber();
+  e.wage() = wage;
+  e.duration() = contract;
+  return b.lastWorkerNumber();
+}
+
 // The public hand, a bank with its stock, and forests of the public hand: what every world has.
 void addBasics(devkit::WorldBuilder& b, int firstPublicForest, int publicForests) {
   b.addPlayer("Öffentlich", state::kPublicHand.id, 5000000).equity() = 5000000;
@@ -148,20 +168,7 @@ state::GameState runningWorld(int32_t round) {
 
   // Two machines of the sawmill with a crew, a charcoal kiln of the trade house, one idle saw for sale.
   auto crew = [&](const char* name, int32_t wage, int32_t companyId, int32_t machineId) {
-    auto& w = b.addWorker(name, wage);
-    w.employerRef() = companyId;
-    w.activity() = machineId != 0 ? 1 : 0;
-    w.machineId() = machineId;
-    w.contractRounds() = 12;
-    w.noticeRounds() = 2;
-    w.trainedSkills() = 1 << 3;
-    auto& e = b.world().employments.emplace_back();
-    e.employerId() = companyId;
-    e.employerKind() = 1;
-    e.workerNumber() = b.lastWorkerNumber();
-    e.wage() = wage;
-    e.duration() = 12;
-    return b.lastWorkerNumber();
+    return employWorker(b, name, wage, companyId, machineId, 12);
   };
   auto machine = [&](int32_t id, OwnerRef owner, int32_t kind, int32_t raw, int32_t finished, int32_t price) -> state::Machine& {
     auto& m = b.addMachine(id, owner, kind);
@@ -408,20 +415,7 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
   // Machines with their crews.
   const int32_t machineId = nextId(b.world().machines);
   auto hire = [&](const std::string& worker, int32_t wage, int32_t machine, int32_t contract) {
-    auto& w = b.addWorker(worker, wage);
-    w.employerRef() = companyId;
-    w.activity() = machine != 0 ? 1 : 0;
-    w.machineId() = machine;
-    w.contractRounds() = contract;
-    w.noticeRounds() = 2;
-    w.trainedSkills() = 1 << 3;
-    auto& e = b.world().employments.emplace_back();
-    e.employerId() = companyId;
-    e.employerKind() = 1;
-    e.workerNumber() = b.lastWorkerNumber();
-    e.wage() = wage;
-    e.duration() = contract;
-    return b.lastWorkerNumber();
+    return employWorker(b, worker, wage, companyId, machine, contract);
   };
   auto& saw = b.addMachine(machineId, company(companyId), 0);
   saw.price() = 28000;
