@@ -141,11 +141,10 @@ int main(int argc, char** argv) {
   {
     FailingUi ui;
     state::GameState s;
-    const size_t before = gLive.load();
-    gPeak.store(before);
+    const MemoryCount count;
     state::loadStateFile(gFile, loadOptions(), s, ui);
-    memoryRatio = static_cast<double>(gPeak.load() - before) / static_cast<double>(gFileSize);
-    std::printf("state in memory after the load: %.1f MB\n", static_cast<double>(gLive.load() - before) / 1e6);
+    memoryRatio = static_cast<double>(count.peak()) / static_cast<double>(gFileSize);
+    std::printf("state in memory after the load: %.1f MB\n", static_cast<double>(count.live()) / 1e6);
   }
 
   RecordingReporter reporter;

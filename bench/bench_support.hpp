@@ -10,23 +10,30 @@
 #include <cstdio>
 #include <filesystem>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-std::atomic<size_t> gLive{0};
-std::atomic<size_t> gPeak{0};
+// Memory is counted only while a MemoryCount is alive: the timed runs pay for no bookkeeping the
+// program itself does not do. Signed, because a block allocated before counting began may be freed
+// while it runs.
+std::atomic<bool> gCounting{false};
+std::atomic<int64_t> gLive{0};
+std::atomic<int64_t> gPeak{0};
 
 // Kept out of line so that the compiler does not pair a new with the free inside.
 [[gnu::noinline]] void* countedAlloc(size_t n) {
   void* p = std::malloc(n == 0 ? 1 : n);
-  if (p == nullptr) return nullptr;
-  const size_t live = gLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
-  size_t peak = gPeak.load(std::memory_order_relaxed);
+  if (p == nullptr || !gCounting.load(std::memory_order_relaxed)) return p;
+  const auto size = static_cast<int64_t>(malloc_usable_size(p));
+  const int64_t live = gLive.fetch_add(size, std::memory_order_relaxed) + size;
+  int64_t peak = gPeak.load(std::memory_order_relaxed);
   while (live > peak && !gPeak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
   }
   return p;
@@ -34,9 +41,27 @@ std::atomic<size_t> gPeak{0};
 
 [[gnu::noinline]] void countedFree(void* p) noexcept {
   if (p == nullptr) return;
-  gLive.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  if (gCounting.load(std::memory_order_relaxed)) {
+    gLive.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+  }
   std::free(p);
 }
+
+// Counts the memory allocated from its construction on: what is still in use (`live`) and the most
+// that was in use at once (`peak`), in bytes.
+class MemoryCount {
+ public:
+  MemoryCount() {
+    gLive.store(0);
+    gPeak.store(0);
+    gCounting.store(true);
+  }
+  ~MemoryCount() { gCounting.store(false); }
+  MemoryCount(const MemoryCount&) = delete;
+  MemoryCount& operator=(const MemoryCount&) = delete;
+  [[nodiscard]] size_t live() const { return static_cast<size_t>(std::max<int64_t>(0, gLive.load())); }
+  [[nodiscard]] size_t peak() const { return static_cast<size_t>(std::max<int64_t>(0, gPeak.load())); }
+};
 
 }  // namespace
 
@@ -116,5 +141,12 @@ inline std::vector<double> medianOfFreshRuns(const std::string& arguments, size_
   }
   return medians;
 }
+
+// The client runs with several threads (the GUI toolkit's own; the game window builds its lists side
+// by side), and the C library's allocator takes a lock on every call once a process has started a
+// second thread. A benchmark that compares a parallel step with a single-threaded one calls this
+// before it measures anything, so that both are timed under the client's condition and not the
+// single-threaded one the process would otherwise enjoy until its first parallel step.
+inline void startSecondThread() { std::thread([] {}).join(); }
 
 }  // namespace

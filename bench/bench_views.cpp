@@ -81,8 +81,10 @@ void BM_BuildEveryView(benchmark::State& bs) {
   }
 }
 
-BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BuildEveryView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The lists are built side by side on the machine's cores: the limit is on the wall time a player
+// waits for; the processor time of all threads is printed beside it.
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BuildEveryView)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->MeasureProcessCPUTime()->UseRealTime();
 
 // In a fresh process (--once FILE): loads the world, then builds every list, and prints both times
 // in milliseconds. The first opening of a round is what a player waits for; both steps then pay for
@@ -114,6 +116,7 @@ std::pair<double, double> firstOpening() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startSecondThread();
   if (argc == 3 && std::string_view(argv[1]) == "--once") return openOnce(argv[2]);
   benchmark::Initialize(&argc, argv);
   gFile = std::filesystem::temp_directory_path() / ("ovrel-bench-views-" + std::to_string(::getpid()) + ".ovrgam");
@@ -141,9 +144,9 @@ int main(int argc, char** argv) {
     turn::StateIndex index(gWorld);
     const auto ctx = contextFor(index, gWorld);
     const views::Statistics statistics;
-    const size_t before = gLive.load();
+    const MemoryCount count;
     const auto built = views::buildEveryView(ctx, &statistics);
-    memoryRatio = static_cast<double>(gLive.load() - before) / static_cast<double>(gFileSize);
+    memoryRatio = static_cast<double>(count.live()) / static_cast<double>(gFileSize);
     for (const auto& v : built) rows += v.rows.size();
   }
   std::printf("views: %zu rows\n", rows);
@@ -163,11 +166,11 @@ int main(int argc, char** argv) {
       views::ViewRequest request;
       std::string error;
       request.company = ctx.selectedCompany;
-      const size_t before = gLive.load();
       const auto start = std::chrono::steady_clock::now();
+      const MemoryCount count;
       const views::View v = entry.build(ctx, request, error);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      costs.push_back({entry.name, ms, gLive.load() - before});
+      costs.push_back({entry.name, ms, count.live()});
     }
     std::sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < std::min<size_t>(costs.size(), 8); ++i) {
@@ -184,9 +187,14 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove(gFile, ec);
 
-  const double load = reporter.cpuTimes["BM_LoadState"];
-  const double views = reporter.cpuTimes["BM_BuildEveryView"];
-  if (load > 0 && views > 0) std::printf("views / load, repeated in one process (processor time): %.2f\n", views / load);
+  const double load = reporter.times["BM_LoadState"];
+  const double views = reporter.times["BM_BuildEveryView"];
+  const double loadCpu = reporter.cpuTimes["BM_LoadState"];
+  const double viewsCpu = reporter.cpuTimes["BM_BuildEveryView"];
+  if (load > 0 && views > 0) {
+    std::printf("views / load, repeated in one process: %.2f (limit 1); processor time of all threads: %.2f\n",
+                views / load, viewsCpu / loadCpu);
+  }
   if (firstLoad > 0 && firstViews > 0) {
     std::printf("first opening in a fresh process: load %.1f ms, views %.1f ms, views / load %.2f (limit 1)\n",
                 firstLoad, firstViews, firstViews / firstLoad);

@@ -410,6 +410,7 @@ void GameWindowModel::deleteStandingCommands() {
 // ---- logo
 
 void GameWindowModel::newLogo() {
+  awaitStatistics();  // the statistics are still read from the world this changes
   const std::string file = s_.ui.chooseFile("Neues Icon laden. Grösse 16x16", s_.playerFolder().string(),
                                             "Bilder (*.png)|*.png", false);
   if (file.empty()) return;

@@ -5,6 +5,7 @@
 
 #include "net/outgoing.hpp"
 #include "net/statistics.hpp"
+#include "platform/parallel.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
@@ -213,7 +214,10 @@ std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t
 
   std::unique_ptr<GameWindowModel> m(new GameWindowModel(session, round));
   if (net::ReadStatistics(base, game, round, m->statistics_, session.ui, &session.log) < round) {
-    net::AddRoundStatistics(base, game, round, playerName, m->state_, m->statistics_);
+    GameWindowModel* model = m.get();
+    m->statisticsAdded_ = std::async(std::launch::async, [model, base, game, round, playerName] {
+      net::AddRoundStatistics(base, game, round, playerName, model->state_, model->statistics_);
+    });
   }
   net::LoadTurn(base, game, round, m->turn_, &session.log);
   for (const auto& p : m->state_.players) {
@@ -232,6 +236,19 @@ std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t
   turn::copyStandingCommandsIntoEmptyTurn(m->standing_, m->turn_, session.clock.now());
   m->message_ = "Willkommen zu Spielzug " + std::to_string(round) + ", " + playerName;
   return m;
+}
+
+GameWindowModel::~GameWindowModel() {
+  if (statisticsAdded_.valid()) statisticsAdded_.wait();
+}
+
+void GameWindowModel::awaitStatistics() const {
+  if (statisticsAdded_.valid()) statisticsAdded_.get();
+}
+
+const views::Statistics& GameWindowModel::statistics() const {
+  awaitStatistics();
+  return statistics_;
 }
 
 // ---- window
@@ -334,7 +351,7 @@ state::OwnerRef GameWindowModel::actor() const {
 
 // ---- lists
 
-std::optional<views::View> GameWindowModel::buildList(GameList list) {
+std::optional<views::View> GameWindowModel::buildList(GameList list) const {
   const int32_t company = ctx_.selectedCompany;
   switch (list) {
     case GameList::PrivateAktiva:
@@ -451,6 +468,37 @@ const views::View& GameWindowModel::list(GameList list) {
     if (!slot) slot.emplace();
   }
   return *slot;
+}
+
+void GameWindowModel::buildLists(const std::vector<GameList>& lists) {
+  std::vector<GameList> missing;
+  for (const GameList l : lists) {
+    if (!cache_[static_cast<size_t>(l)] && std::find(missing.begin(), missing.end(), l) == missing.end())
+      missing.push_back(l);
+  }
+  // Longest first, so that no long list is left to one thread at the end: the lists over the
+  // world's long record lists take nearly all the time.
+  const auto length = [this](GameList l) -> size_t {
+    switch (l) {
+      case GameList::Forests: return state_.forests.size();
+      case GameList::LoggingRights: return state_.loggingRights.size();
+      case GameList::JobMarket: return state_.workers.size();
+      case GameList::Summary: return state_.notices.size();
+      case GameList::Trades: return state_.trades.size();
+      case GameList::Companies:
+      case GameList::ShareTrade: return state_.companies.size();
+      case GameList::MachineMarket: return state_.marketOffers.size();
+      default: return 0;
+    }
+  };
+  std::stable_sort(missing.begin(), missing.end(), [&](GameList a, GameList b) { return length(a) > length(b); });
+  std::vector<std::optional<views::View>> built(missing.size());
+  platform::forEachInParallel(missing.size(), [&](size_t i) { built[i] = buildList(missing[i]); });
+  for (size_t i = 0; i < missing.size(); ++i) {
+    auto& slot = cache_[static_cast<size_t>(missing[i])];
+    slot = std::move(built[i]);
+    if (!slot) slot.emplace();
+  }
 }
 
 void GameWindowModel::selectRows(GameList which, const std::vector<size_t>& rows) {
@@ -806,13 +854,13 @@ void GameWindowModel::setChartOptions(int bits) {
 
 std::vector<views::Series> GameWindowModel::chartSeries() const {
   if (chartCode_ == 0) return {};
-  return views::chartSeries(ctx_, statistics_, chartCode_);
+  return views::chartSeries(ctx_, statistics(), chartCode_);
 }
 
 std::optional<views::Series> GameWindowModel::priceSeries() const {
   if (!priceOf_) return std::nullopt;
   if (priceOf_->first == GameList::ShareTrade) {
-    return views::sharePriceSeries(ctx_, statistics_, static_cast<int32_t>(priceOf_->second));
+    return views::sharePriceSeries(ctx_, statistics(), static_cast<int32_t>(priceOf_->second));
   }
   // The goods rows carry the goods mask (bit slot + 1).
   const int bit = state::bitIndex(static_cast<int32_t>(priceOf_->second));

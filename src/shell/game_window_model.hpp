@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -282,6 +283,7 @@ class GameWindowModel {
   static std::unique_ptr<GameWindowModel> open(Session& session, int32_t round,
                                                const std::string& playerName);
 
+  ~GameWindowModel();
   GameWindowModel(const GameWindowModel&) = delete;
   GameWindowModel& operator=(const GameWindowModel&) = delete;
 
@@ -294,7 +296,8 @@ class GameWindowModel {
   [[nodiscard]] const state::GameState& state() const { return state_; }
   [[nodiscard]] const turn::Turn& turn() const { return turn_; }
   [[nodiscard]] const turn::StandingCommands& standingCommands() const { return standing_; }
-  [[nodiscard]] const views::Statistics& statistics() const { return statistics_; }
+  // Waits until the round has been added (see open()).
+  [[nodiscard]] const views::Statistics& statistics() const;
   [[nodiscard]] const views::ViewContext& context() const { return ctx_; }
   [[nodiscard]] bool sendFlag() const { return sendFlag_; }
 
@@ -334,6 +337,9 @@ class GameWindowModel {
   // ---- lists
   // The list as it is now, built on first use after a change.
   const views::View& list(GameList list);
+  // Builds those of the lists that are not built yet side by side, on the machine's cores: a window
+  // that is about to show several lists of a large world calls this first, then list() for each.
+  void buildLists(const std::vector<GameList>& lists);
   // The rows of a list the user selected (for lists with one selection, the last index counts; an
   // empty vector clears it). Selecting on Companies, ActingCompanies, Workers, ProfitLoss,
   // ItemKinds, GoodsTrade and ShareTrade has the effects named at GameList.
@@ -491,7 +497,8 @@ class GameWindowModel {
   [[nodiscard]] std::vector<const state::Machine*> sawingMachines() const;
   [[nodiscard]] std::vector<const state::Bank*> banksToOpenWith(state::OwnerRef owner) const;
   [[nodiscard]] const state::CurrentAccount* selectedAccount(bool company);
-  [[nodiscard]] std::optional<views::View> buildList(GameList list);
+  // Reads the model only: buildLists() runs several at once.
+  [[nodiscard]] std::optional<views::View> buildList(GameList list) const;
   void forestWork(int mode);
   [[nodiscard]] std::optional<std::string> askNumber(std::string_view title, std::string_view prompt,
                                                      std::string_view initial);
@@ -506,6 +513,11 @@ class GameWindowModel {
   turn::Turn turn_;
   turn::StandingCommands standing_;
   views::Statistics statistics_;
+  // Adding the round to the statistics (a snapshot of the whole world, then the file written) runs
+  // beside the rest of opening and the building of the first lists; whatever reads statistics_ or
+  // changes the world waits for it first (awaitStatistics), and so does the destructor.
+  mutable std::future<void> statisticsAdded_;
+  void awaitStatistics() const;
   bool sendFlag_ = false;
   std::string message_;
   uint64_t version_ = 0;

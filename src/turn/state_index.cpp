@@ -92,25 +92,24 @@ void NameTable::build(const List& list) {
 }
 
 template <typename List>
-int64_t StateIndex::position(std::optional<IdTable>& table, const List& list, int64_t id, bool zeroIsNone) const {
+int64_t StateIndex::position(const BuiltOnce<IdTable>& table, const List& list, int64_t id, bool zeroIsNone) const {
   if (!fitsId(id) || (zeroIsNone && id == 0)) return -1;
-  if (!table) table.emplace().build(list);
-  return table->find(list, static_cast<int32_t>(id));
+  return table.get([&](IdTable& t) { t.build(list); }).find(list, static_cast<int32_t>(id));
 }
 
 template <typename List>
-const typename List::value_type* StateIndex::find(std::optional<IdTable>& table, const List& list, int64_t id,
+const typename List::value_type* StateIndex::find(const BuiltOnce<IdTable>& table, const List& list, int64_t id,
                                                   bool zeroIsNone) const {
   const int64_t at = position(table, list, id, zeroIsNone);
   return at < 0 ? nullptr : &list[static_cast<size_t>(at)];
 }
 
 template <typename List>
-std::string_view StateIndex::nameAt(std::optional<NameTable>& names, const List& list, int64_t position) const {
+std::string_view StateIndex::nameAt(const BuiltOnce<NameTable>& names, const List& list, int64_t position) const {
   if (position < 0) return {};
-  if (!names) names.emplace().build(list);
-  if (!names->usable()) return list[static_cast<size_t>(position)].name;
-  return names->at(static_cast<size_t>(position));
+  const NameTable& table = names.get([&](NameTable& t) { t.build(list); });
+  if (!table.usable()) return list[static_cast<size_t>(position)].name;
+  return table.at(static_cast<size_t>(position));
 }
 
 std::string_view StateIndex::playerName(int64_t id) const {
@@ -131,12 +130,10 @@ const state::Player* StateIndex::player(int64_t id) const { return find(players_
 const state::Company* StateIndex::company(int64_t id) const { return find(companies_, state_.companies, id); }
 const state::Bank* StateIndex::bank(int64_t id) const { return find(banks_, state_.banks, id); }
 const std::vector<MachineBrief>& StateIndex::machineBriefs() const {
-  if (!machineBriefs_) {
-    auto& briefs = machineBriefs_.emplace();
+  return machineBriefs_.get([&](std::vector<MachineBrief>& briefs) {
     briefs.reserve(state_.machines.size());
     for (const auto& m : state_.machines) briefs.push_back({m.id(), m.kind(), m.ownerId(), m.ownerKind()});
-  }
-  return *machineBriefs_;
+  });
 }
 
 // The machines' id table is built over the briefs: finding an id then reads 16-byte entries.

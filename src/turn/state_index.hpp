@@ -7,8 +7,9 @@
 //
 // The index reads the GameState it was built for; it must not outlive it, and it is stale once the
 // state changes (the loader replaces a state only as a whole, so build a new index after loading).
+#include <atomic>
 #include <cstdint>
-#include <optional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,30 @@ struct MachineBrief {
   [[nodiscard]] int32_t id() const { return machineId; }
 };
 
+// A table built on first use, exactly once even when several threads ask for it at the same time
+// (the game window builds its lists side by side); once built, reading it takes no lock.
+template <typename T>
+class BuiltOnce {
+ public:
+  template <typename Build>
+  const T& get(Build&& build) const {
+    if (!ready_.load(std::memory_order_acquire)) {
+      const std::lock_guard lock(mutex_);
+      if (!ready_.load(std::memory_order_relaxed)) {
+        build(value_);
+        ready_.store(true, std::memory_order_release);
+      }
+    }
+    return value_;
+  }
+
+ private:
+  mutable std::atomic<bool> ready_{false};
+  mutable std::mutex mutex_;
+  mutable T value_{};
+};
+
+// Safe to read from several threads at once.
 class StateIndex {
  public:
   explicit StateIndex(const state::GameState& state) : state_(state) {}
@@ -111,22 +136,21 @@ class StateIndex {
  private:
   // Builds the table of list on first use.
   template <typename List>
-  const typename List::value_type* find(std::optional<IdTable>& table, const List& list, int64_t id,
+  const typename List::value_type* find(const BuiltOnce<IdTable>& table, const List& list, int64_t id,
                                         bool zeroIsNone = false) const;
 
   // The position of the first record with the id, or -1.
   template <typename List>
-  int64_t position(std::optional<IdTable>& table, const List& list, int64_t id, bool zeroIsNone = false) const;
+  int64_t position(const BuiltOnce<IdTable>& table, const List& list, int64_t id, bool zeroIsNone = false) const;
   template <typename List>
-  std::string_view nameAt(std::optional<NameTable>& names, const List& list, int64_t position) const;
+  std::string_view nameAt(const BuiltOnce<NameTable>& names, const List& list, int64_t position) const;
 
   const state::GameState& state_;
-  mutable std::optional<NameTable> playerNames_, companyNames_, bankNames_, workerNames_;
-  mutable std::optional<std::vector<MachineBrief>> machineBriefs_;
+  BuiltOnce<NameTable> playerNames_, companyNames_, bankNames_, workerNames_;
+  BuiltOnce<std::vector<MachineBrief>> machineBriefs_;
   const std::vector<MachineBrief>& machineBriefs() const;
-  mutable std::optional<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_,
-      creditOffers_, savingsAccounts_, lawInitiatives_, marketOffers_;
-  mutable std::optional<IdTable> loggingRights_;
+  BuiltOnce<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_, creditOffers_,
+      savingsAccounts_, lawInitiatives_, marketOffers_, loggingRights_;
 };
 
 }  // namespace ovrel::turn

@@ -1,5 +1,6 @@
 #include "views/catalogue.hpp"
 
+#include "platform/parallel.hpp"
 #include "views/balance_views.hpp"
 #include "views/chart_series.hpp"
 #include "views/forest_views.hpp"
@@ -289,29 +290,36 @@ std::vector<View> buildEveryView(const ViewContext& ctx, const Statistics* stati
   request.line = 6;
   request.forest = 0;
 
-  std::vector<View> views;
-  std::string error;
+  // Every list with its request first, then all of them built side by side.
+  std::vector<std::pair<const CatalogueEntry*, ViewRequest>> tasks;
   for (const auto& entry : viewCatalogue()) {
     if (entry.dialogList && !everyFilter) continue;
     if (entry.name == "series") {
       for (const auto* tree : {&macroSeriesTree(), &microSeriesTree()}) {
         for (const auto& node : *tree) {
           request.code = node.code;
-          views.push_back(entry.build(ctx, request, error));
+          tasks.emplace_back(&entry, request);
         }
       }
+      request.code.reset();
       continue;
     }
     if (entry.filters.empty() || !everyFilter) {
       request.filter.reset();
-      views.push_back(entry.build(ctx, request, error));
+      tasks.emplace_back(&entry, request);
       continue;
     }
     for (auto filter : entry.filters) {
       request.filter = std::string(filter);
-      views.push_back(entry.build(ctx, request, error));
+      tasks.emplace_back(&entry, request);
     }
+    request.filter.reset();
   }
+  std::vector<View> views(tasks.size());
+  platform::forEachInParallel(tasks.size(), [&](size_t i) {
+    std::string error;
+    views[i] = tasks[i].first->build(ctx, tasks[i].second, error);
+  });
   return views;
 }
 

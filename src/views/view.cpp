@@ -7,56 +7,66 @@ namespace ovrel::views {
 
 namespace {
 
-// Copies a cell into place; a separator byte inside it (never in the game's texts) becomes a blank.
-char* putCell(char* at, std::string_view cell, char separator) {
-  if (cell.empty()) return at;
-  std::memcpy(at, cell.data(), cell.size());
-  for (char* p = at; (p = static_cast<char*>(std::memchr(p, separator, static_cast<size_t>(at + cell.size() - p)))) != nullptr;) {
-    *p++ = ' ';
+size_t lengthBytes(size_t length) {
+  size_t n = 1;
+  while (length >= 0x80) {
+    length >>= 7;
+    ++n;
   }
+  return n;
+}
+
+// Writes a cell's length and bytes at `at`; returns the end.
+char* putCell(char* at, std::string_view cell) {
+  size_t length = cell.size();
+  while (length >= 0x80) {
+    *at++ = static_cast<char>(0x80 | (length & 0x7F));
+    length >>= 7;
+  }
+  *at++ = static_cast<char>(length);
+  if (!cell.empty()) std::memcpy(at, cell.data(), cell.size());
   return at + cell.size();
 }
 
 template <typename Cells>
-void joinInto(std::string& joined, uint32_t& count, const Cells& cells, char separator) {
-  size_t length = cells.size() == 0 ? 0 : cells.size() - 1;
-  for (const auto& c : cells) length += std::string_view(c).size();
-  // One allocation for the whole row (none for a short one), filled without zeroing it first.
-  joined.reserve(length);
-  bool first = true;
+void packInto(std::string& packed, uint32_t& count, const Cells& cells) {
+  size_t total = 0;
   for (const auto& c : cells) {
-    if (!first) joined.push_back(separator);
-    first = false;
-    const size_t at = joined.size();
-    joined.append(std::string_view(c));
-    if (std::memchr(joined.data() + at, separator, joined.size() - at) != nullptr) {
-      for (size_t k = at; k < joined.size(); ++k) {
-        if (joined[k] == separator) joined[k] = ' ';
-      }
-    }
+    const size_t n = std::string_view(c).size();
+    total += lengthBytes(n) + n;
   }
+  // One allocation for the whole row (none for a short one).
+  packed.resize(total);
+  char* at = packed.data();
+  for (const auto& c : cells) at = putCell(at, std::string_view(c));
   count = static_cast<uint32_t>(cells.size());
 }
 
 }  // namespace
 
-RowCells::RowCells(std::initializer_list<std::string_view> cells) { joinInto(joined_, count_, cells, kSeparator); }
+RowCells::RowCells(std::initializer_list<std::string_view> cells) { packInto(packed_, count_, cells); }
 
-RowCells::RowCells(const std::vector<std::string>& cells) { joinInto(joined_, count_, cells, kSeparator); }
+RowCells::RowCells(const std::vector<std::string>& cells) { packInto(packed_, count_, cells); }
 
 std::string_view RowCells::operator[](size_t i) const {
   if (i >= count_) return {};
-  size_t start = 0;
-  for (size_t k = 0; k < i; ++k) start = joined_.find(kSeparator, start) + 1;
-  const size_t end = joined_.find(kSeparator, start);
-  return std::string_view(joined_).substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const auto* p = reinterpret_cast<const unsigned char*>(packed_.data());
+  for (size_t k = 0;; ++k) {
+    size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+      const unsigned char b = *p++;
+      length |= static_cast<size_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) break;
+    }
+    if (k == i) return {reinterpret_cast<const char*>(p), length};
+    p += length;
+  }
 }
 
 void RowCells::push_back(std::string_view cell) {
-  const size_t at = joined_.size() + (count_ > 0 ? 1 : 0);
-  joined_.resize(at + cell.size());
-  if (count_ > 0) joined_[at - 1] = kSeparator;
-  putCell(joined_.data() + at, cell, kSeparator);
+  const size_t at = packed_.size();
+  packed_.resize(at + lengthBytes(cell.size()) + cell.size());
+  putCell(packed_.data() + at, cell);
   ++count_;
 }
 

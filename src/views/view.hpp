@@ -55,9 +55,9 @@ class RowCells {
   friend void PrintTo(const RowCells& cells, std::ostream* out);
 
  private:
-  // Between two cells; a cell's own separator byte (never in the game's texts) becomes a blank.
-  static constexpr char kSeparator = '\x1f';
-  std::string joined_;
+  // Each cell is stored as its length (7 bits per byte, the high bit set on all but the last byte)
+  // followed by its bytes: no byte of a cell needs escaping or scanning, whatever the text holds.
+  std::string packed_;
   uint32_t count_ = 0;
 };
 
