@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <atomic>
@@ -141,6 +143,57 @@ inline std::vector<double> medianOfFreshRuns(const std::string& arguments, size_
   }
   return medians;
 }
+
+// Two steps timed in turn within each iteration of one benchmark: on a shared machine whose speed
+// changes from second to second, a ratio of two separate benchmarks compares different moments;
+// each pair here is measured under the same conditions. Times in milliseconds, wall and processor
+// time of the whole process.
+class PairedTimes {
+ public:
+  struct Time {
+    double wall = 0;
+    double processor = 0;
+  };
+  // Times `step` and adds it to series 0 or 1.
+  template <typename Step>
+  void time(size_t series, Step&& step) {
+    const auto wall = std::chrono::steady_clock::now();
+    const double processor = processorMs();
+    step();
+    times_[series].push_back({std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
+                              processorMs() - processor});
+  }
+  [[nodiscard]] size_t pairs() const { return std::min(times_[0].size(), times_[1].size()); }
+  // The median over the pairs of series 1 ÷ series 0.
+  [[nodiscard]] double medianRatio(bool processor = false) const {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < pairs(); ++i) {
+      const double a = processor ? times_[0][i].processor : times_[0][i].wall;
+      const double b = processor ? times_[1][i].processor : times_[1][i].wall;
+      if (a > 0) ratios.push_back(b / a);
+    }
+    return median(ratios);
+  }
+  [[nodiscard]] double medianWall(size_t series) const {
+    std::vector<double> all;
+    for (const auto& t : times_[series]) all.push_back(t.wall);
+    return median(all);
+  }
+
+ private:
+  static double processorMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+  static double median(std::vector<double> all) {
+    if (all.empty()) return 0;
+    std::sort(all.begin(), all.end());
+    const size_t n = all.size();
+    return n % 2 == 1 ? all[n / 2] : (all[n / 2 - 1] + all[n / 2]) / 2;
+  }
+  std::vector<Time> times_[2];
+};
 
 // The client runs with several threads (the GUI toolkit's own; the game window builds its lists side
 // by side), and the C library's allocator takes a lock on every call once a process has started a

@@ -84,48 +84,25 @@ std::string problemAt(const char* what, size_t section, size_t snapshot, const p
          " (Byte " + std::to_string(r.position()) + " von " + std::to_string(total) + ")";
 }
 
-// What the balance views need of the whole round, gathered in one pass per list. Only players,
-// companies and banks are asked for, so their sums live in one slot each, found through small id
-// tables; a record owned by anyone else is passed over. (A hash map keyed by every owner of 10^5
-// machines, forests and accounts cost a node per owner and most of the time of a snapshot.)
+// What the balance views need of the whole round beside the owners' totals of the index: the
+// prices of stocks and funds by name and the stocks by id.
 struct RoundSums {
-  explicit RoundSums(const state::GameState& s) {
-    const auto slots = [this](const auto& list, std::unordered_map<int32_t, uint32_t>& table) {
-      table.reserve(list.size());
-      for (const auto& r : list) table.emplace(r.id(), static_cast<uint32_t>(total_++));
-    };
-    slots(s.players, slot_[0]);
-    slots(s.companies, slot_[1]);
-    slots(s.banks, slot_[2]);
-    savings_.assign(total_, 0);
-    assets_.assign(total_, 0);
-    const auto add = [this](std::vector<int64_t>& sums, int32_t id, int32_t kind, int64_t amount) {
-      if (const auto at = slotOf(id, kind)) sums[*at] += amount;
-    };
-    for (const auto& a : s.savingsAccounts) add(savings_, a.ownerId(), a.ownerKind(), a.balance());
-    for (const auto& m : s.machines) add(assets_, m.ownerId(), m.ownerKind(), m.value());
-    for (const auto& c : s.computers) add(assets_, c.ownerId(), c.ownerKind(), c.value());
-    for (const auto& f : s.forests) add(assets_, f.ownerId(), f.ownerKind(), f.value());
-    for (const auto& l : s.loggingRights) add(assets_, l.holderId(), l.holderKind(), l.value());
+  explicit RoundSums(const turn::StateIndex& index) : index(index) {
+    const state::GameState& s = index.state();
     // Stock and fund id 0 stand for no record and are never valued.
     stockPrices.reserve(s.stocks.size());
-    stockById.reserve(s.stocks.size());
     for (const auto& st : s.stocks) {
-      if (st.id() == 0) continue;
-      stockPrices[st.name] += st.price();
-      stockById.emplace(st.id(), &st);  // the first record of an id, as the lookups find it
+      if (st.id() != 0) stockPrices[st.name] += st.price();
     }
     for (const auto& f : s.funds) {
       if (f.id() != 0) fundPrices[f.name] += f.unitPrice();
     }
   }
-  int64_t savingsOf(int32_t id, int32_t kind) const {
-    const auto at = slotOf(id, kind);
-    return at ? savings_[*at] : 0;
-  }
+  int64_t savingsOf(int32_t id, int32_t kind) const { return index.ownerTotals(id, kind).savings; }
+  // Machines, computers, forests and logging rights.
   int64_t assetsOf(int32_t id, int32_t kind) const {
-    const auto at = slotOf(id, kind);
-    return at ? assets_[*at] : 0;
+    const turn::OwnerTotals& t = index.ownerTotals(id, kind);
+    return t.machines + t.computers + t.forests + t.loggingRights;
   }
 
   // Σ count held × price over the holdings (the first entry of a key counts, as in the lookups).
@@ -145,28 +122,11 @@ struct RoundSums {
     return holdingsValue(h.shareHoldings, stockPrices) + holdingsValue(h.fundHoldings, fundPrices);
   }
 
-  const state::Stock* stock(int32_t id) const {
-    const auto it = stockById.find(id);
-    return it == stockById.end() ? nullptr : it->second;
-  }
+  const state::Stock* stock(int32_t id) const { return index.stock(id); }
 
+  const turn::StateIndex& index;
   // Keyed by the names in the state, which outlive the sums.
   std::unordered_map<std::string_view, int64_t> stockPrices, fundPrices;
-  std::unordered_map<int32_t, const state::Stock*> stockById;
-
- private:
-  // The slot of a player (kind 0), company (1) or bank (2); the first record of an id owns it.
-  std::optional<uint32_t> slotOf(int32_t id, int32_t kind) const {
-    if (kind < 0 || kind > 2) return std::nullopt;
-    const auto& table = slot_[static_cast<size_t>(kind)];
-    const auto it = table.find(id);
-    if (it == table.end()) return std::nullopt;
-    return it->second;
-  }
-
-  std::array<std::unordered_map<int32_t, uint32_t>, 3> slot_;
-  size_t total_ = 0;
-  std::vector<int64_t> savings_, assets_;
 };
 
 // The total of the company's balance sheet as the balance views draw it: every asset row, and a
@@ -326,11 +286,13 @@ RoundSnapshot shareSnapshotWith(const state::GameState& s, int32_t round, const 
 }  // namespace
 
 RoundSnapshot playerSnapshot(const state::GameState& s, int32_t round) {
-  return playerSnapshotWith(s, round, RoundSums(s));
+  const turn::StateIndex index(s);
+  return playerSnapshotWith(s, round, RoundSums(index));
 }
 
 RoundSnapshot shareSnapshot(const state::GameState& s, int32_t round) {
-  return shareSnapshotWith(s, round, RoundSums(s));
+  const turn::StateIndex index(s);
+  return shareSnapshotWith(s, round, RoundSums(index));
 }
 
 RoundSnapshot fundSnapshot(const state::GameState& s, int32_t round) {
@@ -357,6 +319,13 @@ RoundSnapshot fundSnapshot(const state::GameState& s, int32_t round) {
 
 bool AddRoundStatistics(const std::filesystem::path& base, std::string_view game, int32_t round,
                         std::string_view playerName, const state::GameState& state, Statistics& lists) {
+  const turn::StateIndex index(state);
+  return AddRoundStatistics(base, game, round, playerName, index, lists);
+}
+
+bool AddRoundStatistics(const std::filesystem::path& base, std::string_view game, int32_t round,
+                        std::string_view playerName, const turn::StateIndex& index, Statistics& lists) {
+  const state::GameState& state = index.state();
   const auto add = [round](std::vector<RoundSnapshot>& list, RoundSnapshot snapshot) {
     const auto same = std::find_if(list.begin(), list.end(), [round](const auto& s) { return s.round == round; });
     if (same != list.end()) {
@@ -365,7 +334,7 @@ bool AddRoundStatistics(const std::filesystem::path& base, std::string_view game
       list.push_back(std::move(snapshot));
     }
   };
-  const RoundSums sums(state);
+  const RoundSums sums(index);
   add(lists.players, playerSnapshotWith(state, round, sums));
   add(lists.shares, shareSnapshotWith(state, round, sums));
   add(lists.funds, fundSnapshot(state, round));

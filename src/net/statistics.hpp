@@ -28,6 +28,7 @@
 #include "platform/ui.hpp"
 #include "state/game_state.hpp"
 #include "turn/read_outcome.hpp"
+#include "turn/state_index.hpp"
 #include "views/statistics_lists.hpp"
 
 namespace ovrel::net {
@@ -75,5 +76,8 @@ RoundSnapshot fundSnapshot(const state::GameState& state, int32_t round);
 // not be written; the snapshots stay in memory and nothing is shown.
 bool AddRoundStatistics(const std::filesystem::path& base, std::string_view game, int32_t round,
                         std::string_view playerName, const state::GameState& state, Statistics& lists);
+// The same with the index of the state, whose tables the game window's lists share.
+bool AddRoundStatistics(const std::filesystem::path& base, std::string_view game, int32_t round,
+                        std::string_view playerName, const turn::StateIndex& index, Statistics& lists);
 
 }  // namespace ovrel::net

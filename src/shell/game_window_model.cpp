@@ -216,7 +216,7 @@ std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t
   if (net::ReadStatistics(base, game, round, m->statistics_, session.ui, &session.log) < round) {
     GameWindowModel* model = m.get();
     m->statisticsAdded_ = std::async(std::launch::async, [model, base, game, round, playerName] {
-      net::AddRoundStatistics(base, game, round, playerName, model->state_, model->statistics_);
+      net::AddRoundStatistics(base, game, round, playerName, *model->index_, model->statistics_);
     });
   }
   net::LoadTurn(base, game, round, m->turn_, &session.log);

@@ -166,6 +166,47 @@ const state::LoggingRight* StateIndex::loggingRight(int64_t id) const {
   return find(loggingRights_, state_.loggingRights, id);
 }
 
+int64_t StateIndex::ownerSlot(int64_t id, int64_t kind) const {
+  switch (kind) {
+    case 0:
+      return position(players_, state_.players, id);
+    case 1: {
+      const int64_t at = position(companies_, state_.companies, id);
+      return at < 0 ? -1 : static_cast<int64_t>(state_.players.size()) + at;
+    }
+    case 2: {
+      const int64_t at = position(banks_, state_.banks, id);
+      return at < 0 ? -1 : static_cast<int64_t>(state_.players.size() + state_.companies.size()) + at;
+    }
+    default:
+      return -1;
+  }
+}
+
+const OwnerTotals& StateIndex::ownerTotals(int64_t id, int64_t kind) const {
+  static const OwnerTotals kNone;
+  const auto& totals = ownerTotals_.get([&](std::vector<OwnerTotals>& t) {
+    t.assign(state_.players.size() + state_.companies.size() + state_.banks.size(), OwnerTotals{});
+    const auto add = [&](int64_t ownerId, int64_t ownerKind, int64_t OwnerTotals::*field, int64_t amount) {
+      if (const int64_t slot = ownerSlot(ownerId, ownerKind); slot >= 0) t[static_cast<size_t>(slot)].*field += amount;
+    };
+    for (const auto& a : state_.savingsAccounts) add(a.ownerId(), a.ownerKind(), &OwnerTotals::savings, a.balance());
+    for (const auto& m : state_.machines) add(m.ownerId(), m.ownerKind(), &OwnerTotals::machines, m.value());
+    for (const auto& c : state_.computers) add(c.ownerId(), c.ownerKind(), &OwnerTotals::computers, c.value());
+    for (const auto& f : state_.forests) add(f.ownerId(), f.ownerKind(), &OwnerTotals::forests, f.value());
+    for (const auto& r : state_.loggingRights)
+      add(r.holderId(), r.holderKind(), &OwnerTotals::loggingRights, r.value());
+    for (const auto& l : state_.loans) {
+      if (const int64_t slot = ownerSlot(l.borrowerId(), l.borrowerKind()); slot >= 0) {
+        t[static_cast<size_t>(slot)].loans += l.amount();
+        t[static_cast<size_t>(slot)].loanInterest += l.interestDue();
+      }
+    }
+  });
+  const int64_t slot = ownerSlot(id, kind);
+  return slot < 0 ? kNone : totals[static_cast<size_t>(slot)];
+}
+
 const state::Worker* StateIndex::worker(int64_t number) const {
   if (number < 1 || static_cast<uint64_t>(number) >= state_.workers.size()) return nullptr;
   return &state_.workers[static_cast<size_t>(number)];

@@ -70,6 +70,17 @@ struct MachineBrief {
   [[nodiscard]] int32_t id() const { return machineId; }
 };
 
+// What a player, company or bank has in the round's long lists, summed.
+struct OwnerTotals {
+  int64_t savings = 0;        // balances of its savings accounts
+  int64_t machines = 0;       // values of its machines
+  int64_t computers = 0;      // values of its computers
+  int64_t forests = 0;        // values of its forests
+  int64_t loggingRights = 0;  // values of the logging rights it holds
+  int64_t loans = 0;          // amounts it has borrowed
+  int64_t loanInterest = 0;   // interest due on them
+};
+
 // A table built on first use, exactly once even when several threads ask for it at the same time
 // (the game window builds its lists side by side); once built, reading it takes no lock.
 template <typename T>
@@ -133,6 +144,11 @@ class StateIndex {
   void appendParticipantName(std::string& out, int64_t id, int64_t kind) const;
   [[nodiscard]] std::string participantName(int64_t id, int64_t kind) const;
 
+  // The totals of player (kind 0), company (1) or bank (2) `id`; all zero for any other owner. The
+  // balance sheets and the statistics ask for many owners: one pass over the lists sums them all
+  // on first use. Records of an id held twice count for the first player, company or bank with it.
+  [[nodiscard]] const OwnerTotals& ownerTotals(int64_t id, int64_t kind) const;
+
  private:
   // Builds the table of list on first use.
   template <typename List>
@@ -149,6 +165,10 @@ class StateIndex {
   BuiltOnce<NameTable> playerNames_, companyNames_, bankNames_, workerNames_;
   BuiltOnce<std::vector<MachineBrief>> machineBriefs_;
   const std::vector<MachineBrief>& machineBriefs() const;
+  // Players' totals, then companies', then banks', each by the position of its record.
+  BuiltOnce<std::vector<OwnerTotals>> ownerTotals_;
+  // The slot of an owner in ownerTotals_, or -1.
+  int64_t ownerSlot(int64_t id, int64_t kind) const;
   BuiltOnce<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_, creditOffers_,
       savingsAccounts_, lawInitiatives_, marketOffers_, loggingRights_;
 };

@@ -152,12 +152,11 @@ View companyList(const ViewContext& ctx, CompanyFilter filter) {
       name += " (W)";
     }
     const auto percent = quotient(times(count, 100), total);
-    Row row =
-        cellsRow({std::move(name), MoneyText(total), MoneyText(price), percent ? MoneyText(*percent) : "",
-                  MoneyText(count), std::string(controllerName(ctx, c))},
-                 c.id());
+    Row& row = v.rows.emplace_back();
+    row.cells = {name, MoneyText(total), MoneyText(price), percent ? MoneyText(*percent) : "", MoneyText(count),
+                 controllerName(ctx, c)};
+    row.id = c.id();
     row.icon = logoIcon(1, c.id());
-    v.rows.push_back(std::move(row));
   }
   return v;
 }
@@ -224,36 +223,17 @@ View companyBalance(const ViewContext& ctx, int32_t companyId) {
 
   const int64_t shares = detail::sharesValue(ctx, &c->shareHoldings);
   const int64_t funds = detail::fundsValue(ctx, &c->fundHoldings);
-  int64_t loans = 0;
-  int64_t interest = 0;
-  for (const state::Loan& l : s.loans) {
-    if (l.borrowerId() != id || l.borrowerKind() != 1) continue;
-    loans += l.amount();
-    interest += l.interestDue();
-  }
-  int64_t savings = 0;
-  for (const state::SavingsAccount& a : s.savingsAccounts) {
-    if (a.ownerId() == id && a.ownerKind() == 1) savings += a.balance();
-  }
+  const turn::OwnerTotals& own = ctx.index.ownerTotals(id, 1);
+  const int64_t loans = own.loans;
+  const int64_t interest = own.loanInterest;
+  const int64_t savings = own.savings;
   const int64_t initial = stock ? times(stock->initialShares(), stock->nominalValue()) : 0;
   const int64_t debts = state::debtCollectionSum(s, id, 1);
-  int64_t machines = 0;
-  for (const state::Machine& m : s.machines) {
-    if (m.ownerId() == id && m.ownerKind() == 1) machines += m.value();
-  }
-  int64_t computers = 0;
-  for (const state::Computer& m : s.computers) {
-    if (m.ownerId() == id && m.ownerKind() == 1) computers += m.value();
-  }
+  const int64_t machines = own.machines;
+  const int64_t computers = own.computers;
   const int64_t buildings = times(c->warehouses(), s.valueB);
-  int64_t forests = 0;
-  for (const state::Forest& f : s.forests) {
-    if (f.ownerId() == id && f.ownerKind() == 1) forests += f.value();
-  }
-  int64_t rights = 0;
-  for (const state::LoggingRight& r : s.loggingRights) {
-    if (r.holderId() == id && r.holderKind() == 1) rights += r.value();
-  }
+  const int64_t forests = own.forests;
+  const int64_t rights = own.loggingRights;
   int64_t goods = 0;
   if (!s.goodsMarket.empty()) {
     for (size_t slot = 0; slot < c->arrayA.size(); ++slot) {

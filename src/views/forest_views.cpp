@@ -89,11 +89,10 @@ View forestRows(const ViewContext& ctx, state::OwnerRef viewer, bool moneyNumber
     appendOwnerText(owner, ctx, f);
     condition.clear();
     appendStateText(condition, f);
-    Row row;
+    Row& row = view.rows.emplace_back();
     row.id = static_cast<int64_t>(n);
     row.cells = {moneyNumbers ? MoneyText(static_cast<int64_t>(n)) : std::to_string(n), owner, condition,
                  moneyNumbers ? MoneyText(rights[n]) : std::to_string(rights[n])};
-    view.rows.push_back(std::move(row));
   }
   return view;
 }
@@ -232,11 +231,10 @@ View loggingRightsList(const ViewContext& ctx, RightsFilter filter) {
     if (!passes(r)) continue;
     holder.clear();
     ctx.index.appendParticipantName(holder, r.holderId(), r.holderKind());
-    Row row;
+    Row& row = view.rows.emplace_back();
     row.id = r.id();
     row.cells = {std::to_string(r.forestNumber()), MoneyText(r.trunks()), std::to_string(r.duration()),
                  MoneyText(r.value()), holder};
-    view.rows.push_back(std::move(row));
   }
   return view;
 }

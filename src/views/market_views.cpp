@@ -455,9 +455,8 @@ View noticeList(const ViewContext& ctx, NoticeMode mode, int32_t panel) {
     if (!passes(n)) continue;
     text.clear();
     appendNoticeText(text, n);
-    Row row;
+    Row& row = view.rows.emplace_back();
     row.cells = {text};
-    view.rows.push_back(std::move(row));
   }
   if (mode == NoticeMode::PerCompany && company == 0) {
     Row row;

@@ -48,6 +48,14 @@ RowCells::RowCells(std::initializer_list<std::string_view> cells) { packInto(pac
 
 RowCells::RowCells(const std::vector<std::string>& cells) { packInto(packed_, count_, cells); }
 
+RowCells& RowCells::operator=(std::initializer_list<std::string_view> cells) {
+  // Packed apart first: a cell may be a view into this row's own bytes.
+  std::string packed;
+  packInto(packed, count_, cells);
+  packed_ = std::move(packed);
+  return *this;
+}
+
 std::string_view RowCells::operator[](size_t i) const {
   if (i >= count_) return {};
   const auto* p = reinterpret_cast<const unsigned char*>(packed_.data());

@@ -38,6 +38,8 @@ class RowCells {
   RowCells() = default;
   RowCells(std::initializer_list<std::string_view> cells);
   RowCells(const std::vector<std::string>& cells);  // NOLINT: rows are built from vectors of cells
+  // Packs the cells in place (no temporary row to move).
+  RowCells& operator=(std::initializer_list<std::string_view> cells);
 
   [[nodiscard]] size_t size() const { return count_; }
   [[nodiscard]] bool empty() const { return count_ == 0; }

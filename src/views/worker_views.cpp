@@ -145,10 +145,9 @@ View jobMarket(const ViewContext& ctx) {
       offer = std::string(ctx.index.companyName(p->second.field4)) + ": " + MoneyText(p->second.field5) +
               (w.contractRounds() == 0 ? std::string("/unbefristet") : "/" + std::to_string(w.contractRounds()));
     }
-    Row row;
+    Row& row = view.rows.emplace_back();
     row.cells = {w.name, MoneyText(w.wage()), skills, offer};
     row.id = static_cast<int64_t>(number);
-    view.rows.push_back(std::move(row));
   }
   return view;
 }

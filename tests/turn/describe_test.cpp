@@ -4,8 +4,10 @@
 
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/parallel.hpp"
 #include "state/lookups.hpp"
 #include "turn/state_index.hpp"
 
@@ -322,6 +324,98 @@ TEST(StateIndex, AnswersAsTheLookups) {
     EXPECT_EQ(index.workerName(id), nameOf(state::worker(s, id))) << id;
   }
   EXPECT_EQ(index.company(3)->name, "Holzwerk");
+}
+
+namespace {
+
+// What a walk along the lists sums for one owner.
+turn::OwnerTotals scannedTotals(const state::GameState& s, int32_t id, int32_t kind) {
+  turn::OwnerTotals t;
+  if (kind < 0 || kind > 2) return t;
+  const auto owns = [&](int32_t i, int32_t k) { return i == id && k == kind; };
+  for (const auto& a : s.savingsAccounts) t.savings += owns(a.ownerId(), a.ownerKind()) ? a.balance() : 0;
+  for (const auto& m : s.machines) t.machines += owns(m.ownerId(), m.ownerKind()) ? m.value() : 0;
+  for (const auto& c : s.computers) t.computers += owns(c.ownerId(), c.ownerKind()) ? c.value() : 0;
+  for (const auto& f : s.forests) t.forests += owns(f.ownerId(), f.ownerKind()) ? f.value() : 0;
+  for (const auto& r : s.loggingRights) t.loggingRights += owns(r.holderId(), r.holderKind()) ? r.value() : 0;
+  for (const auto& l : s.loans) {
+    if (!owns(l.borrowerId(), l.borrowerKind())) continue;
+    t.loans += l.amount();
+    t.loanInterest += l.interestDue();
+  }
+  return t;
+}
+
+}  // namespace
+
+TEST(StateIndex, OwnerTotalsAsAWalkAlongTheListsSumsThem) {
+  auto s = world();
+  state::Company twin;  // a repeated id: its records count for the first company with it
+  twin.id() = 3;
+  s.companies.push_back(twin);
+  state::Machine extra;
+  extra.ownerId() = 3;
+  extra.ownerKind() = 1;
+  extra.value() = 2'000'000'000;
+  s.machines.push_back(extra);
+  s.machines.push_back(extra);  // the sum leaves 32 bits
+  state::Forest stranger;       // owned by nobody the world knows
+  stranger.ownerId() = 77;
+  stranger.ownerKind() = 1;
+  stranger.value() = 5;
+  s.forests.push_back(stranger);
+  state::Loan loan;
+  loan.borrowerId() = 5;  // Bert
+  loan.borrowerKind() = 0;
+  loan.amount() = 1200;
+  loan.interestDue() = 36;
+  s.loans.push_back(loan);
+  const turn::StateIndex index(s);
+  const auto same = [](const turn::OwnerTotals& a, const turn::OwnerTotals& b) {
+    return std::tie(a.savings, a.machines, a.computers, a.forests, a.loggingRights, a.loans, a.loanInterest) ==
+           std::tie(b.savings, b.machines, b.computers, b.forests, b.loggingRights, b.loans, b.loanInterest);
+  };
+  for (int32_t id : {-1, 0, 1, 2, 3, 4, 5, 6, 8, 12, 20, 21, 30, 77, 99}) {
+    for (int32_t kind = -1; kind <= 4; ++kind) {
+      const bool known = (kind == 0 && state::findPlayer(s, id)) || (kind == 1 && state::findCompany(s, id)) ||
+                         (kind == 2 && state::findBank(s, id));
+      const turn::OwnerTotals expected = known ? scannedTotals(s, id, kind) : turn::OwnerTotals{};
+      EXPECT_TRUE(same(index.ownerTotals(id, kind), expected)) << id << "/" << kind;
+    }
+  }
+  EXPECT_GE(index.ownerTotals(3, 1).machines, 4'000'000'000);
+  EXPECT_GE(index.ownerTotals(5, 0).loans, 1200);
+  EXPECT_GE(index.ownerTotals(5, 0).loanInterest, 36);
+  EXPECT_EQ(index.ownerTotals(77, 1).forests, 0);
+}
+
+TEST(StateIndex, ThreadsAskingAtOnceGetWhatOneThreadGets) {
+  state::GameState s;
+  for (int32_t k = 0; k < 5000; ++k) {
+    state::Company c;
+    c.id() = k * 7;
+    c.name = "Firma " + std::to_string(k);
+    s.companies.push_back(c);
+    state::Forest f;
+    f.ownerId() = k * 7;
+    f.ownerKind() = 1;
+    f.value() = k;
+    s.forests.push_back(f);
+  }
+  const turn::StateIndex alone(s);
+  for (int round = 0; round < 5; ++round) {
+    const turn::StateIndex shared(s);  // its tables are built by whichever thread asks first
+    std::vector<int> wrong(8, 0);
+    platform::forEachInParallel(wrong.size(), [&](size_t t) {
+      for (int32_t k = static_cast<int32_t>(t); k < 5000; k += 3) {
+        const int32_t id = k * 7;
+        if (shared.company(id) != alone.company(id) || shared.companyName(id) != alone.companyName(id) ||
+            shared.ownerTotals(id, 1).forests != alone.ownerTotals(id, 1).forests)
+          ++wrong[t];
+      }
+    });
+    for (size_t t = 0; t < wrong.size(); ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+  }
 }
 
 TEST(StateIndex, SparseAndRepeatedIds) {

@@ -1,0 +1,40 @@
+// The cells of a row, packed with their lengths into one string.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "views/view.hpp"
+
+using namespace ovrel;
+
+TEST(RowCells, KeepEveryCellWhateverItHolds) {
+  const std::string longCell(300, 'x');  // a length that takes two bytes
+  const std::string control = std::string("a\x1f") + '\0' + "b\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {""},
+      {"", "", ""},
+      {"Kasse", "1'000"},
+      {longCell, "", control},
+      {std::string(127, 'a'), std::string(128, 'b'), std::string(16384, 'c')},
+  };
+  for (const auto& cells : cases) {
+    const views::RowCells packed(cells);
+    ASSERT_EQ(packed.size(), cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(packed[i], cells[i]) << i;
+    EXPECT_EQ(packed[cells.size()], "");  // past the end
+    EXPECT_EQ(packed.toVector(), cells);
+
+    views::RowCells grown;
+    for (const auto& c : cells) grown.push_back(c);
+    EXPECT_EQ(grown, packed);
+  }
+}
+
+TEST(RowCells, AssignedFromItsOwnCells) {
+  views::RowCells cells{"Holz", std::string(200, 'y'), "Papier"};
+  // The views point into the row's own bytes while it is packed anew.
+  cells = {cells[2], cells[0], cells[1], "neu"};
+  EXPECT_EQ(cells, (std::vector<std::string>{"Papier", "Holz", std::string(200, 'y'), "neu"}));
+}
