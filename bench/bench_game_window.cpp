@@ -1,13 +1,17 @@
 // Opening the game window's model on a world of over 100 MB against loading that world alone: the
 // model loads the state, adds the round to the statistics, loads the turn and the standing
 // commands, and then every list of the ten tabs and the two tool windows is filled, with the first
-// company the player acts for selected. The two are timed in turn, loading then opening, in every
-// round; prints the median over the rounds of open ÷ load (at most 2).
+// company the player acts for selected. Prints the ratio open ÷ load (at most 2), measured two
+// ways, each as the median over pairs timed one right after the other:
+// - the first opening in a fresh process against loading in a fresh process: what a player waits
+//   for, since the client's heap has never held a world before it opens one (and the C library
+//   returns the memory of a closed one to the kernel). Both steps pay for fresh memory pages.
+// - repeated in one process on a heap that keeps what was freed: the computing alone.
 #include <malloc.h>
 
 #include <cstdio>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,51 +39,69 @@ int32_t gRound = 0;
 
 std::filesystem::path statisticsFile() { return gBase / "Spiele" / std::string(kGame) / "Stat.ovrStt"; }
 
-// Loading the state alone, then opening the game window, in turn in every iteration (the pairs
-// give the ratio).
-PairedTimes gPairs;
-
-void BM_LoadThenOpen(benchmark::State& bs) {
+bool loadAlone(state::GameState& s) {
   platform::SilentUi ui;
-  platform::FixedClock clock(platform::makeDate(2026, 3, 1, 12, 0, 0));
-  shell::Session session(gRoot, ui, clock);
-  session.beginPlayer(shell::PlayerChoice{"Bench", gBase, {"Bench", "Bench", gPlayer, ""}});
-  session.currentGame.name = std::string(kGame);
+  return state::loadState(gBase, kGame, gRound, gPlayer, s, ui) && s.round == gRound;
+}
+
+// Opens the model and fills every list; the rows filled, 0 when the model did not open. Every
+// opening is the round's first: the statistics gain the round each time.
+size_t openAndFill(shell::Session& session, std::unique_ptr<shell::GameWindowModel>& model) {
+  model = shell::GameWindowModel::open(session, gRound, gPlayer);
+  if (!model) return 0;
+  const auto& acting = model->list(shell::GameList::ActingCompanies);
+  if (!acting.rows.empty()) model->selectRows(shell::GameList::ActingCompanies, {0});
   std::vector<shell::GameList> every;
   for (size_t l = 0; l < shell::kGameListCount; ++l) every.push_back(static_cast<shell::GameList>(l));
+  model->buildLists(every);
+  size_t rows = 0;
+  for (const auto l : every) rows += model->list(l).rows.size();
+  // Opening is done when the round is in the statistics too (that runs beside the lists).
+  return rows + model->statistics().players.size();
+}
+
+void prepareOpening(shell::Session& session) {
+  std::error_code ec;
+  std::filesystem::remove(statisticsFile(), ec);
+  session.gameState = state::GameState{};
+}
+
+struct BenchSession {
+  platform::SilentUi ui;
+  platform::FixedClock clock{platform::makeDate(2026, 3, 1, 12, 0, 0)};
+  shell::Session session{gRoot, ui, clock};
+  BenchSession() {
+    session.beginPlayer(shell::PlayerChoice{"Bench", gBase, {"Bench", "Bench", gPlayer, ""}});
+    session.currentGame.name = std::string(kGame);
+  }
+};
+
+// Loading the state alone, then opening the game window, in turn in every iteration.
+PairedTimes gRepeated;
+
+void BM_LoadThenOpen(benchmark::State& bs) {
+  BenchSession bench;
   size_t rows = 0;
   for (auto _ : bs) {
     auto* alone = new state::GameState;
-    gPairs.time(0, [&] {
-      if (!state::loadState(gBase, kGame, gRound, gPlayer, *alone, ui) || alone->round != gRound)
-        bs.SkipWithError("not loaded");
-    });
+    bool loaded = false;
+    gRepeated.time(0, [&] { loaded = loadAlone(*alone); });
     bs.PauseTiming();
     delete alone;
-    // Every opening is the round's first: the statistics gain the round each time.
-    std::error_code ec;
-    std::filesystem::remove(statisticsFile(), ec);
-    session.gameState = state::GameState{};
+    prepareOpening(bench.session);
     bs.ResumeTiming();
+    if (!loaded) {
+      bs.SkipWithError("not loaded");
+      break;
+    }
 
     std::unique_ptr<shell::GameWindowModel> model;
-    gPairs.time(1, [&] {
-      model = shell::GameWindowModel::open(session, gRound, gPlayer);
-      if (!model) return;
-      const auto& acting = model->list(shell::GameList::ActingCompanies);
-      if (!acting.rows.empty()) model->selectRows(shell::GameList::ActingCompanies, {0});
-      model->buildLists(every);
-      rows = 0;
-      for (const auto l : every) rows += model->list(l).rows.size();
-      // Opening is done when the round is in the statistics too (that runs beside the lists).
-      rows += model->statistics().players.size();
-    });
+    gRepeated.time(1, [&] { rows = openAndFill(bench.session, model); });
     if (!model) {
       bs.SkipWithError("not opened");
       break;
     }
     benchmark::DoNotOptimize(rows);
-
     bs.PauseTiming();
     model.reset();
     bs.ResumeTiming();
@@ -89,9 +111,8 @@ void BM_LoadThenOpen(benchmark::State& bs) {
 
 // The part of opening that adds the round to the statistics, alone: where the time of opening goes.
 void BM_AddRoundStatistics(benchmark::State& bs) {
-  platform::SilentUi ui;
   state::GameState s;
-  if (!state::loadState(gBase, kGame, gRound, gPlayer, s, ui)) bs.SkipWithError("not loaded");
+  if (!loadAlone(s)) bs.SkipWithError("not loaded");
   for (auto _ : bs) {
     views::Statistics lists;
     net::AddRoundStatistics(gBase, kGame, gRound, gPlayer, s, lists);
@@ -104,10 +125,35 @@ void BM_AddRoundStatistics(benchmark::State& bs) {
 BENCHMARK(BM_LoadThenOpen)->Unit(benchmark::kMillisecond)->MinTime(5.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_AddRoundStatistics)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->MeasureProcessCPUTime()->UseRealTime();
 
+// In a fresh process (--load-once / --open-once ROOT PLAYER ROUND): one step, timed; prints its wall
+// and processor time in milliseconds.
+int stepOnce(std::string_view step, const char* root, const char* player, const char* round) {
+  gRoot = root;
+  gBase = gRoot / "Bench";
+  gPlayer = player;
+  gRound = std::atoi(round);
+  PairedTimes times;
+  bool done = false;
+  if (step == "--load-once") {
+    state::GameState s;
+    times.time(0, [&] { done = loadAlone(s); });
+  } else {
+    BenchSession bench;
+    prepareOpening(bench.session);
+    std::unique_ptr<shell::GameWindowModel> model;
+    times.time(0, [&] { done = openAndFill(bench.session, model) > 0; });
+  }
+  if (!done) return 1;
+  std::printf("%.3f %.3f\n", times.medianWall(0), times.medianProcessor(0));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   startSecondThread();
+  if (argc == 5 && (std::string_view(argv[1]) == "--load-once" || std::string_view(argv[1]) == "--open-once"))
+    return stepOnce(argv[1], argv[2], argv[3], argv[4]);
   // Both steps of a pair are timed on a heap that keeps what was freed: otherwise the C library
   // hands the memory of one step back to the kernel and the next step pays for fresh pages, the
   // more so the more the step before it freed, and the order of the pair decides the ratio.
@@ -137,17 +183,33 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+
+  // Fresh processes, loading and opening in turn.
+  PairedTimes first;
+  const std::string where = " '" + gRoot.string() + "' '" + gPlayer + "' " + std::to_string(gRound);
+  for (int k = 0; k < 7; ++k) {
+    const auto load = freshRun("--load-once" + where, 2);
+    const auto open = freshRun("--open-once" + where, 2);
+    if (load.empty() || open.empty()) break;
+    first.add(0, {load[0], load[1]});
+    first.add(1, {open[0], open[1]});
+  }
   std::error_code ec;
   std::filesystem::remove_all(gRoot, ec);
 
-  const double load = gPairs.medianWall(0);
-  const double statistics = reporter.times["BM_AddRoundStatistics"];
-  if (gPairs.pairs() > 0 && load > 0) {
-    std::printf("load state %.1f ms, open game window %.1f ms (medians of %zu rounds in turn)\n", load,
-                gPairs.medianWall(1), gPairs.pairs());
-    std::printf("open game window / load state: %.2f (limit 2); processor time of all threads: %.2f\n",
-                gPairs.medianRatio(), gPairs.medianRatio(true));
-    std::printf("  of which adding the round to the statistics / load state: %.2f\n", statistics / load);
+  if (first.pairs() > 0) {
+    std::printf("first opening in a fresh process: load state %.1f ms, open game window %.1f ms; "
+                "open / load %.2f (limit 2), median of %zu pairs; processor time of all threads: %.2f\n",
+                first.medianWall(0), first.medianWall(1), first.medianRatio(), first.pairs(), first.medianRatio(true));
+  }
+  const double load = gRepeated.medianWall(0);
+  if (gRepeated.pairs() > 0 && load > 0) {
+    std::printf("repeated in one process: load state %.1f ms, open game window %.1f ms; open / load %.2f "
+                "(limit 2), median of %zu pairs; processor time of all threads: %.2f\n",
+                load, gRepeated.medianWall(1), gRepeated.medianRatio(), gRepeated.pairs(),
+                gRepeated.medianRatio(true));
+    std::printf("  of which adding the round to the statistics / load state: %.2f\n",
+                reporter.times["BM_AddRoundStatistics"] / load);
   }
   return 0;
 }

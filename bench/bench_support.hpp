@@ -117,24 +117,32 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
 };
 
-// Runs this program again with `arguments` in five fresh processes; each prints `count` numbers
-// (milliseconds). The median of each number over the runs; empty when a run fails. A first run in a
-// fresh process pays for memory pages the kernel has not handed out before.
-inline std::vector<double> medianOfFreshRuns(const std::string& arguments, size_t count) {
+// Runs this program again with `arguments` in a fresh process, which prints `count` numbers
+// (milliseconds); empty when the run fails. A first run in a fresh process pays for memory pages
+// the kernel has not handed out before.
+inline std::vector<double> freshRun(const std::string& arguments, size_t count) {
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
+  FILE* child = ::popen(("'" + self.string() + "' " + arguments).c_str(), "r");
+  if (child == nullptr) return {};
+  std::vector<double> numbers;
+  for (size_t i = 0; i < count; ++i) {
+    double ms = 0;
+    if (std::fscanf(child, "%lf", &ms) != 1) break;
+    numbers.push_back(ms);
+  }
+  if (::pclose(child) != 0 || numbers.size() != count) return {};
+  return numbers;
+}
+
+// The median of each number over five fresh runs; empty when a run fails.
+inline std::vector<double> medianOfFreshRuns(const std::string& arguments, size_t count) {
   std::vector<std::vector<double>> runs(count);
   for (int k = 0; k < 5; ++k) {
-    FILE* child = ::popen(("'" + self.string() + "' " + arguments).c_str(), "r");
-    if (child == nullptr) return {};
-    bool got = true;
-    for (size_t i = 0; i < count && got; ++i) {
-      double ms = 0;
-      got = std::fscanf(child, "%lf", &ms) == 1;
-      runs[i].push_back(ms);
-    }
-    if (::pclose(child) != 0 || !got) return {};
+    const auto numbers = freshRun(arguments, count);
+    if (numbers.empty()) return {};
+    for (size_t i = 0; i < count; ++i) runs[i].push_back(numbers[i]);
   }
   std::vector<double> medians;
   for (auto& r : runs) {
@@ -163,6 +171,8 @@ class PairedTimes {
     times_[series].push_back({std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
                               processorMs() - processor});
   }
+  // Adds a time measured elsewhere (in another process, say).
+  void add(size_t series, Time t) { times_[series].push_back(t); }
   [[nodiscard]] size_t pairs() const { return std::min(times_[0].size(), times_[1].size()); }
   // The median over the pairs of series 1 ÷ series 0.
   [[nodiscard]] double medianRatio(bool processor = false) const {
@@ -179,13 +189,20 @@ class PairedTimes {
     for (const auto& t : times_[series]) all.push_back(t.wall);
     return median(all);
   }
+  [[nodiscard]] double medianProcessor(size_t series) const {
+    std::vector<double> all;
+    for (const auto& t : times_[series]) all.push_back(t.processor);
+    return median(all);
+  }
 
- private:
+  // The processor time the process has used so far.
   static double processorMs() {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
+
+ private:
   static double median(std::vector<double> all) {
     if (all.empty()) return 0;
     std::sort(all.begin(), all.end());
