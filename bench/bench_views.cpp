@@ -5,10 +5,9 @@
 // opens), repeated in one process and as the first opening in fresh processes. It prints the time
 // ratios (views ÷ load, limit 1) and the memory the built rows hold relative to the file size
 // (limit 1).
-// Measured on the shared 2-core machine: views 55 ms against loading 40 ms repeated (1.38), 88 ms
-// against 66 ms in a fresh process (1.33); memory 0.70. The time limit was set when loading took
-// four times as long; since the loader reads the file in pieces and builds its records in place,
-// the views are the slower half.
+// Measured on the shared 2-core machine: views 25 ms against loading 30-40 ms repeated (0.5-0.9),
+// 65-75 ms against 75-100 ms in a fresh process (0.7-0.95); memory 0.72. The lists are built side
+// by side on both cores; the limits are on wall time, with the processor time printed beside.
 #include <algorithm>
 #include <string_view>
 #include <utility>
