@@ -46,7 +46,7 @@ void showRows(ListView* list, const std::vector<std::string>& columns,
     views::Row row;
     row.cells = r.cells;
     row.id = r.id;
-    row.icon = r.icon;
+    row.icon = views::RowIcon::fromName(r.icon);
     view.rows.push_back(std::move(row));
   }
   list->rowModel()->setView(view);

@@ -64,7 +64,7 @@ QVariant ViewTableModel::data(const QModelIndex& index, int role) const {
       }
     case Qt::DecorationRole:
       if (index.column() != 0 || row.icon.empty() || icons_ == nullptr) return {};
-      return icons_->icon(row.icon);
+      return icons_->icon(row.icon.name());
     case Qt::UserRole:
       return static_cast<qlonglong>(row.id);
     default:

@@ -49,7 +49,7 @@ std::unique_ptr<turn::LoggingSetUpModel> GameWindowModel::openLoggingSetUpDialog
         views::loggingForestList(ctx_, owner, static_cast<views::LoggingForestFilter>(filter), chosen);
     turn::LoggingForestRows out;
     out.columns = v.view.columns;
-    for (const auto& r : v.view.rows) out.rows.push_back({r.cells, r.id, r.icon});
+    for (const auto& r : v.view.rows) out.rows.push_back({r.cells, r.id, r.icon.name()});
     out.reselect = v.reselectRow;
     return out;
   };

@@ -40,8 +40,8 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
   return static_cast<int64_t>(std::clamp<__int128>(static_cast<__int128>(a) + b, INT64_MIN, INT64_MAX));
 }
 
-std::string kindIcon(int32_t kind) {
-  return kind >= 0 && static_cast<size_t>(kind) < state::MachineKindNames.size() ? machineIcon(kind) : "";
+RowIcon kindIcon(int32_t kind) {
+  return kind >= 0 && static_cast<size_t>(kind) < state::MachineKindNames.size() ? machineIcon(kind) : RowIcon{};
 }
 
 template <typename Enum, size_t N>

@@ -13,11 +13,11 @@ using state::MoneyText;
 
 namespace {
 
-Row iconRow(std::vector<std::string> cells, int64_t id, std::string icon) {
+Row iconRow(std::vector<std::string> cells, int64_t id, RowIcon icon) {
   Row row;
   row.cells = std::move(cells);
   row.id = id;
-  row.icon = std::move(icon);
+  row.icon = icon;
   return row;
 }
 
@@ -46,7 +46,7 @@ void fundRows(const ViewContext& ctx, const std::vector<state::Holding>& holding
     std::vector<std::string> cells = {fund ? fund->name : "", MoneyText(units)};
     if (withTerm) cells.emplace_back();
     cells.push_back(fund ? MoneyText(times(units, fund->unitPrice())) : "");
-    v.rows.push_back(iconRow(std::move(cells), static_cast<int64_t>(pos) + 1, ""));
+    v.rows.push_back(iconRow(std::move(cells), static_cast<int64_t>(pos) + 1, RowIcon{}));
   }
 }
 

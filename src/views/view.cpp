@@ -1,7 +1,11 @@
 #include "views/view.hpp"
 
+#include <charconv>
 #include <cstring>
+#include <limits>
 #include <ostream>
+#include <stdexcept>
+#include <utility>
 
 namespace ovrel::views {
 
@@ -28,37 +32,54 @@ char* putCell(char* at, std::string_view cell) {
   return at + cell.size();
 }
 
+// The bytes a row of these cells takes.
 template <typename Cells>
-void packInto(std::string& packed, uint32_t& count, const Cells& cells) {
+size_t packedSize(const Cells& cells) {
   size_t total = 0;
   for (const auto& c : cells) {
     const size_t n = std::string_view(c).size();
     total += lengthBytes(n) + n;
   }
-  // One allocation for the whole row (none for a short one).
-  packed.resize(total);
-  char* at = packed.data();
-  for (const auto& c : cells) at = putCell(at, std::string_view(c));
-  count = static_cast<uint32_t>(cells.size());
+  if (total > std::numeric_limits<uint32_t>::max()) throw std::length_error("row of more than 4 GB");
+  return total;
 }
 
 }  // namespace
 
-RowCells::RowCells(std::initializer_list<std::string_view> cells) { packInto(packed_, count_, cells); }
+template <typename Cells>
+void RowCells::pack(const Cells& cells) {
+  const size_t total = packedSize(cells);
+  // Packed apart first: a cell may be a view into this row's own bytes.
+  std::unique_ptr<char[]> bytes(total == 0 ? nullptr : new char[total]);
+  char* at = bytes.get();
+  for (const auto& c : cells) at = putCell(at, std::string_view(c));
+  bytes_ = std::move(bytes);
+  size_ = static_cast<uint32_t>(total);
+  count_ = static_cast<uint32_t>(cells.size());
+}
 
-RowCells::RowCells(const std::vector<std::string>& cells) { packInto(packed_, count_, cells); }
+RowCells::RowCells(std::initializer_list<std::string_view> cells) { pack(cells); }
+
+RowCells::RowCells(const std::vector<std::string>& cells) { pack(cells); }
+
+RowCells::RowCells(const RowCells& other)
+    : bytes_(other.size_ == 0 ? nullptr : new char[other.size_]), size_(other.size_), count_(other.count_) {
+  if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+}
+
+RowCells& RowCells::operator=(const RowCells& other) {
+  if (this != &other) *this = RowCells(other);
+  return *this;
+}
 
 RowCells& RowCells::operator=(std::initializer_list<std::string_view> cells) {
-  // Packed apart first: a cell may be a view into this row's own bytes.
-  std::string packed;
-  packInto(packed, count_, cells);
-  packed_ = std::move(packed);
+  pack(cells);
   return *this;
 }
 
 std::string_view RowCells::operator[](size_t i) const {
   if (i >= count_) return {};
-  const auto* p = reinterpret_cast<const unsigned char*>(packed_.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes_.get());
   for (size_t k = 0;; ++k) {
     size_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -71,10 +92,15 @@ std::string_view RowCells::operator[](size_t i) const {
   }
 }
 
+// Rows that grow cell by cell are the short ones of small lists: each cell copies the row once.
 void RowCells::push_back(std::string_view cell) {
-  const size_t at = packed_.size();
-  packed_.resize(at + lengthBytes(cell.size()) + cell.size());
-  putCell(packed_.data() + at, cell);
+  const size_t total = size_ + lengthBytes(cell.size()) + cell.size();
+  if (total > std::numeric_limits<uint32_t>::max()) throw std::length_error("row of more than 4 GB");
+  std::unique_ptr<char[]> bytes(new char[total]);
+  if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+  putCell(bytes.get() + size_, cell);
+  bytes_ = std::move(bytes);
+  size_ = static_cast<uint32_t>(total);
   ++count_;
 }
 
@@ -84,6 +110,8 @@ std::vector<std::string> RowCells::toVector() const {
   for (size_t i = 0; i < count_; ++i) out.emplace_back((*this)[i]);
   return out;
 }
+
+bool operator==(const RowCells& a, const RowCells& b) { return a.count_ == b.count_ && a.bytes() == b.bytes(); }
 
 bool operator==(const RowCells& a, const std::vector<std::string>& b) {
   if (a.size() != b.size()) return false;
@@ -115,16 +143,49 @@ Row rowFromText(std::string_view text, int64_t id) {
   return row;
 }
 
-std::string goodsIcon(int goodsNumber) { return "goods-" + std::to_string(goodsNumber); }
-std::string machineIcon(int32_t machineKind) { return "machine-" + std::to_string(machineKind); }
-std::string itemKindIcon(int32_t itemKind) { return "itemkind-" + std::to_string(itemKind); }
+std::string RowIcon::name() const {
+  const std::string n = std::to_string(number_);
+  switch (kind_) {
+    case Kind::None: return "";
+    case Kind::Goods: return "goods-" + n;
+    case Kind::Machine: return "machine-" + n;
+    case Kind::ItemKind: return "itemkind-" + n;
+    case Kind::PlayerLogo: return "logo:player-" + n;
+    case Kind::CompanyLogo: return "logo:company-" + n;
+    case Kind::BankLogo: return "logo:bank-" + n;
+  }
+  return "";
+}
 
-std::string logoIcon(int32_t kind, int32_t id) {
+RowIcon RowIcon::fromName(std::string_view name) {
+  static constexpr std::pair<std::string_view, Kind> kPrefixes[] = {
+      {"goods-", Kind::Goods},           {"machine-", Kind::Machine},         {"itemkind-", Kind::ItemKind},
+      {"logo:player-", Kind::PlayerLogo}, {"logo:company-", Kind::CompanyLogo}, {"logo:bank-", Kind::BankLogo}};
+  for (const auto& [prefix, kind] : kPrefixes) {
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view digits = name.substr(prefix.size());
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return {};
+    const RowIcon icon(kind, number);
+    // Only the spelling name() gives ("goods-03" would name another file than "goods-3").
+    return icon.name() == name ? icon : RowIcon{};
+  }
+  return {};
+}
+
+void PrintTo(const RowIcon& icon, std::ostream* out) { *out << "\"" << icon.name() << "\""; }
+
+RowIcon goodsIcon(int goodsNumber) { return {RowIcon::Kind::Goods, goodsNumber}; }
+RowIcon machineIcon(int32_t machineKind) { return {RowIcon::Kind::Machine, machineKind}; }
+RowIcon itemKindIcon(int32_t itemKind) { return {RowIcon::Kind::ItemKind, itemKind}; }
+
+RowIcon logoIcon(int32_t kind, int32_t id) {
   switch (kind) {
-    case 0: return "logo:player-" + std::to_string(id);
-    case 1: return "logo:company-" + std::to_string(id);
-    case 2: return "logo:bank-" + std::to_string(id);
-    default: return "";
+    case 0: return {RowIcon::Kind::PlayerLogo, id};
+    case 1: return {RowIcon::Kind::CompanyLogo, id};
+    case 2: return {RowIcon::Kind::BankLogo, id};
+    default: return {};
   }
 }
 

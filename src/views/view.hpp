@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +32,18 @@ inline constexpr Rgb kBlue{0, 0, 255};
 // Goods a machine already takes or makes, in the machine information window.
 inline constexpr Rgb kGrey{0xC0, 0xC0, 0xC0};
 
-// The cells of a row. Lists of 10^5 rows are built whole, so the cells live in one string (a row
-// costs one allocation, not one per cell); they read like a vector of strings.
+// The cells of a row. Lists of 10^5 rows are built whole, so the cells live in one block of memory
+// (a row costs one allocation, not one per cell); they read like a vector of strings.
 class RowCells {
  public:
   RowCells() = default;
   RowCells(std::initializer_list<std::string_view> cells);
   RowCells(const std::vector<std::string>& cells);  // NOLINT: rows are built from vectors of cells
+  RowCells(const RowCells& other);
+  RowCells(RowCells&& other) noexcept = default;
+  RowCells& operator=(const RowCells& other);
+  RowCells& operator=(RowCells&& other) noexcept = default;
+  ~RowCells() = default;
   // Packs the cells in place (no temporary row to move).
   RowCells& operator=(std::initializer_list<std::string_view> cells);
 
@@ -51,16 +57,46 @@ class RowCells {
   [[nodiscard]] std::vector<std::string> toVector() const;
   operator std::vector<std::string>() const { return toVector(); }  // NOLINT: reads as the vector it stands for
 
-  friend bool operator==(const RowCells&, const RowCells&) = default;
+  friend bool operator==(const RowCells& a, const RowCells& b);
   friend bool operator==(const RowCells& a, const std::vector<std::string>& b);
   // For test failure messages.
   friend void PrintTo(const RowCells& cells, std::ostream* out);
 
  private:
+  [[nodiscard]] std::string_view bytes() const { return {bytes_.get(), size_}; }
   // Each cell is stored as its length (7 bits per byte, the high bit set on all but the last byte)
   // followed by its bytes: no byte of a cell needs escaping or scanning, whatever the text holds.
-  std::string packed_;
+  // A pointer and two counts rather than a string: a row of a long list stays small.
+  std::unique_ptr<char[]> bytes_;
+  uint32_t size_ = 0;
   uint32_t count_ = 0;
+
+  template <typename Cells>
+  void pack(const Cells& cells);
+};
+
+// The icon a row shows in its first column, named for the GUI: "goods-N" (goods number), "machine-K"
+// (machine kind), "itemkind-K" (ItemKind), "logo:player-ID", "logo:company-ID", "logo:bank-ID", or
+// none (""). Kept as a kind and a number, not as text: a long list carries one per row.
+class RowIcon {
+ public:
+  enum class Kind : uint8_t { None, Goods, Machine, ItemKind, PlayerLogo, CompanyLogo, BankLogo };
+  RowIcon() = default;
+  RowIcon(Kind kind, int32_t number) : kind_(kind), number_(number) {}
+
+  // The icon of a name as name() gives it; none for any other text.
+  static RowIcon fromName(std::string_view name);
+
+  [[nodiscard]] bool empty() const { return kind_ == Kind::None; }
+  [[nodiscard]] std::string name() const;
+
+  friend bool operator==(const RowIcon&, const RowIcon&) = default;
+  friend bool operator==(const RowIcon& icon, std::string_view name) { return icon.name() == name; }
+  friend void PrintTo(const RowIcon& icon, std::ostream* out);
+
+ private:
+  Kind kind_ = Kind::None;
+  int32_t number_ = 0;
 };
 
 struct Row {
@@ -69,10 +105,8 @@ struct Row {
   // row stands for nothing.
   int64_t id = 0;
   std::optional<Rgb> colour;  // none: the list's own text colour
-  // "" for none; otherwise a name the GUI resolves: "goods-N" (goods number), "machine-K" (machine
-  // kind), "itemkind-K" (ItemKind), "logo:player-ID", "logo:company-ID", "logo:bank-ID".
-  std::string icon;
-  bool emphasis = false;  // drawn bold (the subtotals of the profit and loss statement)
+  bool emphasis = false;      // drawn bold (the subtotals of the profit and loss statement)
+  RowIcon icon;
 
   friend bool operator==(const Row&, const Row&) = default;
 };
@@ -89,11 +123,11 @@ struct View {
 Row rowFromText(std::string_view text, int64_t id = 0);
 
 // Icon names.
-std::string goodsIcon(int goodsNumber);
-std::string machineIcon(int32_t machineKind);
-std::string itemKindIcon(int32_t itemKind);
-// The logo of a player (kind 0), company (1) or bank (2); "" for other kinds.
-std::string logoIcon(int32_t kind, int32_t id);
+RowIcon goodsIcon(int goodsNumber);
+RowIcon machineIcon(int32_t machineKind);
+RowIcon itemKindIcon(int32_t itemKind);
+// The logo of a player (kind 0), company (1) or bank (2); none for other kinds.
+RowIcon logoIcon(int32_t kind, int32_t id);
 
 // Who looks at the world and what is being composed.
 struct ViewContext {

@@ -23,7 +23,7 @@ std::vector<views::Row> rows() {
   b.id = 8;
   b.colour = views::kBlue;
   b.emphasis = true;
-  b.icon = "goods-3";
+  b.icon = views::goodsIcon(3);
   return {a, b};
 }
 

@@ -22,9 +22,9 @@ std::string iconFile(const std::string& name) {
 
 TEST(Icons, EveryGoodsMachineAndItemKindHasADrawingOfSixteenPixels) {
   std::vector<std::string> names;
-  for (int goods = 1; goods <= 10; ++goods) names.push_back(views::goodsIcon(goods));
-  for (int kind = 0; kind <= 8; ++kind) names.push_back(views::machineIcon(kind));
-  for (int kind = 1; kind <= 7; ++kind) names.push_back(views::itemKindIcon(kind));
+  for (int goods = 1; goods <= 10; ++goods) names.push_back(views::goodsIcon(goods).name());
+  for (int kind = 0; kind <= 8; ++kind) names.push_back(views::machineIcon(kind).name());
+  for (int kind = 1; kind <= 7; ++kind) names.push_back(views::itemKindIcon(kind).name());
   for (const char* name : {"summary", "profit-loss", "logo-none"}) names.emplace_back(name);
   for (const auto& name : names) {
     const std::string svg = iconFile(name);

@@ -38,3 +38,22 @@ TEST(RowCells, AssignedFromItsOwnCells) {
   cells = {cells[2], cells[0], cells[1], "neu"};
   EXPECT_EQ(cells, (std::vector<std::string>{"Papier", "Holz", std::string(200, 'y'), "neu"}));
 }
+
+TEST(RowIcon, NamesAndTheNamesReadBack) {
+  const std::vector<std::pair<views::RowIcon, std::string>> icons = {
+      {views::RowIcon{}, ""},
+      {views::goodsIcon(3), "goods-3"},
+      {views::machineIcon(0), "machine-0"},
+      {views::itemKindIcon(7), "itemkind-7"},
+      {views::logoIcon(0, 4), "logo:player-4"},
+      {views::logoIcon(1, 2147483647), "logo:company-2147483647"},
+      {views::logoIcon(2, -1), "logo:bank--1"},
+  };
+  for (const auto& [icon, name] : icons) {
+    EXPECT_EQ(icon.name(), name);
+    EXPECT_EQ(views::RowIcon::fromName(name), icon) << name;
+  }
+  EXPECT_TRUE(views::logoIcon(3, 1).empty());
+  for (const char* odd : {"goods-", "goods-03", "goods-3x", "goods-99999999999", "Goods-3", "logo:firm-2", "x"})
+    EXPECT_TRUE(views::RowIcon::fromName(odd).empty()) << odd;
+}

@@ -18,7 +18,7 @@ views::View sample() {
   views::Row odd;
   odd.cells = {"Holz, \"Süd\"", "-1"};
   odd.colour = views::kBlue;
-  odd.icon = "logo:bank-2";
+  odd.icon = views::logoIcon(2, 2);
   odd.emphasis = true;
   v.rows = {plain, odd};
   v.texts = {"Anz. Aktien: 10"};

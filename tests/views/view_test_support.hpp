@@ -26,7 +26,7 @@ inline std::vector<int64_t> idsOf(const View& v) {
 
 inline std::vector<std::string> iconsOf(const View& v) {
   std::vector<std::string> out;
-  for (const auto& r : v.rows) out.push_back(r.icon);
+  for (const auto& r : v.rows) out.push_back(r.icon.name());
   return out;
 }
 
