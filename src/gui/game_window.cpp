@@ -768,11 +768,19 @@ void GameWindow::refresh() {
   shownVersion_ = model_.version();
   if (tabs_->currentIndex() != tabOf(model_.tab())) tabs_->setCurrentIndex(tabOf(model_.tab()));
   const int tab = tabs_->currentIndex();
+  std::vector<BoundList*> visible;
   for (auto& bound : lists_) {
-    const bool visible = bound.tab == tab || (bound.tab == -1 && ((bound.id == GameList::Summary && model_.summaryOpen()) ||
-                                                                   (bound.id != GameList::Summary && model_.profitLossOpen())));
-    if (visible) refreshList(bound);
+    if (bound.tab == tab || (bound.tab == -1 && ((bound.id == GameList::Summary && model_.summaryOpen()) ||
+                                                  (bound.id != GameList::Summary && model_.profitLossOpen()))))
+      visible.push_back(&bound);
   }
+  // The lists the tab shows are built side by side first ("Wald" has three over the long lists).
+  std::vector<GameList> outdated;
+  for (const BoundList* bound : visible) {
+    if (bound->shown != model_.version()) outdated.push_back(bound->id);
+  }
+  model_.buildLists(outdated);
+  for (BoundList* bound : visible) refreshList(*bound);
   for (auto& [id, widget] : buttons_) {
     const shell::ButtonState state = model_.button(id);
     widget->setText(qs(state.label));
