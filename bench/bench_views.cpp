@@ -5,8 +5,8 @@
 // opens), repeated in one process and as the first opening in fresh processes. It prints the time
 // ratios (views ÷ load, limit 1) and the memory the built rows hold relative to the file size
 // (limit 1).
-// Measured on the shared 2-core machine: views 25 ms against loading 30-40 ms repeated (0.5-0.9),
-// 65-75 ms against 75-100 ms in a fresh process (0.7-0.95); memory 0.72. The lists are built side
+// Measured on the shared 2-core machine: views 12-25 ms against loading 28-40 ms repeated (0.4-0.6),
+// 58-70 ms against 75-100 ms in a fresh process (0.64-0.8); memory 0.47. The lists are built side
 // by side on both cores; the limits are on wall time, with the processor time printed beside.
 #include <algorithm>
 #include <string_view>
