@@ -122,7 +122,11 @@ void BM_AddRoundStatistics(benchmark::State& bs) {
 
 // The lists are built side by side on the machine's cores: the limit is on the wall time a player
 // waits for; the processor time of all threads is printed beside it.
-BENCHMARK(BM_LoadThenOpen)->Unit(benchmark::kMillisecond)->MinTime(5.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadThenOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_AddRoundStatistics)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->MeasureProcessCPUTime()->UseRealTime();
 
 // In a fresh process (--load-once / --open-once ROOT PLAYER ROUND): one step, timed; prints its wall
@@ -198,16 +202,19 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(gRoot, ec);
 
   if (first.pairs() > 0) {
-    std::printf("first opening in a fresh process: load state %.1f ms, open game window %.1f ms; "
-                "open / load %.2f (limit 2), median of %zu pairs; processor time of all threads: %.2f\n",
-                first.medianWall(0), first.medianWall(1), first.medianRatio(), first.pairs(), first.medianRatio(true));
+    std::printf(
+        "first opening in a fresh process: load state %.1f ms, open game window %.1f ms; "
+        "open / load %.2f (limit 2), median of %zu pairs; processor time of all threads: %.2f\n",
+        first.medianWall(0), first.medianWall(1), first.medianRatio(), first.pairs(),
+        first.medianRatio(true));
   }
   const double load = gRepeated.medianWall(0);
   if (gRepeated.pairs() > 0 && load > 0) {
-    std::printf("repeated in one process: load state %.1f ms, open game window %.1f ms; open / load %.2f "
-                "(limit 2), median of %zu pairs; processor time of all threads: %.2f\n",
-                load, gRepeated.medianWall(1), gRepeated.medianRatio(), gRepeated.pairs(),
-                gRepeated.medianRatio(true));
+    std::printf(
+        "repeated in one process: load state %.1f ms, open game window %.1f ms; open / load %.2f "
+        "(limit 2), median of %zu pairs; processor time of all threads: %.2f\n",
+        load, gRepeated.medianWall(1), gRepeated.medianRatio(), gRepeated.pairs(),
+        gRepeated.medianRatio(true));
     std::printf("  of which adding the round to the statistics / load state: %.2f\n",
                 reporter.times["BM_AddRoundStatistics"] / load);
   }

@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <cstdio>
-#include <filesystem>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <string>
@@ -168,8 +168,9 @@ class PairedTimes {
     const auto wall = std::chrono::steady_clock::now();
     const double processor = processorMs();
     step();
-    times_[series].push_back({std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
-                              processorMs() - processor});
+    times_[series].push_back(
+        {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
+         processorMs() - processor});
   }
   // Adds a time measured elsewhere (in another process, say).
   void add(size_t series, Time t) { times_[series].push_back(t); }

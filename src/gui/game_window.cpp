@@ -745,7 +745,8 @@ void GameWindow::fillSelectors() {
   for (QComboBox* box : selectors_) {
     box->clear();
     box->addItem("(keine Firma ausgewählt)", QVariant::fromValue<qlonglong>(0));
-    for (const auto& r : acting.rows) box->addItem(icons_.icon(r.icon.name()), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
+    for (const auto& r : acting.rows)
+      box->addItem(icons_.icon(r.icon.name()), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
     const int at = box->findData(QVariant::fromValue<qlonglong>(model_.actingCompany()));
     box->setCurrentIndex(at < 0 ? 0 : at);
   }
@@ -754,7 +755,8 @@ void GameWindow::fillSelectors() {
 void GameWindow::fillItemKinds() {
   const views::View& kinds = model_.list(GameList::ItemKinds);
   itemKinds_->clear();
-  for (const auto& r : kinds.rows) itemKinds_->addItem(icons_.icon(r.icon.name()), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
+  for (const auto& r : kinds.rows)
+    itemKinds_->addItem(icons_.icon(r.icon.name()), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
   const auto selected = model_.selectedRows(GameList::ItemKinds);
   itemKinds_->setCurrentIndex(selected.empty() ? 0 : static_cast<int>(selected.front()));
 }
@@ -771,7 +773,7 @@ void GameWindow::refresh() {
   std::vector<BoundList*> visible;
   for (auto& bound : lists_) {
     if (bound.tab == tab || (bound.tab == -1 && ((bound.id == GameList::Summary && model_.summaryOpen()) ||
-                                                  (bound.id != GameList::Summary && model_.profitLossOpen()))))
+                                                 (bound.id != GameList::Summary && model_.profitLossOpen()))))
       visible.push_back(&bound);
   }
   // The lists the tab shows are built side by side first ("Wald" has three over the long lists).

@@ -188,11 +188,14 @@ const OwnerTotals& StateIndex::ownerTotals(int64_t id, int64_t kind) const {
   const auto& totals = ownerTotals_.get([&](std::vector<OwnerTotals>& t) {
     t.assign(state_.players.size() + state_.companies.size() + state_.banks.size(), OwnerTotals{});
     const auto add = [&](int64_t ownerId, int64_t ownerKind, int64_t OwnerTotals::*field, int64_t amount) {
-      if (const int64_t slot = ownerSlot(ownerId, ownerKind); slot >= 0) t[static_cast<size_t>(slot)].*field += amount;
+      if (const int64_t slot = ownerSlot(ownerId, ownerKind); slot >= 0)
+        t[static_cast<size_t>(slot)].*field += amount;
     };
-    for (const auto& a : state_.savingsAccounts) add(a.ownerId(), a.ownerKind(), &OwnerTotals::savings, a.balance());
+    for (const auto& a : state_.savingsAccounts)
+      add(a.ownerId(), a.ownerKind(), &OwnerTotals::savings, a.balance());
     for (const auto& m : state_.machines) add(m.ownerId(), m.ownerKind(), &OwnerTotals::machines, m.value());
-    for (const auto& c : state_.computers) add(c.ownerId(), c.ownerKind(), &OwnerTotals::computers, c.value());
+    for (const auto& c : state_.computers)
+      add(c.ownerId(), c.ownerKind(), &OwnerTotals::computers, c.value());
     for (const auto& f : state_.forests) add(f.ownerId(), f.ownerKind(), &OwnerTotals::forests, f.value());
     for (const auto& r : state_.loggingRights)
       add(r.holderId(), r.holderKind(), &OwnerTotals::loggingRights, r.value());

@@ -79,6 +79,7 @@ struct OwnerTotals {
   int64_t loggingRights = 0;  // values of the logging rights it holds
   int64_t loans = 0;          // amounts it has borrowed
   int64_t loanInterest = 0;   // interest due on them
+  friend bool operator==(const OwnerTotals&, const OwnerTotals&) = default;
 };
 
 // A table built on first use, exactly once even when several threads ask for it at the same time

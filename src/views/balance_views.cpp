@@ -153,7 +153,11 @@ View companyList(const ViewContext& ctx, CompanyFilter filter) {
     }
     const auto percent = quotient(times(count, 100), total);
     Row& row = v.rows.emplace_back();
-    row.cells = {name, MoneyText(total), MoneyText(price), percent ? MoneyText(*percent) : "", MoneyText(count),
+    row.cells = {name,
+                 MoneyText(total),
+                 MoneyText(price),
+                 percent ? MoneyText(*percent) : "",
+                 MoneyText(count),
                  controllerName(ctx, c)};
     row.id = c.id();
     row.icon = logoIcon(1, c.id());

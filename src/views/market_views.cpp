@@ -41,7 +41,8 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
 }
 
 RowIcon kindIcon(int32_t kind) {
-  return kind >= 0 && static_cast<size_t>(kind) < state::MachineKindNames.size() ? machineIcon(kind) : RowIcon{};
+  return kind >= 0 && static_cast<size_t>(kind) < state::MachineKindNames.size() ? machineIcon(kind)
+                                                                                 : RowIcon{};
 }
 
 template <typename Enum, size_t N>

@@ -111,7 +111,9 @@ std::vector<std::string> RowCells::toVector() const {
   return out;
 }
 
-bool operator==(const RowCells& a, const RowCells& b) { return a.count_ == b.count_ && a.bytes() == b.bytes(); }
+bool operator==(const RowCells& a, const RowCells& b) {
+  return a.count_ == b.count_ && a.bytes() == b.bytes();
+}
 
 bool operator==(const RowCells& a, const std::vector<std::string>& b) {
   if (a.size() != b.size()) return false;
@@ -146,21 +148,31 @@ Row rowFromText(std::string_view text, int64_t id) {
 std::string RowIcon::name() const {
   const std::string n = std::to_string(number_);
   switch (kind_) {
-    case Kind::None: return "";
-    case Kind::Goods: return "goods-" + n;
-    case Kind::Machine: return "machine-" + n;
-    case Kind::ItemKind: return "itemkind-" + n;
-    case Kind::PlayerLogo: return "logo:player-" + n;
-    case Kind::CompanyLogo: return "logo:company-" + n;
-    case Kind::BankLogo: return "logo:bank-" + n;
+    case Kind::None:
+      return "";
+    case Kind::Goods:
+      return "goods-" + n;
+    case Kind::Machine:
+      return "machine-" + n;
+    case Kind::ItemKind:
+      return "itemkind-" + n;
+    case Kind::PlayerLogo:
+      return "logo:player-" + n;
+    case Kind::CompanyLogo:
+      return "logo:company-" + n;
+    case Kind::BankLogo:
+      return "logo:bank-" + n;
   }
   return "";
 }
 
 RowIcon RowIcon::fromName(std::string_view name) {
-  static constexpr std::pair<std::string_view, Kind> kPrefixes[] = {
-      {"goods-", Kind::Goods},           {"machine-", Kind::Machine},         {"itemkind-", Kind::ItemKind},
-      {"logo:player-", Kind::PlayerLogo}, {"logo:company-", Kind::CompanyLogo}, {"logo:bank-", Kind::BankLogo}};
+  static constexpr std::pair<std::string_view, Kind> kPrefixes[] = {{"goods-", Kind::Goods},
+                                                                    {"machine-", Kind::Machine},
+                                                                    {"itemkind-", Kind::ItemKind},
+                                                                    {"logo:player-", Kind::PlayerLogo},
+                                                                    {"logo:company-", Kind::CompanyLogo},
+                                                                    {"logo:bank-", Kind::BankLogo}};
   for (const auto& [prefix, kind] : kPrefixes) {
     if (!name.starts_with(prefix)) continue;
     const std::string_view digits = name.substr(prefix.size());
@@ -182,10 +194,14 @@ RowIcon itemKindIcon(int32_t itemKind) { return {RowIcon::Kind::ItemKind, itemKi
 
 RowIcon logoIcon(int32_t kind, int32_t id) {
   switch (kind) {
-    case 0: return {RowIcon::Kind::PlayerLogo, id};
-    case 1: return {RowIcon::Kind::CompanyLogo, id};
-    case 2: return {RowIcon::Kind::BankLogo, id};
-    default: return {};
+    case 0:
+      return {RowIcon::Kind::PlayerLogo, id};
+    case 1:
+      return {RowIcon::Kind::CompanyLogo, id};
+    case 2:
+      return {RowIcon::Kind::BankLogo, id};
+    default:
+      return {};
   }
 }
 

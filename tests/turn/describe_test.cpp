@@ -4,7 +4,6 @@
 
 #include <limits>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/parallel.hpp"
@@ -371,16 +370,12 @@ TEST(StateIndex, OwnerTotalsAsAWalkAlongTheListsSumsThem) {
   loan.interestDue() = 36;
   s.loans.push_back(loan);
   const turn::StateIndex index(s);
-  const auto same = [](const turn::OwnerTotals& a, const turn::OwnerTotals& b) {
-    return std::tie(a.savings, a.machines, a.computers, a.forests, a.loggingRights, a.loans, a.loanInterest) ==
-           std::tie(b.savings, b.machines, b.computers, b.forests, b.loggingRights, b.loans, b.loanInterest);
-  };
   for (int32_t id : {-1, 0, 1, 2, 3, 4, 5, 6, 8, 12, 20, 21, 30, 77, 99}) {
     for (int32_t kind = -1; kind <= 4; ++kind) {
-      const bool known = (kind == 0 && state::findPlayer(s, id)) || (kind == 1 && state::findCompany(s, id)) ||
-                         (kind == 2 && state::findBank(s, id));
+      const bool known = (kind == 0 && state::findPlayer(s, id)) ||
+                         (kind == 1 && state::findCompany(s, id)) || (kind == 2 && state::findBank(s, id));
       const turn::OwnerTotals expected = known ? scannedTotals(s, id, kind) : turn::OwnerTotals{};
-      EXPECT_TRUE(same(index.ownerTotals(id, kind), expected)) << id << "/" << kind;
+      EXPECT_TRUE(index.ownerTotals(id, kind) == expected) << id << "/" << kind;
     }
   }
   EXPECT_GE(index.ownerTotals(3, 1).machines, 4'000'000'000);

@@ -54,6 +54,7 @@ TEST(RowIcon, NamesAndTheNamesReadBack) {
     EXPECT_EQ(views::RowIcon::fromName(name), icon) << name;
   }
   EXPECT_TRUE(views::logoIcon(3, 1).empty());
-  for (const char* odd : {"goods-", "goods-03", "goods-3x", "goods-99999999999", "Goods-3", "logo:firm-2", "x"})
+  for (const char* odd :
+       {"goods-", "goods-03", "goods-3x", "goods-99999999999", "Goods-3", "logo:firm-2", "x"})
     EXPECT_TRUE(views::RowIcon::fromName(odd).empty()) << odd;
 }

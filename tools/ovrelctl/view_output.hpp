@@ -48,11 +48,13 @@ inline void printView(std::ostream& out, const vw::View& view, ViewFormat format
   if (format == ViewFormat::Json) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const auto& r : view.rows) {
-      rows.push_back({{"cells", r.cells.toVector()},
-                      {"id", r.id},
-                      {"colour", r.colour ? nlohmann::ordered_json(colourText(*r.colour)) : nlohmann::ordered_json(nullptr)},
-                      {"icon", r.icon.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.icon.name())},
-                      {"emphasis", r.emphasis}});
+      rows.push_back(
+          {{"cells", r.cells.toVector()},
+           {"id", r.id},
+           {"colour",
+            r.colour ? nlohmann::ordered_json(colourText(*r.colour)) : nlohmann::ordered_json(nullptr)},
+           {"icon", r.icon.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.icon.name())},
+           {"emphasis", r.emphasis}});
     }
     out << nlohmann::ordered_json{{"rows", rows}, {"texts", view.texts}}.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
         << "\n";
