@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "state/game_state.hpp"
@@ -40,9 +41,16 @@ class RowCells {
   RowCells(std::initializer_list<std::string_view> cells);
   RowCells(const std::vector<std::string>& cells);  // NOLINT: rows are built from vectors of cells
   RowCells(const RowCells& other);
-  RowCells(RowCells&& other) noexcept = default;
+  // A row moved from is left empty.
+  RowCells(RowCells&& other) noexcept
+      : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)), count_(std::exchange(other.count_, 0)) {}
   RowCells& operator=(const RowCells& other);
-  RowCells& operator=(RowCells&& other) noexcept = default;
+  RowCells& operator=(RowCells&& other) noexcept {
+    bytes_ = std::move(other.bytes_);
+    size_ = std::exchange(other.size_, 0);
+    count_ = std::exchange(other.count_, 0);
+    return *this;
+  }
   ~RowCells() = default;
   // Packs the cells in place (no temporary row to move).
   RowCells& operator=(std::initializer_list<std::string_view> cells);

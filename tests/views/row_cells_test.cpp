@@ -32,6 +32,21 @@ TEST(RowCells, KeepEveryCellWhateverItHolds) {
   }
 }
 
+TEST(RowCells, CopiedMovedAndLeftEmptyWhenMovedFrom) {
+  views::RowCells cells{"Holz", std::string(200, 'y')};
+  views::RowCells copy = cells;
+  EXPECT_EQ(copy, cells);
+  views::RowCells moved = std::move(cells);
+  EXPECT_EQ(moved, copy);
+  EXPECT_TRUE(cells.empty());  // NOLINT(bugprone-use-after-move): what a moved-from row reads
+  EXPECT_EQ(cells[0], "");     // NOLINT(bugprone-use-after-move)
+  cells = copy;
+  EXPECT_EQ(cells, copy);
+  copy = std::move(moved);
+  EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(copy[1], std::string(200, 'y'));
+}
+
 TEST(RowCells, AssignedFromItsOwnCells) {
   views::RowCells cells{"Holz", std::string(200, 'y'), "Papier"};
   // The views point into the row's own bytes while it is packed anew.
