@@ -1,5 +1,6 @@
 #include "views/view.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -145,35 +146,29 @@ Row rowFromText(std::string_view text, int64_t id) {
   return row;
 }
 
+namespace {
+
+// The name of each kind of icon before its number: one table for writing names and reading them.
+constexpr std::array<std::pair<std::string_view, RowIcon::Kind>, 6> kIconPrefixes = {{
+    {"goods-", RowIcon::Kind::Goods},
+    {"machine-", RowIcon::Kind::Machine},
+    {"itemkind-", RowIcon::Kind::ItemKind},
+    {"logo:player-", RowIcon::Kind::PlayerLogo},
+    {"logo:company-", RowIcon::Kind::CompanyLogo},
+    {"logo:bank-", RowIcon::Kind::BankLogo},
+}};
+
+}  // namespace
+
 std::string RowIcon::name() const {
-  const std::string n = std::to_string(number_);
-  switch (kind_) {
-    case Kind::None:
-      return "";
-    case Kind::Goods:
-      return "goods-" + n;
-    case Kind::Machine:
-      return "machine-" + n;
-    case Kind::ItemKind:
-      return "itemkind-" + n;
-    case Kind::PlayerLogo:
-      return "logo:player-" + n;
-    case Kind::CompanyLogo:
-      return "logo:company-" + n;
-    case Kind::BankLogo:
-      return "logo:bank-" + n;
+  for (const auto& [prefix, kind] : kIconPrefixes) {
+    if (kind == kind_) return std::string(prefix) + std::to_string(number_);
   }
   return "";
 }
 
 RowIcon RowIcon::fromName(std::string_view name) {
-  static constexpr std::pair<std::string_view, Kind> kPrefixes[] = {{"goods-", Kind::Goods},
-                                                                    {"machine-", Kind::Machine},
-                                                                    {"itemkind-", Kind::ItemKind},
-                                                                    {"logo:player-", Kind::PlayerLogo},
-                                                                    {"logo:company-", Kind::CompanyLogo},
-                                                                    {"logo:bank-", Kind::BankLogo}};
-  for (const auto& [prefix, kind] : kPrefixes) {
+  for (const auto& [prefix, kind] : kIconPrefixes) {
     if (!name.starts_with(prefix)) continue;
     const std::string_view digits = name.substr(prefix.size());
     int32_t number = 0;
