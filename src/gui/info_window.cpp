@@ -1,5 +1,7 @@
 #include "gui/info_window.hpp"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,7 +11,6 @@ namespace ovrel::gui {
 
 InfoWindow::InfoWindow(const views::View& view, Icons* icons, QWidget* parent) : QDialog(parent) {
   setWindowTitle(view.texts.empty() ? QString() : QString::fromStdString(view.texts.front()));
-  resize(350, 610);
   auto* layout = new QVBoxLayout(this);
   auto* list = new ListView(new ViewTableModel({"Information", ""}, icons), {120, 210});
   list->rowModel()->setView(view);
@@ -17,6 +18,12 @@ InfoWindow::InfoWindow(const views::View& view, Icons* icons, QWidget* parent) :
   for (size_t r = 0; r < view.rows.size(); ++r) {
     if (view.rows[r].cells.size() == 1) list->setSpan(static_cast<int>(r), 0, 1, 2);
   }
+  // The captions ("Überziehungszins", "Konto bei Bank '...'") are read whole; a very long bank name
+  // may still be cut.
+  list->resizeColumnToContents(0);
+  const int captions = std::clamp(list->columnWidth(0), 120, 260);
+  list->setColumnWidth(0, captions);
+  resize(captions + 240, 610);
   layout->addWidget(list);
   auto* ok = new QPushButton("OK");
   ok->setFixedWidth(70);

@@ -16,12 +16,12 @@ LoggingSetUpDialog::LoggingSetUpDialog(turn::LoggingSetUpModel& model, Icons* ic
   using M = turn::LoggingSetUpModel;
   setWindowTitle(qtext(M::kTitle));
   // Wider than the game had it, so that the forest list shows its four columns beside the ages.
-  resize(720, 360);
+  resize(770, 360);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
 
   auto* left = new QVBoxLayout;
-  forests_ = dialogList(icons, {45, 125, 135, 45});
+  forests_ = dialogList(icons, {45, 170, 135, 45});
   forests_->setShowGrid(true);
   left->addWidget(forests_, 1);
   auto* filterRow = new QHBoxLayout;

@@ -8,11 +8,11 @@ namespace ovrel::gui {
 
 ProfitLossWindow::ProfitLossWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Gewinn- und Verlustrechnung");
-  resize(550, 400);
+  resize(640, 400);
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel("Gesamtrechnung"));
-  statement_ = new ListView(new ViewTableModel({"Rechnungspunkt", "Betrag"}, nullptr), {190, 90});
+  statement_ = new ListView(new ViewTableModel({"Rechnungspunkt", "Betrag"}, nullptr), {245, 90});
   left->addWidget(statement_);
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel("Detailaufstellung"));

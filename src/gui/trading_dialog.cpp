@@ -12,13 +12,13 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
     : QDialog(parent), model_(model), clock_(clock) {
   setWindowTitle(qtext(model_.windowTitle()));
   // Wider than its 670 pixels of old, so that names and order lines are not cut off.
-  resize(880, 320);
+  resize(990, 320);
   auto* layout = new QHBoxLayout(this);
 
   auto* left = new QVBoxLayout;
   left->addWidget(boldCaption("Handelgut"));
-  items_ = dialogList(icons, {130, 55, 75, 65, 70});
-  items_->setMinimumWidth(300);
+  items_ = dialogList(icons, {175, 55, 75, 65, 70});
+  items_->setMinimumWidth(410);
   left->addWidget(items_, 1);
   cash_ = plainText();
   left->addWidget(cash_);

@@ -99,12 +99,13 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
     window.listOf(GameList::Machines)->selectRow(0);
     const auto info = model->machineInfoWindow();
     ASSERT_TRUE(info);
-    InfoWindow machine(*info, nullptr, &window);
+    Icons icons(std::filesystem::path(OVREL_DATA_DIR) / "icons");
+    InfoWindow machine(*info, &icons, &window);
     EXPECT_EQ(machine.windowTitle().toStdString(), info->texts.front());
     testing::shot(machine, "game-machine-info");
     const auto company = model->companyInfoWindow(0);
     ASSERT_TRUE(company);
-    InfoWindow companyWindow(*company, nullptr, &window);
+    InfoWindow companyWindow(*company, &icons, &window);
     testing::shot(companyWindow, "game-company-info");
   }
 
