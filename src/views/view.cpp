@@ -12,6 +12,10 @@ namespace ovrel::views {
 
 namespace {
 
+// What a cell keeps of a text: a damaged state file may hold a name of gigabytes, and a row's
+// bytes are counted in 32 bits. No list shows more of a cell than this anyway.
+std::string_view kept(std::string_view cell) { return cell.substr(0, RowCells::kMaxCellBytes); }
+
 size_t lengthBytes(size_t length) {
   size_t n = 1;
   while (length >= 0x80) {
@@ -21,7 +25,7 @@ size_t lengthBytes(size_t length) {
   return n;
 }
 
-// Writes a cell's length and bytes at `at`; returns the end.
+// Writes a cell's length and bytes at `at`; returns the end. The cell is kept() already.
 char* putCell(char* at, std::string_view cell) {
   size_t length = cell.size();
   while (length >= 0x80) {
@@ -38,7 +42,7 @@ template <typename Cells>
 size_t packedSize(const Cells& cells) {
   size_t total = 0;
   for (const auto& c : cells) {
-    const size_t n = std::string_view(c).size();
+    const size_t n = kept(c).size();
     total += lengthBytes(n) + n;
   }
   if (total > std::numeric_limits<uint32_t>::max()) throw std::length_error("row of more than 4 GB");
@@ -53,7 +57,7 @@ void RowCells::pack(const Cells& cells) {
   // Packed apart first: a cell may be a view into this row's own bytes.
   std::unique_ptr<char[]> bytes(total == 0 ? nullptr : new char[total]);
   char* at = bytes.get();
-  for (const auto& c : cells) at = putCell(at, std::string_view(c));
+  for (const auto& c : cells) at = putCell(at, kept(c));
   bytes_ = std::move(bytes);
   size_ = static_cast<uint32_t>(total);
   count_ = static_cast<uint32_t>(cells.size());
@@ -94,7 +98,8 @@ std::string_view RowCells::operator[](size_t i) const {
 }
 
 // Rows that grow cell by cell are the short ones of small lists: each cell copies the row once.
-void RowCells::push_back(std::string_view cell) {
+void RowCells::push_back(std::string_view text) {
+  const std::string_view cell = kept(text);
   const size_t total = size_ + lengthBytes(cell.size()) + cell.size();
   if (total > std::numeric_limits<uint32_t>::max()) throw std::length_error("row of more than 4 GB");
   std::unique_ptr<char[]> bytes(new char[total]);

@@ -37,6 +37,9 @@ inline constexpr Rgb kGrey{0xC0, 0xC0, 0xC0};
 // (a row costs one allocation, not one per cell); they read like a vector of strings.
 class RowCells {
  public:
+  // A cell keeps at most this many bytes of its text (16 MiB); the rest is cut.
+  static constexpr size_t kMaxCellBytes = size_t{1} << 24;
+
   RowCells() = default;
   RowCells(std::initializer_list<std::string_view> cells);
   RowCells(const std::vector<std::string>& cells);  // NOLINT: rows are built from vectors of cells

@@ -47,6 +47,16 @@ TEST(RowCells, CopiedMovedAndLeftEmptyWhenMovedFrom) {
   EXPECT_EQ(copy[1], std::string(200, 'y'));
 }
 
+TEST(RowCells, AHugeTextIsCutToWhatACellKeeps) {
+  const std::string huge(views::RowCells::kMaxCellBytes + 10, 'n');
+  views::RowCells cells{"a", huge};
+  cells.push_back(huge);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], "a");
+  EXPECT_EQ(cells[1], std::string_view(huge).substr(0, views::RowCells::kMaxCellBytes));
+  EXPECT_EQ(cells[2], cells[1]);
+}
+
 TEST(RowCells, AssignedFromItsOwnCells) {
   views::RowCells cells{"Holz", std::string(200, 'y'), "Papier"};
   // The views point into the row's own bytes while it is packed anew.
