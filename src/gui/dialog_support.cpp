@@ -85,4 +85,29 @@ std::optional<std::string> inputBox(QWidget* parent, const std::string& title, c
   return text.toStdString();
 }
 
+OkCancelRow okCancelRow(QDialog* dialog, const char* okText, const char* cancelText) {
+  OkCancelRow row;
+  row.layout = new QHBoxLayout;
+  row.layout->addStretch();
+  row.cancel = new QPushButton(QString::fromUtf8(cancelText), dialog);
+  row.ok = new QPushButton(QString::fromUtf8(okText), dialog);
+  row.ok->setDefault(true);
+  row.layout->addWidget(row.cancel);
+  row.layout->addWidget(row.ok);
+  QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return row;
+}
+
+void guardOk(QDialog* dialog, QPushButton* ok, const turn::CommandDialog& model, MessageFn message) {
+  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, &model, message = std::move(message)] {
+    if (!model.okEnabled()) return;
+    if (const auto refusal = model.refusal()) {
+      message(dialog, refusal->title, refusal->text);
+      return;
+    }
+    dialog->accept();
+  });
+  updateOk(ok, model);
+}
+
 }  // namespace ovrel::gui

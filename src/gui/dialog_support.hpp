@@ -2,7 +2,10 @@
 // What the command dialogs of the game window share: their lists over the dialog models' rows,
 // right clicks on a list's rows, and the message boxes they show (replaceable for tests).
 #include <QAbstractItemView>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -41,5 +44,20 @@ using InputFn = std::function<std::optional<std::string>(
     QWidget* parent, const std::string& title, const std::string& prompt, const std::string& preset)>;
 std::optional<std::string> inputBox(QWidget* parent, const std::string& title, const std::string& prompt,
                                     const std::string& preset);
+
+// The row of buttons a command dialog ends with: the cancel button left of the default button,
+// both at the right.
+struct OkCancelRow {
+  QHBoxLayout* layout = nullptr;
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+};
+// Cancel rejects the dialog; "OK" is wired by guardOk (or by the dialog itself where it does more).
+OkCancelRow okCancelRow(QDialog* dialog, const char* okText = "OK", const char* cancelText = "Abbrechen");
+
+// "OK" of a command dialog: does nothing while the model's okEnabled() is false, shows the model's
+// refusal() instead of closing, else accepts the dialog. Call updateOk after every change.
+void guardOk(QDialog* dialog, QPushButton* ok, const turn::CommandDialog& model, MessageFn message);
+inline void updateOk(QPushButton* ok, const turn::CommandDialog& model) { ok->setEnabled(model.okEnabled()); }
 
 }  // namespace ovrel::gui

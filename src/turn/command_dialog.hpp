@@ -3,6 +3,7 @@
 // which the window closes a dialog ("OK" / "Fertig" adds its lines to the turn, cancelling adds
 // nothing) and learns what to say in its status bar.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ class CommandDialog {
   [[nodiscard]] virtual std::string openStatus() const = 0;
   // What it shows after the dialog was cancelled ("" keeps the text shown while it was open).
   [[nodiscard]] virtual std::string cancelStatus() const { return ""; }
+  // Whether "OK" / "Fertig" can be pressed now: the dialog's input is complete. Every Qt dialog
+  // enables its button by this and nothing else.
+  [[nodiscard]] virtual bool okEnabled() const { return true; }
+  // Why pressing "OK" / "Fertig" now would add nothing: the message the dialog shows instead of
+  // closing (a typed value outside its range, a name that is taken ...); nothing when commit()
+  // would add the dialog's commands.
+  [[nodiscard]] virtual std::optional<DialogMessage> refusal() const { return std::nullopt; }
   // "OK" / "Fertig": adds the dialog's commands to the turn and returns them as added, in order
   // (none when the dialog refuses its input; the dialog then says why, see each dialog).
   virtual std::vector<Command> commit(Turn& turn, platform::DateValue now) = 0;

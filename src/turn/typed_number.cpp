@@ -1,0 +1,105 @@
+#include "turn/typed_number.hpp"
+
+#include "state/formatting.hpp"
+
+namespace ovrel::turn {
+
+namespace {
+
+constexpr std::string_view kTitle = "Ungültige Eingabe";
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string rangeSentence(const NumberField& field) {
+  return "Erlaubt sind ganze Zahlen von " + state::MoneyText(field.minimum) + " bis " +
+         state::MoneyText(field.maximum) + ".";
+}
+
+DialogMessage notANumber(const NumberField& field, std::string_view typed) {
+  return {std::string(kTitle), std::string(field.name) + ": \"" + std::string(typed) +
+                                   "\" ist keine ganze Zahl. " + rangeSentence(field)};
+}
+
+}  // namespace
+
+DialogMessage outOfRange(const NumberField& field) {
+  return {std::string(kTitle), std::string(field.name) + ": " + rangeSentence(field)};
+}
+
+TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
+  const std::string_view typed = trimmed(text);
+  std::string_view digits = typed;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+') && field.minimum < 0) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  // Digits, with an apostrophe only between two digits.
+  if (digits.empty()) return notANumber(field, typed);
+  __int128 value = 0;
+  bool tooLarge = false;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    const char c = digits[i];
+    if (c == '\'') {
+      if (i == 0 || i + 1 == digits.size() || digits[i + 1] == '\'') return notANumber(field, typed);
+      continue;
+    }
+    if (c < '0' || c > '9') return notANumber(field, typed);
+    if (!tooLarge) {
+      value = value * 10 + (c - '0');
+      // Past any 64-bit value: keep reading the form, the range check refuses it anyway.
+      if (value > static_cast<__int128>(INT64_MAX)) tooLarge = true;
+    }
+  }
+  if (tooLarge) return outOfRange(field);
+  const int64_t v = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+  if (v < field.minimum || v > field.maximum) return outOfRange(field);
+  return v;
+}
+
+std::optional<std::string> firstUnwritableCharacter(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint32_t code = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2;
+      code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3;
+      code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4;
+      code = c & 0x07;
+    } else {
+      return std::string("?");
+    }
+    if (i + length > n) return std::string("?");
+    for (size_t k = 1; k < length; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return std::string("?");
+      code = (code << 6) | (p[i + k] & 0x3F);
+    }
+    if (code > 0xFF) return std::string(text.substr(i, length));
+    i += length;
+  }
+  return std::nullopt;
+}
+
+DialogMessage unwritableText(std::string_view field, std::string_view character) {
+  return {std::string(kTitle), std::string(field) + ": Das Zeichen \"" + std::string(character) +
+                                   "\" kann im Spiel nicht gespeichert werden. Bitte nur Buchstaben, "
+                                   "Ziffern und Zeichen der westeuropäischen Schrift verwenden."};
+}
+
+}  // namespace ovrel::turn
