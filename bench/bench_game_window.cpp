@@ -49,8 +49,8 @@ bool loadAlone(state::GameState& s) {
 size_t openAndFill(shell::Session& session, std::unique_ptr<shell::GameWindowModel>& model) {
   model = shell::GameWindowModel::open(session, gRound, gPlayer);
   if (!model) return 0;
-  const auto& acting = model->list(shell::GameList::ActingCompanies);
-  if (!acting.rows.empty()) model->selectRows(shell::GameList::ActingCompanies, {0});
+  const auto& acting = model->list(shell::GameList::ActingParticipants);
+  if (!acting.rows.empty()) model->selectRows(shell::GameList::ActingParticipants, {0});
   std::vector<shell::GameList> every;
   for (size_t l = 0; l < shell::kGameListCount; ++l) every.push_back(static_cast<shell::GameList>(l));
   model->buildLists(every);

@@ -13,14 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/qt_text.hpp"
 #include "gui/view_model.hpp"
 #include "turn/command_dialog.hpp"
 
 namespace ovrel::gui {
-
-inline QString qtext(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A list over dialog rows with the given captions and column widths.
 ListView* dialogList(Icons* icons, const std::vector<int>& widths);

@@ -1,5 +1,7 @@
 #include "gui/game_window.hpp"
 
+#include "gui/qt_text.hpp"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,9 +24,11 @@
 #include "gui/credit_dialog.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/dividend_dialog.hpp"
+#include "gui/elided_label.hpp"
 #include "gui/founding_dialog.hpp"
 #include "gui/info_window.hpp"
 #include "gui/law_dialog.hpp"
+#include "gui/list_choice_dialog.hpp"
 #include "gui/logging_set_up_dialog.hpp"
 #include "gui/machine_set_up_dialog.hpp"
 #include "gui/profit_loss_window.hpp"
@@ -36,6 +40,7 @@
 #include "gui/windows.hpp"
 #include "gui/worker_assignment_dialog.hpp"
 #include "state/lookups.hpp"
+#include "views/private_views.hpp"
 
 namespace ovrel::gui {
 
@@ -44,8 +49,6 @@ namespace {
 using shell::GameButton;
 using shell::GameList;
 using shell::GameTab;
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QLabel* caption(const char* text) {
   auto* label = new QLabel(QString::fromUtf8(text));
@@ -82,7 +85,7 @@ constexpr int tabOf(GameTab tab) { return static_cast<int>(tab); }
 GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path dataFolder, QWidget* parent)
     : QDialog(parent), model_(model), dataFolder_(std::move(dataFolder)), icons_(dataFolder_ / "icons") {
   icons_.setState(&model_.state());
-  setWindowTitle(qs(model_.title()));
+  setWindowTitle(qtext(model_.title()));
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   resize(shell::kGameWindowWidth, shell::kGameWindowHeight);
 
@@ -100,6 +103,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   lists_.push_back({GameList::Summary, summary_->notices(), -1});
   lists_.push_back({GameList::ProfitLoss, profitLoss_->statement(), -1});
   lists_.push_back({GameList::ProfitLossDetail, profitLoss_->detail(), -1});
+  texts_.emplace_back(profitLoss_->owner(), [this] { return model_.profitLossOwner(); });
   for (auto* view : {profitLoss_->statement(), profitLoss_->detail(), summary_->notices()}) {
     view->rowModel()->setParent(view);
   }
@@ -140,16 +144,21 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   auto* bar = new QStatusBar;
   bar->setSizeGripEnabled(false);
   for (size_t i = 0; i < status_.size(); ++i) {
-    status_[i] = plainLabel();
-    // The third field takes the rest of the bar (its 720 pixels would not leave room for frames).
-    if (i < 2) status_[i]->setMinimumWidth(shell::kGameStatusFieldWidths[i]);
+    status_[i] = new ElidedLabel;
+    // The third field takes the rest of the bar (its 720 pixels would not leave room for frames);
+    // the first two keep their width whatever they say.
+    if (i < 2) status_[i]->setFixedWidth(shell::kGameStatusFieldWidths[i]);
     bar->addWidget(status_[i], i == 2 ? 1 : 0);
   }
   layout->addWidget(bar);
-  wireFinanceDialogs();
-  wireWorkDialogs();
+  // Every command dialog exists in this window.
+  for (size_t d = 0; d < shell::kGameDialogCount; ++d) {
+    if (static_cast<shell::GameDialog>(d) != shell::GameDialog::None)
+      model_.setDialogAvailable(static_cast<shell::GameDialog>(d), true);
+  }
+  onRightClick(listOf(GameList::Machines), [this](int row) { runLoggingSetUp(row); });
+  model_.setListChoice([this](const shell::ListChoice& choice) { return runListChoice(choice, &icons_, this); });
   refresh();
-  drawStatistics();
 }
 
 GameWindow::~GameWindow() = default;
@@ -160,20 +169,12 @@ GameWindow::~GameWindow() = default;
 QWidget* GameWindow::sideButtons() {
   auto* side = new QVBoxLayout;
   side->addSpacing(24);
-  side->addWidget(button(GameButton::FoundCompany, [] {}));
-  side->addWidget(button(GameButton::FoundBank, [] {}));
-  side->addWidget(button(GameButton::NewLogo, [this] {
-    model_.newLogo();
-    icons_.forgetLogos();
-    for (auto& b : lists_) b.shown = ~uint64_t{0};
-  }));
+  side->addWidget(button(GameButton::FoundCompany));
+  side->addWidget(button(GameButton::FoundBank));
+  side->addWidget(button(GameButton::NewLogo));
   side->addStretch();
-  auto* withoutSend = new QPushButton("Ende ohne senden");
-  auto* withSend = new QPushButton("Ende mit senden");
-  connect(withoutSend, &QPushButton::clicked, this, [this] { finish(false); });
-  connect(withSend, &QPushButton::clicked, this, [this] { finish(true); });
-  side->addWidget(withoutSend);
-  side->addWidget(withSend);
+  side->addWidget(button(GameButton::EndWithoutSend));
+  side->addWidget(button(GameButton::EndWithSend));
   side->addSpacing(8);
   auto* w = page(side);
   w->setFixedWidth(136);
@@ -181,13 +182,12 @@ QWidget* GameWindow::sideButtons() {
 }
 
 QWidget* GameWindow::buildPrivat() {
-  const int tab = tabOf(GameTab::Privat);
   auto* layout = new QHBoxLayout;
   auto* balance = new QVBoxLayout;
   balance->addWidget(caption("Bilanz"));
   auto* sides = new QHBoxLayout;
-  auto* aktiva = list(GameList::PrivateAktiva, tab, {120, 90});
-  auto* passiva = list(GameList::PrivatePassiva, tab, {120, 90});
+  auto* aktiva = list(GameList::PrivateAktiva);
+  auto* passiva = list(GameList::PrivatePassiva);
   for (auto* v : {aktiva, passiva}) {
     v->setMinimumWidth(215);
     v->setAlternatingRowColors(false);
@@ -205,34 +205,33 @@ QWidget* GameWindow::buildPrivat() {
     v->addLayout(row(buttons));
     inner->addTab(page(v), QString::fromUtf8(name));
   };
-  innerTab("Kontokorrent", list(GameList::PrivateAccounts, tab, {150, 100, 100, 100}),
-           {button(GameButton::PrivateOpenAccount, [this] { model_.openAccount(false); }),
-            button(GameButton::PrivateCloseAccount, [this] { model_.closeAccount(false); }),
-            button(GameButton::PrivateLimit, [this] { model_.changeLimit(false); })});
-  innerTab("Aktien", list(GameList::PrivateShares, tab, {160, 40, 100}),
-           {button(GameButton::PrivateBuyShares, [] {}), button(GameButton::PrivateNewShares, [] {}),
-            button(GameButton::PrivateSellShares, [] {})});
-  innerTab("Sparkonten", list(GameList::PrivateSavings, tab, {160, 40, 100}),
-           {button(GameButton::PrivateWithdraw, [this] { model_.withdrawSavings(false); }),
-            button(GameButton::PrivateSave, [] {})});
-  innerTab("Kredite", list(GameList::PrivateLoans, tab, {140, 60, 90, 60, 90}),
-           {button(GameButton::PrivateRepay, [this] { model_.repayLoan(false); }),
-            button(GameButton::PrivateTakeCredit, [] {})});
-  innerTab("Fonds", list(GameList::PrivateFunds, tab, {160, 40, 100}),
-           {button(GameButton::PrivateBuyFund, [] {}), button(GameButton::PrivateSellFund, [] {})});
+  innerTab("Kontokorrent", list(GameList::PrivateAccounts),
+           {button(GameButton::PrivateOpenAccount),
+            button(GameButton::PrivateCloseAccount),
+            button(GameButton::PrivateLimit)});
+  innerTab("Aktien", list(GameList::PrivateShares),
+           {button(GameButton::PrivateBuyShares), button(GameButton::PrivateNewShares),
+            button(GameButton::PrivateSellShares)});
+  innerTab("Sparkonten", list(GameList::PrivateSavings),
+           {button(GameButton::PrivateWithdraw),
+            button(GameButton::PrivateSave)});
+  innerTab("Kredite", list(GameList::PrivateLoans),
+           {button(GameButton::PrivateRepay),
+            button(GameButton::PrivateTakeCredit)});
+  innerTab("Fonds", list(GameList::PrivateFunds),
+           {button(GameButton::PrivateBuyFund), button(GameButton::PrivateSellFund)});
   layout->addWidget(inner, 3);
   return page(layout);
 }
 
 QWidget* GameWindow::buildFirmen() {
-  const int tab = tabOf(GameTab::Firmen);
   // Three columns: the companies over the chosen one's balance sheet; its storage over its accounts,
   // loans, savings and holdings; its goods over the company actions and the group.
   auto* grid = new QGridLayout;
 
   auto* companiesBox = new QVBoxLayout;
   companiesBox->addWidget(caption("Firmen"));
-  auto* companies = list(GameList::Companies, tab, {140, 50, 45, 30, 50, 90});
+  auto* companies = list(GameList::Companies);
   companies->setToolTip("Doppelklick zeigt die Informationen zur Firma");
   connect(companies, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { showInfo(model_.companyInfoWindow(static_cast<size_t>(index.row()))); });
@@ -258,7 +257,7 @@ QWidget* GameWindow::buildFirmen() {
     figures->addWidget(figure);
   }
   financeLayout->addLayout(figures);
-  auto* balance = list(GameList::CompanyBalance, tab, {95, 70, 4, 90, 70});
+  auto* balance = list(GameList::CompanyBalance);
   balance->setSelectionMode(QAbstractItemView::NoSelection);
   balance->setAlternatingRowColors(false);
   financeLayout->addWidget(balance);
@@ -282,7 +281,7 @@ QWidget* GameWindow::buildFirmen() {
     if (!updating_) act([&] { model_.setStorageChange(v); });
   });
   storageLayout->addWidget(storageChange_, 1, 1);
-  storageLayout->addWidget(button(GameButton::StorageCmd, [this] { model_.storageCommand(); }), 1, 2);
+  storageLayout->addWidget(button(GameButton::StorageCmd), 1, 2);
   auto* newStock = plainLabel();
   texts_.emplace_back(newStock, [this] { return model_.storageNewText(); });
   storageLayout->addWidget(newStock, 2, 0, 1, 3);
@@ -299,46 +298,42 @@ QWidget* GameWindow::buildFirmen() {
     v->addLayout(row(buttons));
     inner->addTab(page(v), QString::fromUtf8(name));
   };
-  innerTab("KontoKorrent", list(GameList::CompanyAccounts, tab, {100, 80, 90}),
-           {button(GameButton::CompanyOpenAccount, [this] { model_.openAccount(true); }),
-            button(GameButton::CompanyCloseAccount, [this] { model_.closeAccount(true); }),
-            button(GameButton::CompanyLimit, [this] { model_.changeLimit(true); })});
-  innerTab("Kredite", list(GameList::CompanyLoans, tab, {110, 50, 80, 40}),
-           {button(GameButton::CompanyRepay, [this] { model_.repayLoan(true); }),
-            button(GameButton::CompanyTakeCredit, [] {})});
-  innerTab("Sparen", list(GameList::CompanySavings, tab, {110, 50, 100}),
-           {button(GameButton::CompanyWithdraw, [this] { model_.withdrawSavings(true); }),
-            button(GameButton::CompanySave, [] {})});
-  innerTab("Aktien", list(GameList::CompanyShares, tab, {110, 40, 50, 80}),
-           {button(GameButton::CompanySellShares, [] {}), button(GameButton::CompanyBuyShares, [] {})});
-  innerTab("Fonds", list(GameList::CompanyFunds, tab, {110, 40, 50, 80}),
-           {button(GameButton::CompanySellFund, [] {}), button(GameButton::CompanyBuyFund, [] {})});
+  innerTab("KontoKorrent", list(GameList::CompanyAccounts),
+           {button(GameButton::CompanyOpenAccount),
+            button(GameButton::CompanyCloseAccount),
+            button(GameButton::CompanyLimit)});
+  innerTab("Kredite", list(GameList::CompanyLoans),
+           {button(GameButton::CompanyRepay),
+            button(GameButton::CompanyTakeCredit)});
+  innerTab("Sparen", list(GameList::CompanySavings),
+           {button(GameButton::CompanyWithdraw),
+            button(GameButton::CompanySave)});
+  // The company's holdings are shown, not traded here: lists and buttons are disabled alike.
+  auto* shares = list(GameList::CompanyShares);
+  auto* funds = list(GameList::CompanyFunds);
+  shares->setEnabled(false);
+  funds->setEnabled(false);
+  innerTab("Aktien", shares, {button(GameButton::CompanySellShares), button(GameButton::CompanyBuyShares)});
+  innerTab("Fonds", funds, {button(GameButton::CompanySellFund), button(GameButton::CompanyBuyFund)});
   grid->addWidget(inner, 1, 1);
 
   auto* goods = new QVBoxLayout;
   goods->addWidget(caption("Warenlager"));
-  goods->addWidget(list(GameList::Warehouse, tab, {100, 60, 50}));
+  goods->addWidget(list(GameList::Warehouse));
   grid->addLayout(goods, 0, 2);
 
   auto* right = new QVBoxLayout;
   auto* actions = new QGridLayout;
   int n = 0;
-  for (auto [id, work] : std::initializer_list<std::pair<GameButton, std::function<void()>>>{
-           {GameButton::SellGoods, [] {}},
-           {GameButton::BuyGoods, [] {}},
-           {GameButton::IssueShares, [] {}},
-           {GameButton::Dividend, [] {}},
-           {GameButton::CeoVote, [] {}},
-           {GameButton::CeoWage, [this] { model_.ceoWage(); }},
-           {GameButton::CompanyFoundBank, [] {}},
-           {GameButton::CompanyFoundCompany, [] {}},
-           {GameButton::Bankruptcy, [] {}}}) {
-    actions->addWidget(button(id, work), n / 2, n % 2);
+  for (GameButton id : {GameButton::SellGoods, GameButton::BuyGoods, GameButton::IssueShares, GameButton::Dividend,
+                        GameButton::CeoVote, GameButton::CeoWage, GameButton::CompanyFoundBank,
+                        GameButton::CompanyFoundCompany, GameButton::Bankruptcy}) {
+    actions->addWidget(button(id), n / 2, n % 2);
     ++n;
   }
   right->addLayout(actions);
   right->addWidget(caption("Konzern"));
-  right->addWidget(list(GameList::CompanyGroup, tab, {110, 35, 100}));
+  right->addWidget(list(GameList::CompanyGroup));
   grid->addLayout(right, 1, 2);
 
   grid->setColumnStretch(0, 46);
@@ -350,19 +345,18 @@ QWidget* GameWindow::buildFirmen() {
 }
 
 QWidget* GameWindow::buildWald() {
-  const int tab = tabOf(GameTab::Wald);
   auto* layout = new QVBoxLayout;
   auto* top = new QHBoxLayout;
   auto* forests = new QVBoxLayout;
   forests->addWidget(caption("Wald"));
-  auto* forestList = list(GameList::Forests, tab, {50, 150, 180, 100});
+  auto* forestList = list(GameList::Forests);
   forestList->setShowGrid(true);
   forests->addWidget(forestList);
   top->addLayout(forests, 3);
   auto* controls = new QVBoxLayout;
   auto* filters = new QButtonGroup(this);
   for (size_t i = 0; i < views::kForestFilterCaptions.size(); ++i) {
-    auto* option = new QRadioButton(qs(views::kForestFilterCaptions[i]));
+    auto* option = new QRadioButton(qtext(views::kForestFilterCaptions[i]));
     option->setChecked(i == 0);
     filters->addButton(option, static_cast<int>(i));
     controls->addWidget(option);
@@ -370,12 +364,12 @@ QWidget* GameWindow::buildWald() {
   connect(filters, &QButtonGroup::idClicked, this,
           [this](int id) { act([&] { model_.setForestFilter(static_cast<views::ForestFilter>(id)); }); });
   controls->addSpacing(8);
-  controls->addWidget(button(GameButton::Tend, [this] { model_.tendForest(); }));
-  controls->addWidget(button(GameButton::Afforest, [this] { model_.afforestForest(); }));
+  controls->addWidget(button(GameButton::Tend));
+  controls->addWidget(button(GameButton::Afforest));
   controls->addSpacing(8);
   controls->addWidget(new QLabel("für Firma"));
   controls->addWidget(companySelector());
-  controls->addWidget(button(GameButton::LogForest, [this] { model_.logForest(); }));
+  controls->addWidget(button(GameButton::LogForest));
   controls->addStretch();
   top->addLayout(controls, 1);
   layout->addLayout(top, 3);
@@ -383,27 +377,22 @@ QWidget* GameWindow::buildWald() {
   auto* bottom = new QHBoxLayout;
   auto* offers = new QVBoxLayout;
   offers->addWidget(caption("Wald handeln"));
-  offers->addWidget(list(GameList::ForestOffers, tab, {50, 150, 100, 180}));
-  offers->addLayout(row({button(GameButton::OfferForest, [] {}), button(GameButton::BidForest, [] {})}));
+  offers->addWidget(list(GameList::ForestOffers));
+  offers->addLayout(row({button(GameButton::OfferForest), button(GameButton::BidForest)}));
   bottom->addLayout(offers, 1);
   auto* rights = new QVBoxLayout;
   rights->addWidget(caption("Abholzungsrechte handeln"));
-  rights->addWidget(list(GameList::LoggingRights, tab, {70, 70, 60, 100, 150}));
-  auto* ownRights = new QCheckBox(qs(views::kRightsFilterCaptions[0]));
-  auto* offeredRights = new QCheckBox(qs(views::kRightsFilterCaptions[1]));
-  // The two filters exclude each other; neither shows every right.
-  auto chooseRights = [this, ownRights, offeredRights](QCheckBox* clicked) {
-    QCheckBox* other = clicked == ownRights ? offeredRights : ownRights;
-    if (clicked->isChecked()) other->setChecked(false);
-    const auto filter = ownRights->isChecked()       ? views::RightsFilter::Own
-                        : offeredRights->isChecked() ? views::RightsFilter::Offered
-                                                     : views::RightsFilter::All;
-    act([&] { model_.setRightsFilter(filter); });
-  };
-  connect(ownRights, &QCheckBox::clicked, this, [=] { chooseRights(ownRights); });
-  connect(offeredRights, &QCheckBox::clicked, this, [=] { chooseRights(offeredRights); });
-  rights->addLayout(row({button(GameButton::BidRights, [] {}),
-                         button(GameButton::WithdrawRights, [this] { model_.withdrawRights(); }), ownRights,
+  rights->addWidget(list(GameList::LoggingRights));
+  auto* ownRights = new QCheckBox(qtext(views::kRightsFilterCaptions[0]));
+  auto* offeredRights = new QCheckBox(qtext(views::kRightsFilterCaptions[1]));
+  for (auto [box, option] : {std::pair{ownRights, views::RightsFilter::Own},
+                              std::pair{offeredRights, views::RightsFilter::Offered}}) {
+    connect(box, &QCheckBox::clicked, this,
+            [this, option = option](bool checked) { act([&] { model_.setRightsOption(option, checked); }); });
+    checks_.emplace_back(box, [this, option = option] { return model_.rightsFilter() == option; });
+  }
+  rights->addLayout(row({button(GameButton::BidRights),
+                         button(GameButton::WithdrawRights), ownRights,
                          offeredRights}));
   bottom->addLayout(rights, 1);
   layout->addLayout(bottom, 2);
@@ -411,42 +400,36 @@ QWidget* GameWindow::buildWald() {
 }
 
 QWidget* GameWindow::buildArbeiter() {
-  const int tab = tabOf(GameTab::Arbeiter);
   auto* grid = new QGridLayout;
-  auto* company = plainLabel();
-  texts_.emplace_back(company, [this] {
-    const auto* c = model_.actingCompany() != 0 ? state::findCompany(model_.state(), model_.actingCompany()) : nullptr;
-    return c != nullptr ? "Firma: " + c->name : std::string("Firma: (keine Firma ausgewählt)");
-  });
-  grid->addWidget(company, 0, 0, 1, 2);
+  grid->addWidget(actorCaption(), 0, 0, 1, 2);
   auto* workers = new QVBoxLayout;
   workers->addWidget(caption("Arbeiter"));
-  workers->addWidget(list(GameList::Workers, tab, {120, 60, 200, 100}));
+  workers->addWidget(list(GameList::Workers));
   grid->addLayout(workers, 1, 0);
   auto* info = new QVBoxLayout;
   info->addWidget(caption("ArbeiterInfo"));
-  auto* infoList = list(GameList::WorkerInfo, tab, {110, 150});
+  auto* infoList = list(GameList::WorkerInfo);
   infoList->setSelectionMode(QAbstractItemView::NoSelection);
   info->addWidget(infoList);
   grid->addLayout(info, 1, 1);
   auto* actions = new QGroupBox("Aktionen");
   auto* actionsLayout = new QHBoxLayout(actions);
-  actionsLayout->addWidget(button(GameButton::Train, [] {}));
-  actionsLayout->addWidget(button(GameButton::Dismiss, [this] { model_.dismissWorker(); }));
-  actionsLayout->addWidget(button(GameButton::ChangeWage, [this] { model_.changeWage(); }));
-  actionsLayout->addWidget(button(GameButton::AssignWork, [] {}));
+  actionsLayout->addWidget(button(GameButton::Train));
+  actionsLayout->addWidget(button(GameButton::Dismiss));
+  actionsLayout->addWidget(button(GameButton::ChangeWage));
+  actionsLayout->addWidget(button(GameButton::AssignWork));
   actionsLayout->addStretch();
   grid->addWidget(actions, 2, 0, 1, 2);
   auto* market = new QVBoxLayout;
   market->addWidget(caption("Arbeitsmarkt"));
-  market->addWidget(list(GameList::JobMarket, tab, {110, 60, 220, 160}, true));
-  market->addLayout(row({button(GameButton::Hire, [this] { model_.hireWorkers(); })}));
+  market->addWidget(list(GameList::JobMarket));
+  market->addLayout(row({button(GameButton::Hire)}));
   grid->addLayout(market, 3, 0);
   auto* offers = new QGroupBox("Stellenangebote");
   auto* offersLayout = new QVBoxLayout(offers);
-  offersLayout->addWidget(list(GameList::JobOffers, tab, {110, 60, 80}));
+  offersLayout->addWidget(list(GameList::JobOffers));
   offersLayout->addLayout(
-      row({button(GameButton::OfferJob, [] {}), button(GameButton::DeleteJobOffer, [] {})}));
+      row({button(GameButton::OfferJob), button(GameButton::DeleteJobOffer)}));
   grid->addWidget(offers, 3, 1);
   grid->setColumnStretch(0, 3);
   grid->setColumnStretch(1, 2);
@@ -456,35 +439,37 @@ QWidget* GameWindow::buildArbeiter() {
 }
 
 QWidget* GameWindow::buildProduktion() {
-  const int tab = tabOf(GameTab::Produktion);
   auto* layout = new QVBoxLayout;
   layout->addLayout(row({new QLabel("Für Firma"), companySelector()}));
   layout->addWidget(caption("Maschinen"));
-  auto* machines = list(GameList::Machines, tab, {50, 110, 70, 170, 70, 80, 80, 200});
+  auto* machines = list(GameList::Machines);
   machines->setToolTip("Mit einem Rechtsklick auf eine Sägemaschine kann die Abholzung eingestellt werde");
   connect(machines, &QTableView::doubleClicked, this, [this] { showInfo(model_.machineInfoWindow()); });
   auto* machinesAndGoods = new QHBoxLayout;
   machinesAndGoods->addWidget(machines, 1);
   auto* goods = new QGroupBox("Waren");
   goods->setFixedWidth(285);
-  (new QVBoxLayout(goods))->addWidget(list(GameList::ProductionGoods, tab, {100, 50, 50, 50}));
+  (new QVBoxLayout(goods))->addWidget(list(GameList::ProductionGoods));
   machinesAndGoods->addWidget(goods);
   layout->addLayout(machinesAndGoods, 3);
-  layout->addLayout(row({button(GameButton::OfferMachine, [this] { model_.offerMachine(); }),
-                         button(GameButton::SetUpMachine, [] {}),
-                         button(GameButton::Produce, [this] { model_.produce(); }),
-                         button(GameButton::Repair, [this] { model_.repairMachine(); }),
-                         button(GameButton::AssignWorkers, [] {}),
-                         button(GameButton::MachineInfo, [this] { showInfo(model_.machineInfoWindow()); })}));
+  layout->addLayout(row({button(GameButton::OfferMachine),
+                         button(GameButton::SetUpMachine),
+                         button(GameButton::Produce),
+                         button(GameButton::Repair),
+                         button(GameButton::AssignWorkers),
+                         button(GameButton::MachineInfo)}));
   auto* market = new QGroupBox("Maschinenmarkt");
   auto* marketLayout = new QVBoxLayout(market);
-  auto* offers = list(GameList::MachineMarket, tab, {130, 50, 90, 180, 120});
+  auto* offers = list(GameList::MachineMarket);
   offers->setToolTip("Mit einem Rechtsklick werden weitere Daten zu den Maschinen angezeigt");
+  onRightClick(offers, [this](int row) {
+    if (row >= 0) showInfo(model_.offeredMachineWindow(static_cast<size_t>(row)));
+  });
   marketLayout->addWidget(offers);
   auto* kinds = new QButtonGroup(this);
   std::vector<QWidget*> controls;
   for (size_t i = 0; i < views::kMarketChoiceCaptions.size(); ++i) {
-    auto* option = new QRadioButton(qs(views::kMarketChoiceCaptions[i]));
+    auto* option = new QRadioButton(qtext(views::kMarketChoiceCaptions[i]));
     option->setChecked(i == 0);
     kinds->addButton(option, static_cast<int>(i));
     controls.push_back(option);
@@ -494,32 +479,31 @@ QWidget* GameWindow::buildProduktion() {
   auto* own = new QCheckBox("Eigene Angebote");
   connect(own, &QCheckBox::toggled, this, [this](bool on) { act([&] { model_.setOwnMarketOffers(on); }); });
   auto* marketButtons = row({controls[0], controls[1], own});
-  marketButtons->addWidget(button(GameButton::MarketBid, [this] { model_.bidForMachine(); }));
-  marketButtons->addWidget(button(GameButton::MarketWithdraw, [this] { model_.withdrawMachineOffer(); }));
+  marketButtons->addWidget(button(GameButton::MarketBid));
+  marketButtons->addWidget(button(GameButton::MarketWithdraw));
   marketLayout->addLayout(marketButtons);
   layout->addWidget(market, 2);
   return page(layout);
 }
 
 QWidget* GameWindow::buildForschung() {
-  const int tab = tabOf(GameTab::Forschung);
   auto* layout = new QVBoxLayout;
+  layout->addLayout(row({actorCaption()}));
   layout->addLayout(row({new QLabel("für Firma"), companySelector()}));
   layout->addWidget(caption("Forschungsbereiche"));
-  auto* research = list(GameList::Research, tab, {170, 110, 90, 80});
+  auto* research = list(GameList::Research);
   layout->addWidget(research, 1);
-  layout->addLayout(row({button(GameButton::Invest, [this] { model_.invest(); })}));
+  layout->addLayout(row({button(GameButton::Invest)}));
   return page(layout);
 }
 
 QWidget* GameWindow::buildHandel() {
-  const int tab = tabOf(GameTab::Handel);
   auto* grid = new QGridLayout;
-  grid->addLayout(row({new QLabel("für Firma"), companySelector()}), 0, 0, 1, 2);
+  grid->addLayout(row({actorCaption(), new QLabel("für Firma"), companySelector()}), 0, 0, 1, 2);
   auto* goods = new QVBoxLayout;
   goods->addWidget(caption("Waren"));
-  goods->addWidget(list(GameList::GoodsTrade, tab, {110, 90, 80}));
-  goods->addLayout(row({button(GameButton::GoodsSell, [] {}), button(GameButton::GoodsBuy, [] {})}));
+  goods->addWidget(list(GameList::GoodsTrade));
+  goods->addLayout(row({button(GameButton::TradeSellGoods), button(GameButton::TradeBuyGoods)}));
   grid->addLayout(goods, 1, 0);
   auto* goodsFrame = new QGroupBox("Kurs");
   goodsChart_ = new ChartPanel;
@@ -528,8 +512,8 @@ QWidget* GameWindow::buildHandel() {
   grid->addWidget(goodsFrame, 1, 1);
   auto* shares = new QVBoxLayout;
   shares->addWidget(caption("Aktien"));
-  shares->addWidget(list(GameList::ShareTrade, tab, {150, 60, 50, 60}));
-  shares->addLayout(row({button(GameButton::SharesSell, [] {}), button(GameButton::SharesBuy, [] {})}));
+  shares->addWidget(list(GameList::ShareTrade));
+  shares->addLayout(row({button(GameButton::TradeSellShares), button(GameButton::TradeBuyShares)}));
   grid->addLayout(shares, 2, 0);
   auto* shareFrame = new QGroupBox("Kurs");
   shareChart_ = new ChartPanel;
@@ -545,7 +529,7 @@ QWidget* GameWindow::buildHandel() {
   });
   itemKinds_ = kinds;
   trades->addWidget(kinds);
-  trades->addWidget(list(GameList::Trades, tab, {200, 60, 80, 90, 60}));
+  trades->addWidget(list(GameList::Trades));
   grid->addLayout(trades, 3, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
@@ -553,14 +537,13 @@ QWidget* GameWindow::buildHandel() {
 }
 
 QWidget* GameWindow::buildPolitik() {
-  const int tab = tabOf(GameTab::Politik);
   auto* layout = new QVBoxLayout;
   layout->addWidget(caption("Gesetzeslage"));
-  layout->addWidget(list(GameList::Laws, tab, {160, 80, 500}), 3);
-  layout->addLayout(row({button(GameButton::Initiative, [] {})}));
+  layout->addWidget(list(GameList::Laws), 3);
+  layout->addLayout(row({button(GameButton::Initiative)}));
   layout->addWidget(caption("Gesetzesinitiativen"));
-  layout->addWidget(list(GameList::Initiatives, tab, {160, 100, 400}), 1);
-  layout->addLayout(row({button(GameButton::Vote, [] {})}));
+  layout->addWidget(list(GameList::Initiatives), 1);
+  layout->addLayout(row({button(GameButton::Vote)}));
   return page(layout);
 }
 
@@ -574,14 +557,13 @@ QWidget* GameWindow::buildStatistiken() {
     for (const auto& node : nodes) {
       auto* item = node.level == 0 || heading == nullptr ? new QTreeWidgetItem(widget) : new QTreeWidgetItem(heading);
       if (node.level == 0) heading = item;
-      item->setText(0, qs(node.text));
+      item->setText(0, qtext(node.text));
       item->setData(0, Qt::UserRole, node.code);
     }
     widget->expandAll();
     connect(widget, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
       if (item == nullptr || updating_) return;
       act([&] { model_.setChartCode(item->data(0, Qt::UserRole).toInt()); });
-      drawStatistics();
     });
     return widget;
   };
@@ -600,15 +582,12 @@ QWidget* GameWindow::buildStatistiken() {
   auto* kindLayout = new QGridLayout(kindFrame);
   auto* kinds = new QButtonGroup(this);
   for (size_t i = 0; i < views::kChartKindCaptions.size(); ++i) {
-    auto* option = new QRadioButton(qs(views::kChartKindCaptions[i]));
+    auto* option = new QRadioButton(qtext(views::kChartKindCaptions[i]));
     option->setChecked(static_cast<int>(i) == model_.chartKind());
     kinds->addButton(option, static_cast<int>(i));
     kindLayout->addWidget(option, static_cast<int>(i % 3), static_cast<int>(i / 3));
   }
-  connect(kinds, &QButtonGroup::idClicked, this, [this](int id) {
-    act([&] { model_.setChartKind(id); });
-    drawStatistics();
-  });
+  connect(kinds, &QButtonGroup::idClicked, this, [this](int id) { act([&] { model_.setChartKind(id); }); });
   options->addWidget(kindFrame);
   auto* optionFrame = new QGroupBox("Optionen");
   auto* optionLayout = new QGridLayout(optionFrame);
@@ -622,8 +601,7 @@ QWidget* GameWindow::buildStatistiken() {
     auto* box = new QCheckBox(QString::fromUtf8(text));
     box->setChecked((model_.chartOptions() & bit) != 0);
     connect(box, &QCheckBox::toggled, this, [this, bit = bit](bool on) {
-      act([&] { model_.setChartOptions(on ? (model_.chartOptions() | bit) : (model_.chartOptions() & ~bit)); });
-      drawStatistics();
+      if (!updating_) act([&] { model_.setChartOption(bit, on); });
     });
     optionLayout->addWidget(box, n % 3, n / 3);
     ++n;
@@ -646,31 +624,30 @@ QWidget* GameWindow::buildStatistiken() {
 }
 
 QWidget* GameWindow::buildAktionen() {
-  const int tab = tabOf(GameTab::Aktionen);
   auto* layout = new QVBoxLayout;
   layout->addWidget(caption("Aktionen"));
-  layout->addWidget(list(GameList::Commands, tab, {560, 250}, true), 2);
-  layout->addLayout(row({button(GameButton::Subscribe, [this] { model_.subscribeCommands(); }),
-                         button(GameButton::DeleteCommands, [this] { model_.deleteCommands(); })}));
+  layout->addWidget(list(GameList::Commands), 2);
+  layout->addLayout(row({button(GameButton::Subscribe),
+                         button(GameButton::DeleteCommands)}));
   layout->addWidget(caption("regelmässige Befehle"));
-  layout->addWidget(list(GameList::StandingCommands, tab, {560, 250}, true), 1);
-  layout->addLayout(row({button(GameButton::DeleteStanding, [this] { model_.deleteStandingCommands(); })}));
+  layout->addWidget(list(GameList::StandingCommands), 1);
+  layout->addLayout(row({button(GameButton::DeleteStanding)}));
   return page(layout);
 }
 
 // ---- binding
 
-ListView* GameWindow::list(GameList id, int tab, const std::vector<int>& widths, bool multi) {
-  auto* view = new ListView(new ViewTableModel({}, &icons_), widths);
-  if (multi) view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lists_.push_back({id, view, tab});
+ListView* GameWindow::list(GameList id) {
+  const shell::GameListInfo& info = shell::gameListInfo(id);
+  auto* view = new ListView(new ViewTableModel({}, &icons_), info.widths);
+  if (info.multiSelect) view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lists_.push_back({id, view, info.tab ? tabOf(*info.tab) : -1});
   connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, id, view] {
     if (updating_) return;
     std::vector<size_t> rows;
     for (int r : view->selectedRowNumbers()) rows.push_back(static_cast<size_t>(r));
     act([&] { model_.selectRows(id, rows); });
     if (id == GameList::GoodsTrade || id == GameList::ShareTrade) {
-      lastPriceList_ = id;
       drawPrice();
     }
   });
@@ -684,11 +661,38 @@ ListView* GameWindow::listOf(GameList id) const {
   return nullptr;
 }
 
-QPushButton* GameWindow::button(GameButton id, std::function<void()> action) {
+QPushButton* GameWindow::button(GameButton id) {
   auto* b = new QPushButton;
   buttons_.emplace_back(id, b);
-  connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { act(action); });
+  connect(b, &QPushButton::clicked, this, [this, id] { onButton(id); });
   return b;
+}
+
+void GameWindow::onButton(GameButton id) {
+  switch (id) {
+    case GameButton::EndWithoutSend:
+      finish(false);
+      return;
+    case GameButton::EndWithSend:
+      finish(true);
+      return;
+    case GameButton::MachineInfo:
+      showInfo(model_.machineInfoWindow());
+      return;
+    default:
+      break;
+  }
+  if (shell::GameWindowModel::dialogFor(id) != shell::GameDialog::None) {
+    runDialogFor(id);
+    return;
+  }
+  act([&] { model_.press(id); });
+  if (id == GameButton::NewLogo) {
+    // Logos are drawn from the icon cache: every list shows the new one at once.
+    icons_.forgetLogos();
+    for (auto& b : lists_) b.shown = ~uint64_t{0};
+    refresh();
+  }
 }
 
 QPushButton* GameWindow::buttonOf(GameButton id) const {
@@ -696,6 +700,12 @@ QPushButton* GameWindow::buttonOf(GameButton id) const {
     if (b == id) return widget;
   }
   return nullptr;
+}
+
+QLabel* GameWindow::actorCaption() {
+  auto* label = plainLabel();
+  texts_.emplace_back(label, [this] { return model_.actorCaption(); });
+  return label;
 }
 
 QComboBox* GameWindow::companySelector() {
@@ -710,7 +720,7 @@ QComboBox* GameWindow::companySelector() {
       if (id == 0) {
         model_.clearSelection();
       } else {
-        model_.selectCompany(static_cast<int32_t>(id));
+        model_.select(views::participantOfRow(id));
       }
     });
   });
@@ -741,13 +751,15 @@ void GameWindow::refreshList(BoundList& bound) {
 }
 
 void GameWindow::fillSelectors() {
-  const views::View& acting = model_.list(GameList::ActingCompanies);
+  const views::View& acting = model_.list(GameList::ActingParticipants);
   for (QComboBox* box : selectors_) {
     box->clear();
     box->addItem("(keine Firma ausgewählt)", QVariant::fromValue<qlonglong>(0));
     for (const auto& r : acting.rows)
-      box->addItem(icons_.icon(r.icon.name()), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
-    const int at = box->findData(QVariant::fromValue<qlonglong>(model_.actingCompany()));
+      box->addItem(icons_.icon(r.icon.name()), qtext(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
+    const state::OwnerRef actor = model_.actor();
+    const int64_t current = actor.isFirm() ? views::participantRowId(actor) : 0;
+    const int at = box->findData(QVariant::fromValue<qlonglong>(current));
     box->setCurrentIndex(at < 0 ? 0 : at);
   }
 }
@@ -756,7 +768,7 @@ void GameWindow::fillItemKinds() {
   const views::View& kinds = model_.list(GameList::ItemKinds);
   itemKinds_->clear();
   for (const auto& r : kinds.rows)
-    itemKinds_->addItem(icons_.icon(r.icon.name()), qs(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
+    itemKinds_->addItem(icons_.icon(r.icon.name()), qtext(r.cells[0]), QVariant::fromValue<qlonglong>(r.id));
   const auto selected = model_.selectedRows(GameList::ItemKinds);
   itemKinds_->setCurrentIndex(selected.empty() ? 0 : static_cast<int>(selected.front()));
 }
@@ -765,7 +777,7 @@ void GameWindow::refresh() {
   if (closing_) return;
   updating_ = true;
   const auto fields = model_.statusFields();
-  for (size_t i = 0; i < fields.size(); ++i) status_[i]->setText(qs(fields[i]));
+  for (size_t i = 0; i < fields.size(); ++i) status_[i]->setFullText(qtext(fields[i]));
   const bool changed = shownVersion_ != model_.version();
   shownVersion_ = model_.version();
   if (tabs_->currentIndex() != tabOf(model_.tab())) tabs_->setCurrentIndex(tabOf(model_.tab()));
@@ -785,30 +797,33 @@ void GameWindow::refresh() {
   for (BoundList* bound : visible) refreshList(*bound);
   for (auto& [id, widget] : buttons_) {
     const shell::ButtonState state = model_.button(id);
-    widget->setText(qs(state.label));
+    widget->setText(qtext(state.label));
     widget->setEnabled(state.enabled);
-    widget->setToolTip(qs(state.toolTip));
+    widget->setToolTip(qtext(state.toolTip));
   }
   if (changed) {
     fillSelectors();
     fillItemKinds();
-    for (auto& [label, text] : texts_) label->setText(qs(text()));
+    for (auto& [label, text] : texts_) label->setText(qtext(text()));
+    for (auto& [box, checked] : checks_) box->setChecked(checked());
     if (storageChange_ != nullptr && storageChange_->value() != model_.storageChange()) {
       storageChange_->setValue(model_.storageChange());
     }
   }
+  if (tab == tabOf(GameTab::Statistiken) && shownChart_ != model_.chartVersion()) drawStatistics();
   summary_->setVisible(model_.summaryOpen());
   profitLoss_->setVisible(model_.profitLossOpen());
   updating_ = false;
 }
 
 void GameWindow::drawStatistics() {
+  shownChart_ = model_.chartVersion();
   const auto series = model_.chartSeries();
   chart_->draw(series, static_cast<views::ChartKind>(model_.chartKind()), model_.chartOptions());
   legend_->clear();
   const std::vector<QColor> colours = chart_->seriesColours();
   for (size_t i = 0; i < series.size(); ++i) {
-    auto* item = new QListWidgetItem(qs(series[i].legend), legend_);
+    auto* item = new QListWidgetItem(qtext(series[i].legend), legend_);
     if (i < colours.size()) {
       QPixmap swatch(12, 12);
       swatch.fill(colours[i]);
@@ -819,7 +834,7 @@ void GameWindow::drawStatistics() {
 
 void GameWindow::drawPrice() {
   const auto series = model_.priceSeries();
-  ChartPanel* target = lastPriceList_ == GameList::GoodsTrade ? goodsChart_ : shareChart_;
+  ChartPanel* target = model_.priceList() == GameList::GoodsTrade ? goodsChart_ : shareChart_;
   if (!series) return;
   target->draw({*series}, views::ChartKind::LinePoints, views::kGridY | views::kScaleY);
 }
@@ -830,16 +845,6 @@ void GameWindow::showInfo(const std::optional<views::View>& view) {
 }
 
 // ---- command dialogs
-
-void GameWindow::declareDialogs(std::initializer_list<shell::GameDialog> dialogs,
-                                void (GameWindow::*runFor)(shell::GameButton)) {
-  for (shell::GameDialog d : dialogs) model_.setDialogAvailable(d, true);
-  for (auto& [id, widget] : buttons_) {
-    const shell::GameDialog d = shell::GameWindowModel::dialogFor(id);
-    if (std::find(dialogs.begin(), dialogs.end(), d) == dialogs.end()) continue;
-    connect(widget, &QPushButton::clicked, this, [this, runFor, id = id] { (this->*runFor)(id); });
-  }
-}
 
 // Runs the dialog over its model with the model's text in the status bar, then closes it into the
 // turn ("OK" / "Fertig") or drops it.
@@ -854,81 +859,51 @@ void GameWindow::runDialog(Model model, MakeDialog makeDialog) {
   refresh();
 }
 
-// ---- dialogs of trading, founding, company finance, credits and savings
-
-void GameWindow::wireFinanceDialogs() {
+void GameWindow::runDialogFor(GameButton id) {
   using shell::GameDialog;
-  declareDialogs({GameDialog::Trading, GameDialog::Founding, GameDialog::ShareIssue, GameDialog::DividendDialog,
-                  GameDialog::BankruptcyDialog, GameDialog::Credit, GameDialog::Saving},
-                 &GameWindow::runFinanceDialog);
-}
-
-void GameWindow::runFinanceDialog(GameButton id) {
   const auto run = [this](auto model, auto makeDialog) { runDialog(std::move(model), makeDialog); };
   switch (shell::GameWindowModel::dialogFor(id)) {
-    case shell::GameDialog::Trading:
+    case GameDialog::Trading:
       run(model_.openTradingDialog(id),
           [this](auto& m) { return std::make_unique<TradingDialog>(m, model_.clock(), &icons_, this); });
       break;
-    case shell::GameDialog::Founding:
+    case GameDialog::Founding:
       run(model_.openFoundingDialog(id), [this](auto& m) { return std::make_unique<FoundingDialog>(m, this); });
       break;
-    case shell::GameDialog::ShareIssue:
+    case GameDialog::ShareIssue:
       run(model_.openShareIssueDialog(), [this](auto& m) { return std::make_unique<ShareIssueDialog>(m, this); });
       break;
-    case shell::GameDialog::DividendDialog:
+    case GameDialog::DividendDialog:
       run(model_.openDividendDialog(), [this](auto& m) { return std::make_unique<DividendDialog>(m, this); });
       break;
-    case shell::GameDialog::BankruptcyDialog:
+    case GameDialog::BankruptcyDialog:
       run(model_.openBankruptcyDialog(), [this](auto& m) { return std::make_unique<BankruptcyDialog>(m, this); });
       break;
-    case shell::GameDialog::Credit:
+    case GameDialog::Credit:
       run(model_.openCreditDialog(id), [this](auto& m) { return std::make_unique<CreditDialog>(m, &icons_, this); });
       break;
-    case shell::GameDialog::Saving:
+    case GameDialog::Saving:
       run(model_.openSavingDialog(id), [this](auto& m) { return std::make_unique<SavingDialog>(m, &icons_, this); });
       break;
-    default:
-      break;
-  }
-}
-
-// ---- dialogs of workers, machines, logging, laws and votes
-
-void GameWindow::wireWorkDialogs() {
-  using shell::GameDialog;
-  declareDialogs({GameDialog::WorkerAssignment, GameDialog::Training, GameDialog::MachineSetUp,
-                  GameDialog::LoggingSetUp, GameDialog::Law, GameDialog::CeoVoteDialog},
-                 &GameWindow::runWorkDialog);
-  onRightClick(listOf(GameList::Machines), [this](int row) { runLoggingSetUp(row); });
-}
-
-void GameWindow::runWorkDialog(GameButton id) {
-  const auto run = [this](auto model, auto makeDialog) { runDialog(std::move(model), makeDialog); };
-  switch (id) {
-    case GameButton::AssignWork:
+    case GameDialog::WorkerAssignment:
       run(model_.openWorkerAssignmentDialog(),
           [this](auto& m) { return std::make_unique<WorkerAssignmentDialog>(m, &icons_, this); });
       break;
-    case GameButton::Train:
-      run(model_.openTrainingDialog(),
-          [this](auto& m) { return std::make_unique<TrainingDialog>(m, &icons_, this); });
+    case GameDialog::Training:
+      run(model_.openTrainingDialog(), [this](auto& m) { return std::make_unique<TrainingDialog>(m, &icons_, this); });
       break;
-    case GameButton::SetUpMachine:
+    case GameDialog::MachineSetUp:
       run(model_.openMachineSetUpDialog(),
           [this](auto& m) { return std::make_unique<MachineSetUpDialog>(m, &icons_, this); });
       break;
-    case GameButton::Initiative:
+    case GameDialog::Law:
       run(model_.openLawDialog(), [this](auto& m) { return std::make_unique<LawDialog>(m, &icons_, this); });
       break;
-    case GameButton::Vote:
-      act([this] { model_.vote(); });
+    case GameDialog::CeoVoteDialog:
+      run(model_.openCeoVoteDialog(), [this](auto& m) { return std::make_unique<CeoVoteDialog>(m, &icons_, this); });
       break;
-    case GameButton::CeoVote:
-      run(model_.openCeoVoteDialog(),
-          [this](auto& m) { return std::make_unique<CeoVoteDialog>(m, &icons_, this); });
-      break;
-    default:
+    case GameDialog::LoggingSetUp:  // opened by a right click on a machine, see runLoggingSetUp
+    case GameDialog::None:
       break;
   }
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "gui/chart_panel.hpp"
+#include "gui/elided_label.hpp"
 #include "gui/icons.hpp"
 #include "gui/view_model.hpp"
 #include "shell/game_window_model.hpp"
 
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QSpinBox;
@@ -39,7 +41,7 @@ class GameWindow : public QDialog {
   ListView* listOf(shell::GameList list) const;
   QPushButton* buttonOf(shell::GameButton button) const;
   ChartPanel* statisticsChart() const { return chart_; }
-  QLabel* statusField(int i) const { return status_[static_cast<size_t>(i)]; }
+  ElidedLabel* statusField(int i) const { return status_[static_cast<size_t>(i)]; }
   // Redraws whatever changed in the model (called after every event; public for tests).
   void refresh();
 
@@ -68,12 +70,15 @@ class GameWindow : public QDialog {
   QWidget* buildAktionen();
   QWidget* sideButtons();
 
-  // A list view bound to a model list; `multi` allows several selected rows.
-  ListView* list(shell::GameList id, int tab, const std::vector<int>& widths, bool multi = false);
-  // A button bound to a model button; `action` runs on a click, then the window redraws.
-  QPushButton* button(shell::GameButton id, std::function<void()> action);
+  // A list view bound to a model list, laid out as the model's table of lists says.
+  ListView* list(shell::GameList id);
+  // A button bound to a model button; a click runs onButton, then the window redraws.
+  QPushButton* button(shell::GameButton id);
+  void onButton(shell::GameButton id);
   // The "für Firma" selector of a tab.
   QComboBox* companySelector();
+  // "Firma: <name>" of the acting participant.
+  QLabel* actorCaption();
   // Runs an event's work, then redraws.
   void act(const std::function<void()>& work);
   void refreshList(BoundList& bound);
@@ -83,42 +88,37 @@ class GameWindow : public QDialog {
   void drawPrice();
   void showInfo(const std::optional<views::View>& view);
   void finish(bool send);
-  // The dialogs of trading, founding, company finance, credits and savings: declared available to
-  // the model, run on their buttons' clicks.
-  // Declares the dialogs available and runs `runFor` on a click of the buttons that open them.
-  void declareDialogs(std::initializer_list<shell::GameDialog> dialogs, void (GameWindow::*runFor)(shell::GameButton));
+  // The command dialog a button opens, over the model the game window model gives for it.
   template <typename Model, typename MakeDialog>
   void runDialog(Model model, MakeDialog makeDialog);
-  void wireFinanceDialogs();
-  void runFinanceDialog(shell::GameButton id);
-  // The dialogs of workers, machines, logging, laws and votes: declared available to the model,
-  // run on their buttons' clicks and on a right click on a machine row.
-  void wireWorkDialogs();
-  void runWorkDialog(shell::GameButton id);
+  void runDialogFor(shell::GameButton id);
+  // A right click on a machine row: the logging set-up of a sawing machine.
   void runLoggingSetUp(int machineRow);
 
   shell::GameWindowModel& model_;
   std::filesystem::path dataFolder_;
   Icons icons_;
   QTabWidget* tabs_ = nullptr;
-  std::array<QLabel*, 3> status_{};
+  std::array<ElidedLabel*, 3> status_{};
   std::vector<BoundList> lists_;
   std::vector<std::pair<shell::GameButton, QPushButton*>> buttons_;
   std::vector<QComboBox*> selectors_;
   // Texts that views set beside their lists.
   std::vector<std::pair<QLabel*, std::function<std::string()>>> texts_;
+  // Check boxes whose state the model keeps.
+  std::vector<std::pair<QCheckBox*, std::function<bool()>>> checks_;
   QSpinBox* storageChange_ = nullptr;
   QComboBox* itemKinds_ = nullptr;
   ChartPanel* chart_ = nullptr;
   QListWidget* legend_ = nullptr;
   ChartPanel* goodsChart_ = nullptr;
   ChartPanel* shareChart_ = nullptr;
-  shell::GameList lastPriceList_ = shell::GameList::GoodsTrade;
   SummaryWindow* summary_ = nullptr;
   ProfitLossWindow* profitLoss_ = nullptr;
   bool updating_ = false;
   bool closing_ = false;
   uint64_t shownVersion_ = ~uint64_t{0};
+  uint64_t shownChart_ = ~uint64_t{0};
   shell::CloseResult result_;
 };
 

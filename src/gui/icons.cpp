@@ -1,5 +1,7 @@
 #include "gui/icons.hpp"
 
+#include "gui/qt_text.hpp"
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -11,8 +13,6 @@
 namespace ovrel::gui {
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void Icons::forgetLogos() {
 
 QIcon Icons::icon(std::string_view name) {
   if (name.empty()) return {};
-  const QString key = qs(name);
+  const QString key = qtext(name);
   if (auto it = kept_.constFind(key); it != kept_.constEnd()) return *it;
   QIcon made = name.starts_with("logo:") ? logo(name) : drawn(key);
   kept_.insert(key, made);

@@ -33,7 +33,7 @@ namespace {
 
 QStringList captions(const auto& columns) {
   QStringList list;
-  for (const shell::Column& column : columns) list << qs(column.caption);
+  for (const shell::Column& column : columns) list << qtext(column.caption);
   return list;
 }
 
@@ -45,7 +45,7 @@ void setWidths(QTableView* view, const auto& columns) {
 QPushButton* makeButton(QWidget* parent, const char* text) { return new QPushButton(QString::fromUtf8(text), parent); }
 
 void setPlainTextKeepingView(QPlainTextEdit* edit, const std::string& text) {
-  const QString wanted = qs(text);
+  const QString wanted = qtext(text);
   if (edit->toPlainText() != wanted) edit->setPlainText(wanted);
 }
 
@@ -116,14 +116,14 @@ void MainWindow::buildMenu() {
   std::string_view current;
   for (const shell::MenuEntry& entry : shell::kMenu) {
     if (!menu || entry.menu != current) {
-      menu = menuBar()->addMenu(qs(entry.menu));
+      menu = menuBar()->addMenu(qtext(entry.menu));
       current = entry.menu;
     }
     if (entry.separatorBefore) menu->addSeparator();
-    QAction* action = menu->addAction(qs(entry.text));
+    QAction* action = menu->addAction(qtext(entry.text));
     action->setEnabled(entry.enabled);
     if (!entry.shortcut.empty()) {
-      action->setShortcut(QKeySequence(qs(entry.shortcut)));
+      action->setShortcut(QKeySequence(qtext(entry.shortcut)));
       action->setShortcutContext(Qt::ApplicationShortcut);
     }
     const shell::MenuItem item = entry.item;
@@ -284,13 +284,13 @@ void MainWindow::menuChosen(shell::MenuItem item) {
 
 void MainWindow::render() {
   rendering_ = true;
-  setWindowTitle(qs(model_.title()));
+  setWindowTitle(qtext(model_.title()));
 
   std::vector<Row> games;
   for (size_t i = 0; i < model_.gameRows().size(); ++i) {
     const net::GameListRow& row = model_.gameRows()[i];
     Row r;
-    for (const std::string& cell : row.cells) r.cells << qs(cell);
+    for (const std::string& cell : row.cells) r.cells << qtext(cell);
     r.id = static_cast<qint64>(i);
     r.colour = QColor(row.colour.red, row.colour.green, row.colour.blue);
     games.push_back(std::move(r));
@@ -310,7 +310,7 @@ void MainWindow::render() {
   std::vector<size_t> selectedMessages;
   for (size_t i = 0; i < model_.messageRows().size(); ++i) {
     const shell::MessageRow& row = model_.messageRows()[i];
-    messages.push_back(Row{{qs(row.cells[0]), qs(row.cells[1]), qs(row.cells[2])}, static_cast<qint64>(i), {}, {}});
+    messages.push_back(Row{{qtext(row.cells[0]), qtext(row.cells[1]), qtext(row.cells[2])}, static_cast<qint64>(i), {}, {}});
     if (row.selected) selectedMessages.push_back(i);
   }
   const bool sameMessages =
@@ -329,7 +329,7 @@ void MainWindow::render() {
 
 void MainWindow::renderStatus() {
   const std::vector<std::string> fields = model_.statusFields();
-  for (size_t i = 0; i < 4; ++i) status_[i]->setText(i < fields.size() ? qs(fields[i]) : QString());
+  for (size_t i = 0; i < 4; ++i) status_[i]->setText(i < fields.size() ? qtext(fields[i]) : QString());
 }
 
 void MainWindow::run() {

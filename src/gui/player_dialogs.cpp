@@ -118,11 +118,11 @@ std::optional<size_t> PlayerSelectionDialog::currentRow() const {
 }
 
 void PlayerSelectionDialog::render() {
-  setWindowTitle(qs(model_.title()));
+  setWindowTitle(qtext(model_.title()));
   std::vector<Row> rows;
   std::optional<size_t> selected;
   for (size_t i = 0; i < model_.players().size(); ++i) {
-    rows.push_back(Row{{qs(model_.players()[i])}, static_cast<qint64>(i), {}, {}});
+    rows.push_back(Row{{qtext(model_.players()[i])}, static_cast<qint64>(i), {}, {}});
     if (model_.players()[i] == model_.selection()) selected = i;
   }
   if (rows_->rows().size() != rows.size() ||
@@ -157,7 +157,7 @@ QLineEdit* field(QWidget* parent, std::string& target) {
 }  // namespace
 
 NewPlayerWindow::NewPlayerWindow(shell::NewPlayerDialog& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(qs(shell::NewPlayerDialog::kTitle));
+  setWindowTitle(qtext(shell::NewPlayerDialog::kTitle));
   first_ = field(this, model_.firstName);
   surname_ = field(this, model_.surname);
   player_ = field(this, model_.playerName);
@@ -188,7 +188,7 @@ NewPlayerWindow::NewPlayerWindow(shell::NewPlayerDialog& model, QWidget* parent)
   connect(ok_, &QPushButton::clicked, this, [this] {
     take();
     const bool done = model_.anmelden();
-    player_->setText(qs(model_.playerName));
+    player_->setText(qtext(model_.playerName));
     if (done) accept();
   });
 }
@@ -203,7 +203,7 @@ void NewPlayerWindow::take() {
 bool NewPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == player_ && event->type() == QEvent::FocusOut) {
     model_.playerName = player_->text().toStdString();
-    if (model_.playerNameFocusLost()) player_->setText(qs(model_.playerName));
+    if (model_.playerNameFocusLost()) player_->setText(qtext(model_.playerName));
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -211,7 +211,7 @@ bool NewPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- change of data
 
 ChangeDataWindow::ChangeDataWindow(shell::ChangeDataDialog& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(qs(shell::ChangeDataDialog::kTitle));
+  setWindowTitle(qtext(shell::ChangeDataDialog::kTitle));
   setMinimumSize(590, 160);
   rows_ = new RowModel({QStringLiteral("Spielname"), QStringLiteral("Info")}, this);
   list_ = makeList(this, rows_);
@@ -244,20 +244,20 @@ ChangeDataWindow::ChangeDataWindow(shell::ChangeDataDialog& model, QWidget* pare
 
   std::vector<Row> rows;
   for (size_t i = 0; i < model_.rows().size(); ++i)
-    rows.push_back(Row{{qs(model_.rows()[i].game), qs(model_.rows()[i].info)}, static_cast<qint64>(i), {}, {}});
+    rows.push_back(Row{{qtext(model_.rows()[i].game), qtext(model_.rows()[i].info)}, static_cast<qint64>(i), {}, {}});
   rows_->setRows(std::move(rows));
 
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const auto rows = selectedRows(list_);
     model_.select(rows.empty() ? std::nullopt : std::optional<size_t>(rows.back()));
-    name_->setText(qs(model_.nameInGame));
+    name_->setText(qtext(model_.nameInGame));
     render();
   });
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.nameInGame = text.toStdString(); });
   connect(change_, &QPushButton::clicked, this, [this] {
     model_.nameInGame = name_->text().toStdString();
     model_.change();
-    name_->setText(qs(model_.nameInGame));
+    name_->setText(qtext(model_.nameInGame));
     render();
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -265,15 +265,15 @@ ChangeDataWindow::ChangeDataWindow(shell::ChangeDataDialog& model, QWidget* pare
 }
 
 void ChangeDataWindow::render() {
-  first_->setText(qs(model_.firstNameText()));
-  surname_->setText(qs(model_.surnameText()));
+  first_->setText(qtext(model_.firstNameText()));
+  surname_->setText(qtext(model_.surnameText()));
   change_->setEnabled(model_.changeEnabled());
 }
 
 bool ChangeDataWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == name_ && event->type() == QEvent::FocusOut) {
     model_.nameInGame = name_->text().toStdString();
-    if (model_.nameFocusLost()) name_->setText(qs(model_.nameInGame));
+    if (model_.nameFocusLost()) name_->setText(qtext(model_.nameInGame));
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -73,7 +73,7 @@ namespace {
 
 int showBox(QWidget* parent, QMessageBox::Icon icon, std::string_view title, std::string_view text,
             QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, qs(title), qs(text), buttons, parent);
+  QMessageBox box(icon, qtext(title), qtext(text), buttons, parent);
   box.setTextFormat(Qt::PlainText);
   // The answers in German whatever translations the system has.
   if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Ja"));
@@ -107,7 +107,7 @@ platform::Answer QtUi::askYesNoCancel(std::string_view title, std::string_view t
 std::optional<std::string> QtUi::inputText(std::string_view title, std::string_view prompt,
                                            std::string_view initial) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, qs(title), qs(prompt), QLineEdit::Normal, qs(initial), &ok);
+  const QString text = QInputDialog::getText(parent_, qtext(title), qtext(prompt), QLineEdit::Normal, qtext(initial), &ok);
   if (!ok) return std::nullopt;
   return text.toStdString();
 }
@@ -116,9 +116,9 @@ std::optional<size_t> QtUi::chooseFromList(std::string_view title, std::string_v
                                            const std::vector<std::string>& items) {
   if (items.empty()) return std::nullopt;
   QStringList list;
-  for (const auto& item : items) list << qs(item);
+  for (const auto& item : items) list << qtext(item);
   bool ok = false;
-  const QString chosen = QInputDialog::getItem(parent_, qs(title), qs(prompt), list, 0, false, &ok);
+  const QString chosen = QInputDialog::getItem(parent_, qtext(title), qtext(prompt), list, 0, false, &ok);
   if (!ok) return std::nullopt;
   const auto index = list.indexOf(chosen);
   if (index < 0) return std::nullopt;
@@ -126,15 +126,15 @@ std::optional<size_t> QtUi::chooseFromList(std::string_view title, std::string_v
 }
 
 std::string QtUi::chooseFolder(std::string_view title, std::string_view startFolder) {
-  const QString folder = QFileDialog::getExistingDirectory(parent_, qs(title), qs(startFolder));
+  const QString folder = QFileDialog::getExistingDirectory(parent_, qtext(title), qtext(startFolder));
   if (folder.isEmpty()) return "";
   return (folder.endsWith('/') ? folder : folder + '/').toStdString();
 }
 
 std::string QtUi::chooseFile(std::string_view title, std::string_view startFolder, std::string_view filter,
                              bool forSaving) {
-  const QString file = forSaving ? QFileDialog::getSaveFileName(parent_, qs(title), qs(startFolder), qs(filter))
-                                 : QFileDialog::getOpenFileName(parent_, qs(title), qs(startFolder), qs(filter));
+  const QString file = forSaving ? QFileDialog::getSaveFileName(parent_, qtext(title), qtext(startFolder), qtext(filter))
+                                 : QFileDialog::getOpenFileName(parent_, qtext(title), qtext(startFolder), qtext(filter));
   return file.toStdString();
 }
 
@@ -142,7 +142,7 @@ void QtUi::openProgress(std::string_view title) {
   closeProgress();
   // Above the dialog that started the transfer (the "Mitteilung" window, the sign-in dialog).
   QWidget* owner = QApplication::activeModalWidget();
-  progress_ = new ProgressWindow(owner != nullptr ? owner : parent_.data(), qs(title));
+  progress_ = new ProgressWindow(owner != nullptr ? owner : parent_.data(), qtext(title));
   progress_->setAttribute(Qt::WA_DeleteOnClose);
   progress_->show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -151,7 +151,7 @@ void QtUi::openProgress(std::string_view title) {
 
 void QtUi::setProgress(std::string_view text, int percent) {
   if (!progress_) return;
-  progress_->setProgress(qs(text), percent);
+  progress_->setProgress(qtext(text), percent);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "gui/qt_text.hpp"
 #include "platform/ui.hpp"
 
 class QLabel;
@@ -76,6 +77,5 @@ class QtUi : public platform::Ui {
 };
 
 // UTF-8 text of the core as a QString.
-inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace ovrel::gui

@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shell/game_window_model.hpp"
+
 namespace ovrel::gui {
 
 SummaryWindow::SummaryWindow(std::function<void(views::NoticeMode)> chooseMode, QWidget* parent) : QDialog(parent) {
@@ -22,7 +24,8 @@ SummaryWindow::SummaryWindow(std::function<void(views::NoticeMode)> chooseMode, 
   }
   choice->addStretch();
   layout->addLayout(choice);
-  notices_ = new ListView(new ViewTableModel({"Meldungen"}, nullptr), {900});
+  notices_ = new ListView(new ViewTableModel({"Meldungen"}, nullptr),
+                          shell::gameListInfo(shell::GameList::Summary).widths);
   layout->addWidget(notices_);
   connect(group, &QButtonGroup::idClicked, this,
           [chooseMode](int id) { chooseMode(static_cast<views::NoticeMode>(id)); });

@@ -1,5 +1,7 @@
 #include "gui/view_model.hpp"
 
+#include "gui/qt_text.hpp"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
@@ -11,8 +13,6 @@ namespace ovrel::gui {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
 
 void ViewTableModel::setRows(std::vector<views::Row> rows) {
@@ -23,7 +23,7 @@ void ViewTableModel::setRows(std::vector<views::Row> rows) {
 
 bool ViewTableModel::setView(const views::View& view) {
   QStringList headers;
-  for (const auto& c : view.columns) headers << qs(c);
+  for (const auto& c : view.columns) headers << qtext(c);
   const bool sameHeaders = headers.isEmpty() || headers == headers_;
   if (sameHeaders && view.rows == rows_) return false;
   beginResetModel();
@@ -51,7 +51,7 @@ QVariant ViewTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return qs(row.cells[static_cast<size_t>(index.column())]);
+      return qtext(row.cells[static_cast<size_t>(index.column())]);
     case Qt::ForegroundRole:
       if (!row.colour) return {};
       return QColor(row.colour->red, row.colour->green, row.colour->blue);
@@ -119,7 +119,7 @@ QString ListView::selectionText() const {
     const views::Row& row = model_->rows()[static_cast<size_t>(r)];
     for (size_t c = 0; c < row.cells.size(); ++c) {
       if (c > 0) text += '\t';
-      text += qs(row.cells[c]);
+      text += qtext(row.cells[c]);
     }
     text += '\n';
   }

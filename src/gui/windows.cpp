@@ -53,7 +53,7 @@ std::optional<size_t> lastSelected(const QTableView* list) {
 std::vector<Row> joinedRows(const std::vector<shell::JoinedGameRow>& joined) {
   std::vector<Row> rows;
   for (size_t i = 0; i < joined.size(); ++i)
-    rows.push_back(Row{{qs(joined[i].game), qs(joined[i].info)}, static_cast<qint64>(i), {}, {}});
+    rows.push_back(Row{{qtext(joined[i].game), qtext(joined[i].info)}, static_cast<qint64>(i), {}, {}});
   return rows;
 }
 
@@ -66,7 +66,7 @@ std::filesystem::path programDataFolder() {
 // ---- sign-in
 
 SignInWindow::SignInWindow(shell::SignInDialog& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(qs(shell::SignInDialog::kTitle));
+  setWindowTitle(qtext(shell::SignInDialog::kTitle));
   resize(600, 260);
   rows_ = new RowModel({QStringLiteral("SpielName"), QStringLiteral("Status"), QStringLiteral("Splr/Rndn"),
                         QStringLiteral("Bemerkung")},
@@ -115,7 +115,7 @@ void SignInWindow::render() {
   std::vector<Row> rows;
   for (size_t i = 0; i < model_.rows().size(); ++i) {
     const auto& cells = model_.rows()[i].cells;
-    rows.push_back(Row{{qs(cells[0]), qs(cells[1]), qs(cells[2]), qs(cells[3])}, static_cast<qint64>(i), {}, {}});
+    rows.push_back(Row{{qtext(cells[0]), qtext(cells[1]), qtext(cells[2]), qtext(cells[3])}, static_cast<qint64>(i), {}, {}});
   }
   {
     const QSignalBlocker blocker(list_->selectionModel());
@@ -126,10 +126,10 @@ void SignInWindow::render() {
 }
 
 DetailsWindow::DetailsWindow(const shell::DetailsDialog& details, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(qs(shell::DetailsDialog::kTitle));
+  setWindowTitle(qtext(shell::DetailsDialog::kTitle));
   resize(453, 444);
   text_ = readOnlyText(this);
-  text_->setPlainText(qs(details.text));
+  text_->setPlainText(qtext(details.text));
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_);
@@ -140,7 +140,7 @@ DetailsWindow::DetailsWindow(const shell::DetailsDialog& details, QWidget* paren
 // ---- sign-out
 
 SignOutWindow::SignOutWindow(shell::SignOutDialog& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(qs(shell::SignOutDialog::kTitle));
+  setWindowTitle(qtext(shell::SignOutDialog::kTitle));
   resize(502, 174);
   rows_ = new RowModel({QStringLiteral("Spielname"), QStringLiteral("Info")}, this);
   list_ = makeList(this, rows_);
@@ -179,7 +179,7 @@ SignOutWindow::SignOutWindow(shell::SignOutDialog& model, QWidget* parent) : QDi
 }
 
 void SignOutWindow::render() {
-  info_->setPlainText(qs(model_.info()));
+  info_->setPlainText(qtext(model_.info()));
   signOut_->setEnabled(model_.signOutEnabled());
   const auto selected = model_.selected();
   showSelection(list_, selected ? std::vector<size_t>{*selected} : std::vector<size_t>{});
@@ -189,7 +189,7 @@ void SignOutWindow::render() {
 
 ServicesWindow::ServicesWindow(shell::ServicesDialog& model, net::Exchange& exchange, QWidget* parent)
     : QDialog(parent), model_(model) {
-  setWindowTitle(qs(shell::ServicesDialog::kTitle));
+  setWindowTitle(qtext(shell::ServicesDialog::kTitle));
   resize(600, 300);
   auto* tabs = new QTabWidget(this);
   auto* general = new QWidget;
@@ -200,7 +200,7 @@ ServicesWindow::ServicesWindow(shell::ServicesDialog& model, net::Exchange& exch
 
   auto* forGames = new QWidget;
   games_ = new QListWidget(forGames);
-  for (const std::string& game : model_.games()) games_->addItem(qs(game));
+  for (const std::string& game : model_.games()) games_->addItem(qtext(game));
   reminder_ = new QCheckBox(QStringLiteral("ErinnerungMsg für ZAT"), forGames);
   hours_ = new QSpinBox(forGames);
   hours_->setRange(shell::ServicesDialog::kMinHours, shell::ServicesDialog::kMaxHours);
@@ -256,12 +256,12 @@ void ServicesWindow::render() {
 // ---- settings
 
 SettingsWindow::SettingsWindow(shell::SettingsDialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(qs(shell::kSettingsTitle));
+  setWindowTitle(qtext(shell::kSettingsTitle));
   resize(740, 370);
   pages_ = new QListWidget(this);
   pages_->setFixedWidth(150);
   tabs_ = new QTabWidget(this);
-  for (std::string_view page : shell::kSettingsPages) pages_->addItem(qs(page));
+  for (std::string_view page : shell::kSettingsPages) pages_->addItem(qtext(page));
 
   auto* connection = new QWidget;
   port_ = new QLineEdit(connection);
@@ -307,9 +307,9 @@ SettingsWindow::SettingsWindow(shell::SettingsDialogModel& model, QWidget* paren
   options_[1]->setChecked(model_.updateAtStart);
   options_[2]->setChecked(model_.stateAtStart);
 
-  tabs_->addTab(connection, qs(shell::kSettingsPages[0]));
-  tabs_->addTab(paths, qs(shell::kSettingsPages[1]));
-  tabs_->addTab(settings, qs(shell::kSettingsPages[2]));
+  tabs_->addTab(connection, qtext(shell::kSettingsPages[0]));
+  tabs_->addTab(paths, qtext(shell::kSettingsPages[1]));
+  tabs_->addTab(settings, qtext(shell::kSettingsPages[2]));
   auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   auto* upper = new QHBoxLayout;
@@ -323,7 +323,7 @@ SettingsWindow::SettingsWindow(shell::SettingsDialogModel& model, QWidget* paren
   layout->addLayout(upper);
   layout->addLayout(buttons);
 
-  port_->setText(qs(model_.portText()));
+  port_->setText(qtext(model_.portText()));
   interval_->setValue(model_.intervalMinutes());
   connect(pages_, &QListWidget::currentRowChanged, this, [this](int row) {
     model_.selectPage(row);
@@ -335,7 +335,7 @@ SettingsWindow::SettingsWindow(shell::SettingsDialogModel& model, QWidget* paren
   });
   connect(port_, &QLineEdit::textEdited, this, [this](const QString& text) {
     model_.setPortText(text.toStdString());
-    if (port_->text() != qs(model_.portText())) port_->setText(qs(model_.portText()));
+    if (port_->text() != qtext(model_.portText())) port_->setText(qtext(model_.portText()));
   });
   connect(interval_, &QSpinBox::valueChanged, this, [this](int value) { model_.setIntervalMinutes(value); });
   connect(tree_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
@@ -353,7 +353,7 @@ void SettingsWindow::render() {
   const QSignalBlocker b2(tabs_);
   pages_->setCurrentRow(model_.page());
   tabs_->setCurrentIndex(model_.page());
-  folder_->setText(qs(model_.folderLabel()));
+  folder_->setText(qtext(model_.folderLabel()));
 }
 
 void SettingsWindow::takeAndAccept() {
@@ -373,7 +373,7 @@ namespace {
 void addTopics(QTreeWidget* tree, QTreeWidgetItem* parent, const std::vector<shell::HelpTopic>& topics) {
   for (const shell::HelpTopic& topic : topics) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    item->setText(0, qs(topic.text));
+    item->setText(0, qtext(topic.text));
     item->setData(0, Qt::UserRole, topic.number);
     addTopics(tree, item, topic.children);
   }
@@ -383,7 +383,7 @@ void addTopics(QTreeWidget* tree, QTreeWidgetItem* parent, const std::vector<she
 
 HelpWindow::HelpWindow(std::filesystem::path programFolder, int page, QWidget* parent)
     : QDialog(parent), programFolder_(std::move(programFolder)) {
-  setWindowTitle(qs(shell::kHelpTitle));
+  setWindowTitle(qtext(shell::kHelpTitle));
   resize(970, 650);
   topics_ = new QTreeWidget(this);
   topics_->setHeaderHidden(true);
@@ -409,7 +409,7 @@ HelpWindow::HelpWindow(std::filesystem::path programFolder, int page, QWidget* p
 void HelpWindow::showPage(int page) {
   const std::optional<std::string> file = shell::helpPageFile(page);
   if (!file) return;
-  display_->setSource(QUrl(qs(shell::helpPageAddress(programFolder_, *file))));
+  display_->setSource(QUrl(qtext(shell::helpPageAddress(programFolder_, *file))));
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
@@ -417,7 +417,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setFixedSize(319, 407);
   auto* text = readOnlyText(this);
   text->setGeometry(10, 10, 300, 360);
-  text->setPlainText(qs(shell::aboutText()));
+  text->setPlainText(qtext(shell::aboutText()));
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setGeometry(120, 375, 70, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -431,16 +431,16 @@ MessageWindow::MessageWindow(net::Exchange& exchange, net::ComposedMessage messa
   resize(600, 310);
   receivers_ = new QComboBox(this);
   if (message_.receiver) {
-    for (const std::string& r : message_.receivers) receivers_->addItem(qs(r));
-    receivers_->setCurrentIndex(std::max(0, receivers_->findText(qs(*message_.receiver))));
+    for (const std::string& r : message_.receivers) receivers_->addItem(qtext(r));
+    receivers_->setCurrentIndex(std::max(0, receivers_->findText(qtext(*message_.receiver))));
   } else {
     receivers_->addItem(QStringLiteral("An alle Spieler"));
   }
   subject_ = new QLineEdit(this);
   subject_->setPlaceholderText(QStringLiteral("(Betreff)"));
-  subject_->setText(qs(message_.subject));
+  subject_->setText(qtext(message_.subject));
   body_ = new QPlainTextEdit(this);
-  body_->setPlainText(qs(message_.body));
+  body_->setPlainText(qtext(message_.body));
   auto* cancel = new QPushButton(QStringLiteral("Abbruch"), this);
   send_ = new QPushButton(QStringLiteral("Senden"), this);
   auto* grid = new QGridLayout;

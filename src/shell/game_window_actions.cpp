@@ -12,7 +12,9 @@
 #include "store/store_paths.hpp"
 #include "turn/command_fields.hpp"
 #include "turn/describe.hpp"
+#include "turn/typed_number.hpp"
 #include "views/info_views.hpp"
+#include "views/private_views.hpp"
 
 namespace ovrel::shell {
 
@@ -25,25 +27,24 @@ constexpr size_t kBankAccountLimitIndex = 13;
 constexpr size_t kBankAccountRateIndex = 14;
 constexpr size_t kBankAccountOverdraftIndex = 15;
 
-constexpr std::string_view kWrongSum = "Unpassende Summe - kein Befehl gespeichert";
-
 std::string n(int64_t v) { return std::to_string(v); }
 
-bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
-
-// The amount of a text typed into an input box: its leading integer, apostrophes between digits
-// taken as thousands separators (the boxes are preset with MoneyText, "10'000"). Nothing when the
-// text holds no digit at all.
-std::optional<int64_t> typedAmount(const std::optional<std::string>& text) {
-  if (!text || !hasDigit(*text)) return std::nullopt;
-  return turn::readAmount(*text);
-}
+// The actor kind of the lines only a company gives (storage, CEO wage, workers, machines, research).
+constexpr int32_t kCompany = static_cast<int32_t>(state::OwnerKind::Company);
 
 }  // namespace
 
-std::optional<std::string> GameWindowModel::askNumber(std::string_view title, std::string_view prompt,
-                                                      std::string_view initial) {
-  return s_.ui.inputText(title, prompt, initial);
+std::optional<int64_t> GameWindowModel::askNumber(std::string_view title, std::string_view prompt,
+                                                  std::string_view initial, const turn::NumberField& field) {
+  const auto typed = s_.ui.inputText(title, prompt, initial);
+  if (!typed) return std::nullopt;
+  const turn::TypedNumber read = turn::readTypedNumber(*typed, field);
+  if (const auto* refusal = std::get_if<turn::DialogMessage>(&read)) {
+    s_.ui.message(refusal->title, refusal->text);
+    setStatus("");
+    return std::nullopt;
+  }
+  return std::get<int64_t>(read);
 }
 
 std::vector<const state::Bank*> GameWindowModel::banksToOpenWith(state::OwnerRef owner) const {
@@ -66,8 +67,7 @@ std::vector<const state::Bank*> GameWindowModel::banksToOpenWith(state::OwnerRef
 
 void GameWindowModel::openAccount(bool company) {
   if (!enabledRule(company ? GameButton::CompanyOpenAccount : GameButton::PrivateOpenAccount)) return;
-  const state::OwnerRef owner =
-      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  const state::OwnerRef owner = financeOwner(company);
   const auto banks = banksToOpenWith(owner);
   ListChoice choice;
   choice.title = "Kontokorrent eröffnen";
@@ -94,18 +94,18 @@ void GameWindowModel::closeAccount(bool company) {
 void GameWindowModel::changeLimit(bool company) {
   if (!enabledRule(company ? GameButton::CompanyLimit : GameButton::PrivateLimit)) return;
   const state::CurrentAccount account = *selectedAccount(company);
-  const auto typed =
+  const auto limit =
       askNumber("Neue Kontokorrentlimite beantragen (bisher: " + state::MoneyText(account.limit()) + ")",
-                "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.", n(account.limit()));
-  if (!typed) return;
-  const int64_t limit = turn::readAmount(*typed);
-  if (limit <= 0 || limit == account.limit()) {
+                "Geben Sie bitte die gewünschte Limite für ihr Kontokorrentkonto ein.", n(account.limit()),
+                {"Limite", 1, INT32_MAX});
+  if (!limit) return;
+  if (*limit == account.limit()) {
     setStatus("Limite ungültig");
     return;
   }
   addCommand(account.ownerId(), account.ownerKind(),
              "Fi;KKL;" + n(account.ownerId()) + ";" + n(account.ownerKind()) + ";" + n(account.bankId()) +
-                 ";" + n(limit));
+                 ";" + n(*limit));
 }
 
 void GameWindowModel::repayLoan(bool company) {
@@ -116,10 +116,11 @@ void GameWindowModel::repayLoan(bool company) {
   // The two tabs title the box differently; the private one as the game always has.
   const std::string title = company ? "Kredit " + loan->name + " über " + amount + " tilgen"
                                     : "Kredit " + loan->name + "über " + amount + "tilgen";
-  const auto sum = typedAmount(askNumber(title, "Geben Sie an, welche Summe Sie tilgen wollen", amount));
-  if (!sum || *sum <= 0) return;
-  const state::OwnerRef who =
-      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  // More than the loan would repay nothing the loan owes.
+  const auto sum = askNumber(title, "Geben Sie an, welche Summe Sie tilgen wollen", amount,
+                             {"Kredit tilgen", 1, std::max<int64_t>(1, loan->amount())});
+  if (!sum) return;
+  const state::OwnerRef who = financeOwner(company);
   addCommand(who.id, who.kind, "Fi;KT;" + n(loan->id()) + ";" + n(*sum));
 }
 
@@ -133,15 +134,10 @@ void GameWindowModel::withdrawSavings(bool company) {
                                    " mit Guthaben von " + balance + " abheben",
                                company ? "Geben Sie an, welche Summe Sie abheben wollen"
                                        : "Wieviel wollen sie von diesem Sparkonto abheben?",
-                               balance);
+                               balance, {"Geld abheben", 1, std::max<int64_t>(1, account->balance())});
   if (!typed) return;
-  const int64_t sum = turn::readAmount(*typed);
-  if (sum <= 0) {
-    setStatus(std::string(kWrongSum));
-    return;
-  }
-  const state::OwnerRef who =
-      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  const int64_t sum = *typed;
+  const state::OwnerRef who = financeOwner(company);
   addCommand(who.id, who.kind,
              "Fi;GE;" + n(who.id) + ";" + n(who.kind) + ";" + n(account->id()) + ";" + n(sum));
 }
@@ -154,9 +150,10 @@ void GameWindowModel::setStorageChange(int32_t change) {
 }
 
 std::string GameWindowModel::storageNewText() const {
-  const auto* c = ctx_.selectedCompany != 0 ? index_->company(ctx_.selectedCompany) : nullptr;
-  const int64_t warehouses = c != nullptr ? c->warehouses() : 0;
-  return "Lager (neu): " + n(warehouses + storageChange_);
+  // The frame shows the acting company's storage, or only its captions while no company acts.
+  const auto* c = actingCompany() != 0 ? index_->company(actingCompany()) : nullptr;
+  if (c == nullptr) return "Lager (neu): ";
+  return "Lager (neu): " + n(int64_t{c->warehouses()} + storageChange_);
 }
 
 void GameWindowModel::storageCommand() {
@@ -166,8 +163,12 @@ void GameWindowModel::storageCommand() {
     s_.ui.message("Problem", "Es gibt keine Veränderung der Lageranzahl");
     return;
   }
+  if (int64_t{c->warehouses()} + storageChange_ < 0) {
+    s_.ui.message("Problem", "Es können höchstens " + state::MoneyText(c->warehouses()) + " Lager abgebaut werden");
+    return;
+  }
   const std::string code = storageChange_ > 0 ? "Au;LB;" : "Au;LA;";
-  addCommand(c->id(), 1, code + n(c->controllerId()) + ";" + n(c->id()) + ";" + n(std::abs(storageChange_)));
+  addCommand(c->id(), kCompany, code + n(c->controllerId()) + ";" + n(c->id()) + ";" + n(std::abs(storageChange_)));
 }
 
 void GameWindowModel::ceoWage() {
@@ -184,21 +185,17 @@ void GameWindowModel::ceoWage() {
       current = f.number(5);
     }
   }
-  auto wage = typedAmount(
-      askNumber(proposal ? "CEO-Lohn Vorschlag" : "CEO-Lohn bestimmen",
-                "Geben Sie die neue Lohnsumme an. (Bisher: " + state::MoneyText(current) + ")", ""));
+  auto wage = askNumber(proposal ? "CEO-Lohn Vorschlag" : "CEO-Lohn bestimmen",
+                        "Geben Sie die neue Lohnsumme an. (Bisher: " + state::MoneyText(current) + ")", "",
+                        {"CEO-Lohn", 0, INT32_MAX});
   if (!wage) return;
-  if (*wage < 0) {
-    setStatus(std::string(kWrongSum));
-    return;
-  }
   const int32_t maximum = state_.laws.setting(12);
   if (maximum > 0 && *wage > maximum) {
     s_.ui.message("Zu hoher CEO-Lohn", "Der maximale CEO-Lohn liegt bei " + state::MoneyText(maximum) +
                                            ".\nDer Lohn wurde entsprechend angepasst. ");
     wage = maximum;
   }
-  addCommand(c->id(), 1, std::string(proposal ? "Au;CLW;" : "Au;CL;") + n(c->id()) + ";1;" + n(*wage));
+  addCommand(c->id(), kCompany, std::string(proposal ? "Au;CLW;" : "Au;CL;") + n(c->id()) + ";1;" + n(*wage));
 }
 
 // ---- Wald
@@ -216,7 +213,7 @@ void GameWindowModel::afforestForest() { forestWork(0); }
 void GameWindowModel::withdrawRights() {
   if (!enabledRule(GameButton::WithdrawRights)) return;
   const int32_t company = actingCompany();
-  addCommand(company, 1, "Ha;HZ;" + n(company) + ";1;" + n(rightsOfferOfSelection()->id()));
+  addCommand(company, kCompany, "Ha;HZ;" + n(company) + ";1;" + n(rightsOfferOfSelection()->id()));
 }
 
 void GameWindowModel::logForest() {
@@ -250,7 +247,7 @@ void GameWindowModel::dismissWorker() {
                       "Arbeiter " + w->name + " kündigen. Kündigungsfrist: " + n(w->noticeRounds()))) {
     return;
   }
-  addCommand(actingCompany(), 1, "Ar;K;" + n(worker) + ";" + n(w->noticeRounds()));
+  addCommand(actingCompany(), kCompany, "Ar;K;" + n(worker) + ";" + n(w->noticeRounds()));
 }
 
 void GameWindowModel::changeWage() {
@@ -258,15 +255,12 @@ void GameWindowModel::changeWage() {
   const auto worker = *selectedId(GameList::Workers);
   const auto* w = index_->worker(worker);
   const auto typed = askNumber("Neuen Lohn für Arbeiter " + w->name + " setzen",
-                               "Bisheriger Lohn: " + state::MoneyText(w->wage()), n(w->wage()));
+                               "Bisheriger Lohn: " + state::MoneyText(w->wage()), n(w->wage()),
+                               {"Lohn", 1, INT32_MAX});
   if (!typed) return;
-  const int64_t wage = turn::readAmount(*typed);
-  if (wage <= 0) {
-    s_.ui.message("Fehler", "Der Lohn muss grösser 0 sein");
-    return;
-  }
+  const int64_t wage = *typed;
   const int32_t company = actingCompany();
-  addCommand(company, 1, "Ar;LV;" + n(company) + ";" + n(worker) + ";" + n(wage));
+  addCommand(company, kCompany, "Ar;LV;" + n(company) + ";" + n(worker) + ";" + n(wage));
 }
 
 void GameWindowModel::hireWorkers() {
@@ -275,16 +269,12 @@ void GameWindowModel::hireWorkers() {
   std::string prompt = "Diesen Arbeiter(n) eine Stelle anbieten:\n";
   for (int64_t w : workers) prompt += std::string(index_->workerName(w)) + "\n";
   prompt += "zu welchem Lohn?";
-  const auto typed = askNumber("Lohn eingeben", prompt, "1000");
+  // An offer without pay is no offer.
+  const auto typed = askNumber("Lohn eingeben", prompt, "1000", {"Lohn", 1, INT32_MAX});
   if (!typed) return;
-  const int64_t wage = turn::readAmount(*typed);
-  if (wage <= 0) {
-    // An offer without pay is no offer; the wage change refuses it the same way.
-    s_.ui.message("Fehler", "Der Lohn muss grösser 0 sein");
-    return;
-  }
+  const int64_t wage = *typed;
   const int32_t company = actingCompany();
-  for (int64_t w : workers) addCommand(company, 1, "Ar;AE;" + n(w) + ";" + n(company) + ";" + n(wage));
+  for (int64_t w : workers) addCommand(company, kCompany, "Ar;AE;" + n(w) + ";" + n(company) + ";" + n(wage));
 }
 
 // ---- Produktion
@@ -292,15 +282,12 @@ void GameWindowModel::hireWorkers() {
 void GameWindowModel::offerMachine() {
   if (!enabledRule(GameButton::OfferMachine)) return;
   const auto* m = selectedMachine();
-  const auto price =
-      typedAmount(askNumber("Verkaufpreis", "Geben Sie den minimalen Verkaufpreis für die Maschine an", ""));
+  // A machine offered for nothing would be given away.
+  const auto price = askNumber("Verkaufpreis", "Geben Sie den minimalen Verkaufpreis für die Maschine an", "",
+                               {"Verkaufpreis", 1, INT32_MAX});
   if (!price) return;
-  if (*price < 0) {
-    setStatus(std::string(kWrongSum));
-    return;
-  }
   const int32_t company = actingCompany();
-  addCommand(company, 1, "Ha;MV;" + n(company) + ";1;" + n(m->id()) + ";" + n(*price) + "; 0; 0");
+  addCommand(company, kCompany, "Ha;MV;" + n(company) + ";1;" + n(m->id()) + ";" + n(*price) + "; 0; 0");
 }
 
 void GameWindowModel::produce() {
@@ -310,7 +297,7 @@ void GameWindowModel::produce() {
   }
   const auto* m = selectedMachine();
   const auto* c = index_->company(actingCompany());
-  addCommand(c->id(), 1, "Pr;Pr;" + n(c->controllerId()) + ";" + n(m->id()));
+  addCommand(c->id(), kCompany, "Pr;Pr;" + n(c->controllerId()) + ";" + n(m->id()));
 }
 
 void GameWindowModel::repairMachine() {
@@ -318,27 +305,23 @@ void GameWindowModel::repairMachine() {
   const auto* m = selectedMachine();
   // The machine's price is its repair cost per point of condition.
   const int64_t cost = views::repairCost(m->condition(), m->price());
-  addCommand(actingCompany(), 1, "Pr;Mr;" + n(m->id()) + ";" + n(cost));
+  addCommand(actingCompany(), kCompany, "Pr;Mr;" + n(m->id()) + ";" + n(cost));
 }
 
 void GameWindowModel::bidForMachine() {
   if (!enabledRule(GameButton::MarketBid)) return;
   const int64_t offer = selectedMarketOffer()->id();
-  const auto price =
-      typedAmount(askNumber("Kaufpreis", "Geben Sie den maximalen Kaufpreis für die Maschine an", ""));
+  const auto price = askNumber("Kaufpreis", "Geben Sie den maximalen Kaufpreis für die Maschine an", "",
+                               {"Kaufpreis", 1, INT32_MAX});
   if (!price) return;
-  if (*price < 0) {
-    setStatus(std::string(kWrongSum));
-    return;
-  }
   const int32_t company = actingCompany();
-  addCommand(company, 1, "Ha;MK;" + n(company) + ";1;" + n(offer) + ";" + n(*price) + "; 0; 0");
+  addCommand(company, kCompany, "Ha;MK;" + n(company) + ";1;" + n(offer) + ";" + n(*price) + "; 0; 0");
 }
 
 void GameWindowModel::withdrawMachineOffer() {
   if (!enabledRule(GameButton::MarketWithdraw)) return;
   const int32_t company = actingCompany();
-  addCommand(company, 1, "Ha;MZ;" + n(company) + ";1;" + n(selectedMarketOffer()->id()));
+  addCommand(company, kCompany, "Ha;MZ;" + n(company) + ";1;" + n(selectedMarketOffer()->id()));
 }
 
 // ---- Forschung
@@ -354,12 +337,11 @@ void GameWindowModel::invest() {
   const auto typed = askNumber("Summe eingeben",
                                "In " + std::string(state::machineKindName(static_cast<int32_t>(kind))) +
                                    std::string(kAreas[static_cast<size_t>(area)]) + " investieren",
-                               "900");
+                               "900", {"Investieren", 1, INT32_MAX});
   if (!typed) return;
-  const int64_t sum = turn::readAmount(*typed);
-  if (sum <= 0) return;
+  const int64_t sum = *typed;
   const int32_t company = actingCompany();
-  addCommand(company, 1, "Fo;I;" + n(company) + ";" + n(kind) + ";" + n(area) + ";" + n(sum));
+  addCommand(company, kCompany, "Fo;I;" + n(company) + ";" + n(kind) + ";" + n(area) + ";" + n(sum));
 }
 
 // ---- Aktionen
@@ -378,6 +360,7 @@ void GameWindowModel::subscribeCommands() {
   }
   selection_[static_cast<size_t>(GameList::StandingCommands)].clear();
   changed();
+  setStatus("Als regelmässige Befehle abonniert");
 }
 
 namespace {
@@ -395,16 +378,21 @@ void eraseRows(std::vector<turn::Command>& commands, std::vector<size_t> rows) {
 
 void GameWindowModel::deleteCommands() {
   if (!enabledRule(GameButton::DeleteCommands)) return;
+  const size_t count = selectedRows(GameList::Commands).size();
   eraseRows(turn_.commands, selectedRows(GameList::Commands));
   selection_[static_cast<size_t>(GameList::Commands)].clear();
   changed();
+  setStatus(count == 1 ? "1 Befehl gelöscht" : n(static_cast<int64_t>(count)) + " Befehle gelöscht");
 }
 
 void GameWindowModel::deleteStandingCommands() {
   if (!enabledRule(GameButton::DeleteStanding)) return;
+  const size_t count = selectedRows(GameList::StandingCommands).size();
   eraseRows(standing_.commands, selectedRows(GameList::StandingCommands));
   selection_[static_cast<size_t>(GameList::StandingCommands)].clear();
   changed();
+  setStatus(count == 1 ? "1 regelmässiger Befehl gelöscht"
+                       : n(static_cast<int64_t>(count)) + " regelmässige Befehle gelöscht");
 }
 
 // ---- logo
@@ -412,7 +400,7 @@ void GameWindowModel::deleteStandingCommands() {
 void GameWindowModel::newLogo() {
   awaitStatistics();  // the statistics are still read from the world this changes
   const std::string file = s_.ui.chooseFile("Neues Icon laden. Grösse 16x16", s_.playerFolder().string(),
-                                            "Bilder (*.png)|*.png", false);
+                                            std::string(kLogoFileFilter), false);
   if (file.empty()) return;
   const auto image = platform::loadPng(file, 1 << 20);
   if (!image || image->width != 16 || image->height != 16) {
@@ -423,13 +411,8 @@ void GameWindowModel::newLogo() {
   if (!platform::readWholeFile(file, png, kMaxLogoFileBytes)) return;
 
   // The player, then the companies and banks the player acts for.
-  std::vector<state::OwnerRef> owners{{player_->id(), 0}};
-  for (const auto& c : state_.companies) {
-    if (ctx_.actsFor(1, c.id())) owners.push_back({c.id(), 1});
-  }
-  for (const auto& b : state_.banks) {
-    if (ctx_.actsFor(2, b.id())) owners.push_back({b.id(), 2});
-  }
+  std::vector<state::OwnerRef> owners{me()};
+  for (const auto& row : list(GameList::ActingParticipants).rows) owners.push_back(views::participantOfRow(row.id));
   ListChoice choice;
   choice.title = "Das neue Ziel für das Logo auswählen";
   choice.heading = "Für wen ist das neue Logo";
@@ -461,6 +444,7 @@ void GameWindowModel::newLogo() {
     }
   }
   changed();
+  setStatus("Neues Logo für " + index_->participantName(owner.id, owner.kind));
 }
 
 }  // namespace ovrel::shell

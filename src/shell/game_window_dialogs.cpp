@@ -10,10 +10,11 @@ namespace ovrel::shell {
 std::unique_ptr<turn::TradingDialogModel> GameWindowModel::openTradingDialog(GameButton b) {
   if (dialogFor(b) != GameDialog::Trading || !button(b).enabled) return nullptr;
   using turn::TradeKind;
-  const state::OwnerRef me{player_->id(), 0};
-  const state::OwnerRef company{actingCompany(), 1};
-  // On "Handel" shares are traded for the company chosen in "für Firma", else for the player.
-  const state::OwnerRef chosen = actingCompany() != 0 ? company : me;
+  const state::OwnerRef me = this->me();
+  const state::OwnerRef company = state::OwnerRef::of(state::OwnerKind::Company, actingCompany());
+  // On "Handel" shares are traded for whoever acts: the company or bank chosen in "für Firma",
+  // else the player.
+  const state::OwnerRef chosen = actor();
   turn::TradingSetup setup;
   switch (b) {
     case GameButton::PrivateBuyShares:
@@ -26,11 +27,11 @@ std::unique_ptr<turn::TradingDialogModel> GameWindowModel::openTradingDialog(Gam
       setup = {"Aktien verkaufen", TradeKind::Shares, true, me};
       break;
     case GameButton::SellGoods:
-    case GameButton::GoodsSell:
+    case GameButton::TradeSellGoods:
       setup = {"Waren verkaufen", TradeKind::Goods, true, company};
       break;
     case GameButton::BuyGoods:
-    case GameButton::GoodsBuy:
+    case GameButton::TradeBuyGoods:
       setup = {"Waren kaufen", TradeKind::Goods, false, company};
       break;
     case GameButton::OfferForest:
@@ -43,10 +44,10 @@ std::unique_ptr<turn::TradingDialogModel> GameWindowModel::openTradingDialog(Gam
       // Bids for logging rights are logging rights orders ("Ha;HK"), not forest bids.
       setup = {"Abholzungsrechte kaufen", TradeKind::LoggingRights, false, company};
       break;
-    case GameButton::SharesSell:
+    case GameButton::TradeSellShares:
       setup = {"Aktien verkaufen", TradeKind::Shares, true, chosen};
       break;
-    case GameButton::SharesBuy:
+    case GameButton::TradeBuyShares:
       setup = {"Aktien kaufen", TradeKind::Shares, false, chosen};
       break;
     default:
@@ -63,58 +64,59 @@ std::unique_ptr<turn::FoundingDialogModel> GameWindowModel::openFoundingDialog(G
   const bool bank = b == GameButton::FoundBank || b == GameButton::CompanyFoundBank;
   const bool fromCompany = b == GameButton::CompanyFoundBank || b == GameButton::CompanyFoundCompany;
   const state::OwnerRef founder =
-      fromCompany ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
-  auto dialog = std::make_unique<turn::FoundingDialogModel>(*index_, bank ? 2 : 1, founder);
+      fromCompany ? state::OwnerRef::of(state::OwnerKind::Company, actingCompany()) : me();
+  const auto founded = bank ? state::OwnerKind::Bank : state::OwnerKind::Company;
+  auto dialog = std::make_unique<turn::FoundingDialogModel>(*index_, static_cast<int32_t>(founded), founder);
   setStatus(dialog->openStatus());
   return dialog;
 }
 
 std::unique_ptr<turn::ShareIssueDialogModel> GameWindowModel::openShareIssueDialog() {
   if (!button(GameButton::IssueShares).enabled) return nullptr;
-  auto dialog = std::make_unique<turn::ShareIssueDialogModel>(*index_, state::OwnerRef{actingCompany(), 1});
+  auto dialog = std::make_unique<turn::ShareIssueDialogModel>(*index_, actingFirm());
   setStatus(dialog->openStatus());
   return dialog;
 }
 
 std::unique_ptr<turn::DividendDialogModel> GameWindowModel::openDividendDialog() {
   if (!button(GameButton::Dividend).enabled) return nullptr;
-  auto dialog = std::make_unique<turn::DividendDialogModel>(*index_, state::OwnerRef{actingCompany(), 1});
+  auto dialog = std::make_unique<turn::DividendDialogModel>(*index_, actingFirm());
   setStatus(dialog->openStatus());
   return dialog;
 }
 
 std::unique_ptr<turn::BankruptcyDialogModel> GameWindowModel::openBankruptcyDialog() {
   if (!button(GameButton::Bankruptcy).enabled) return nullptr;
-  auto dialog = std::make_unique<turn::BankruptcyDialogModel>(*index_, state::OwnerRef{actingCompany(), 1});
+  auto dialog = std::make_unique<turn::BankruptcyDialogModel>(*index_, actingFirm());
   setStatus(dialog->openStatus());
   return dialog;
 }
 
 std::unique_ptr<turn::CreditDialogModel> GameWindowModel::openCreditDialog(GameButton b) {
   if (dialogFor(b) != GameDialog::Credit || !button(b).enabled) return nullptr;
-  const bool company = b == GameButton::CompanyTakeCredit;
-  auto dialog = std::make_unique<turn::CreditDialogModel>(
-      *index_, company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0});
+  auto dialog =
+      std::make_unique<turn::CreditDialogModel>(*index_, financeOwner(b == GameButton::CompanyTakeCredit));
   setStatus(dialog->openStatus());
   return dialog;
 }
 
 std::unique_ptr<turn::SavingDialogModel> GameWindowModel::openSavingDialog(GameButton b) {
   if (dialogFor(b) != GameDialog::Saving || !button(b).enabled) return nullptr;
-  const bool company = b == GameButton::CompanySave;
-  auto dialog = std::make_unique<turn::SavingDialogModel>(
-      *index_, company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0});
+  auto dialog = std::make_unique<turn::SavingDialogModel>(*index_, financeOwner(b == GameButton::CompanySave));
   setStatus(dialog->openStatus());
   return dialog;
 }
 
 void GameWindowModel::closeDialog(turn::CommandDialog& dialog, bool ok) {
   if (!ok) {
-    if (std::string text = dialog.cancelStatus(); !text.empty()) setStatus(std::move(text));
+    // Nothing was added: the text of the open dialog ("Kaufangebote machen") no longer holds.
+    setStatus(dialog.cancelStatus());
     return;
   }
   const std::vector<turn::Command> added = dialog.commit(turn_, s_.clock.now());
   if (added.empty()) return;
+  // The statistics of the round are still being taken from the world the planned machines change.
+  awaitStatistics();
   for (const state::Machine& planned : dialog.plannedMachines()) {
     const auto record = std::find_if(state_.machines.begin(), state_.machines.end(),
                                      [&](const state::Machine& m) { return m.id() == planned.id(); });

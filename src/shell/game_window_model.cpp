@@ -24,154 +24,9 @@ namespace {
 
 constexpr std::string_view kProgramTitle = "Wirtschaftssimulation";
 
-bool multiSelect(GameList list) {
-  return list == GameList::Commands || list == GameList::StandingCommands || list == GameList::JobMarket;
-}
 
-struct ButtonInfo {
-  GameButton button;
-  std::string_view label;
-  GameDialog dialog;
-};
-
-// Labels and dialogs by GameButton, in the enum's order.
-constexpr std::array<ButtonInfo, kGameButtonCount> kButtons = {{
-    {GameButton::PrivateOpenAccount, "Eröffnen", GameDialog::None},
-    {GameButton::PrivateCloseAccount, "Kündigen", GameDialog::None},
-    {GameButton::PrivateLimit, "Limite", GameDialog::None},
-    {GameButton::PrivateBuyShares, "Aktien kaufen", GameDialog::Trading},
-    {GameButton::PrivateNewShares, "Junge Aktien", GameDialog::Trading},
-    {GameButton::PrivateSellShares, "Aktien verkaufen", GameDialog::Trading},
-    {GameButton::PrivateWithdraw, "Geld abheben", GameDialog::None},
-    {GameButton::PrivateSave, "Geld sparen", GameDialog::Saving},
-    {GameButton::PrivateRepay, "Kredit tilgen", GameDialog::None},
-    {GameButton::PrivateTakeCredit, "Kredit aufnehmen", GameDialog::Credit},
-    {GameButton::PrivateBuyFund, "Fond kaufen", GameDialog::None},
-    {GameButton::PrivateSellFund, "Fond verkaufen", GameDialog::None},
-    {GameButton::FoundCompany, "Firma gründen", GameDialog::Founding},
-    {GameButton::FoundBank, "Bank gründen", GameDialog::Founding},
-    {GameButton::NewLogo, "Neues Logo", GameDialog::None},
-    {GameButton::EndWithoutSend, "Ende ohne senden", GameDialog::None},
-    {GameButton::EndWithSend, "Ende mit senden", GameDialog::None},
-    {GameButton::SellGoods, "Waren verkaufen", GameDialog::Trading},
-    {GameButton::BuyGoods, "Waren kaufen", GameDialog::Trading},
-    {GameButton::IssueShares, "Aktien ausgeben", GameDialog::ShareIssue},
-    {GameButton::Dividend, "Dividende", GameDialog::DividendDialog},
-    {GameButton::CeoVote, "CEO wählen", GameDialog::CeoVoteDialog},
-    {GameButton::CeoWage, "CEO-Lohn", GameDialog::None},
-    {GameButton::CompanyFoundBank, "Bank gründen", GameDialog::Founding},
-    {GameButton::CompanyFoundCompany, "Firma gründen", GameDialog::Founding},
-    {GameButton::Bankruptcy, "Konkurs anmelden", GameDialog::BankruptcyDialog},
-    {GameButton::StorageCmd, "Cmd", GameDialog::None},
-    {GameButton::CompanyOpenAccount, "Eröffnen", GameDialog::None},
-    {GameButton::CompanyCloseAccount, "Kündigen", GameDialog::None},
-    {GameButton::CompanyLimit, "Limite ändern", GameDialog::None},
-    {GameButton::CompanyRepay, "Kredit tilgen", GameDialog::None},
-    {GameButton::CompanyTakeCredit, "Kredit aufnehmen", GameDialog::Credit},
-    {GameButton::CompanyWithdraw, "Geld abheben", GameDialog::None},
-    {GameButton::CompanySave, "Geld sparen", GameDialog::Saving},
-    {GameButton::CompanySellShares, "Aktien verkaufen", GameDialog::Trading},
-    {GameButton::CompanyBuyShares, "Aktien kaufen", GameDialog::Trading},
-    {GameButton::CompanySellFund, "Fond verkaufen", GameDialog::None},
-    {GameButton::CompanyBuyFund, "Fond kaufen", GameDialog::None},
-    {GameButton::Tend, "Pflege (500)", GameDialog::None},
-    {GameButton::Afforest, "Aufforstung (500)", GameDialog::None},
-    {GameButton::OfferForest, "Wald anbieten", GameDialog::Trading},
-    {GameButton::BidForest, "auf Wald bieten", GameDialog::Trading},
-    {GameButton::BidRights, "bieten", GameDialog::Trading},
-    {GameButton::WithdrawRights, "zurückziehen", GameDialog::None},
-    {GameButton::LogForest, "Wald abholzen", GameDialog::None},
-    {GameButton::Train, "Ausbilden", GameDialog::Training},
-    {GameButton::Dismiss, "Kündigen", GameDialog::None},
-    {GameButton::ChangeWage, "Lohn verändern", GameDialog::None},
-    {GameButton::AssignWork, "Arbeit zuweisen", GameDialog::WorkerAssignment},
-    {GameButton::Hire, "Einstellen", GameDialog::None},
-    {GameButton::OfferJob, "Stelle anbieten", GameDialog::None},
-    {GameButton::DeleteJobOffer, "Angebot löschen", GameDialog::None},
-    {GameButton::OfferMachine, "Anbieten", GameDialog::None},
-    {GameButton::SetUpMachine, "Einstellungen", GameDialog::MachineSetUp},
-    {GameButton::Produce, "Produzieren", GameDialog::None},
-    {GameButton::Repair, "Reparatur", GameDialog::None},
-    {GameButton::AssignWorkers, "Arbeiter zuweisen", GameDialog::None},
-    {GameButton::MachineInfo, "Info", GameDialog::None},
-    {GameButton::MarketBid, "Bieten", GameDialog::None},
-    {GameButton::MarketWithdraw, "zurückziehen", GameDialog::None},
-    {GameButton::Invest, "Investieren", GameDialog::None},
-    {GameButton::GoodsSell, "Verkaufen", GameDialog::Trading},
-    {GameButton::GoodsBuy, "Kaufen", GameDialog::Trading},
-    {GameButton::SharesSell, "Verkaufen", GameDialog::Trading},
-    {GameButton::SharesBuy, "Kaufen", GameDialog::Trading},
-    {GameButton::Initiative, "Initiative", GameDialog::Law},
-    {GameButton::Vote, "Stimme abgeben", GameDialog::Law},
-    {GameButton::Subscribe, "Abonnieren", GameDialog::None},
-    {GameButton::DeleteCommands, "Löschen", GameDialog::None},
-    {GameButton::DeleteStanding, "Löschen", GameDialog::None},
-}};
-
-constexpr bool inEnumOrder() {
-  for (size_t i = 0; i < kButtons.size(); ++i) {
-    if (static_cast<size_t>(kButtons[i].button) != i) return false;
-  }
-  return true;
-}
-static_assert(inEnumOrder(), "kButtons lists every GameButton in the enum's order");
 
 }  // namespace
-
-std::optional<GameTab> listTab(GameList list) {
-  switch (list) {
-    case GameList::PrivateAktiva:
-    case GameList::PrivatePassiva:
-    case GameList::PrivateAccounts:
-    case GameList::PrivateShares:
-    case GameList::PrivateSavings:
-    case GameList::PrivateLoans:
-    case GameList::PrivateFunds:
-      return GameTab::Privat;
-    case GameList::Companies:
-    case GameList::Warehouse:
-    case GameList::CompanyBalance:
-    case GameList::CompanyAccounts:
-    case GameList::CompanyLoans:
-    case GameList::CompanySavings:
-    case GameList::CompanyShares:
-    case GameList::CompanyFunds:
-    case GameList::CompanyGroup:
-      return GameTab::Firmen;
-    case GameList::ActingCompanies:
-    case GameList::Forests:
-    case GameList::ForestOffers:
-    case GameList::LoggingRights:
-      return GameTab::Wald;
-    case GameList::Workers:
-    case GameList::WorkerInfo:
-    case GameList::JobMarket:
-    case GameList::JobOffers:
-      return GameTab::Arbeiter;
-    case GameList::Machines:
-    case GameList::ProductionGoods:
-    case GameList::MachineMarket:
-      return GameTab::Produktion;
-    case GameList::Research:
-      return GameTab::Forschung;
-    case GameList::GoodsTrade:
-    case GameList::ShareTrade:
-    case GameList::ItemKinds:
-    case GameList::Trades:
-      return GameTab::Handel;
-    case GameList::Laws:
-    case GameList::Initiatives:
-      return GameTab::Politik;
-    case GameList::Commands:
-    case GameList::StandingCommands:
-      return GameTab::Aktionen;
-    case GameList::Summary:
-    case GameList::ProfitLoss:
-    case GameList::ProfitLossDetail:
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 std::optional<size_t> chooseWithUi(platform::Ui& ui, const ListChoice& choice) {
   if (choice.rows.empty()) return std::nullopt;
@@ -258,16 +113,10 @@ std::string GameWindowModel::title() const {
 }
 
 std::array<std::string, 3> GameWindowModel::statusFields() const {
-  std::string who;
-  if (const auto* c = index_->company(ctx_.selectedCompany); c != nullptr && ctx_.selectedCompany != 0) {
-    who = c->name + ": " + state::MoneyText(c->cash());
-  } else if (const auto* b = index_->bank(ctx_.selectedBank); b != nullptr && ctx_.selectedBank != 0) {
-    // The bank record keeps no cash of its own; its equity is what it has.
-    who = b->name + ": " + state::MoneyText(b->equity());
-  } else {
-    who = player_->name + ": " + state::MoneyText(player_->cash());
-  }
-  return {"Anz. Befehle: " + std::to_string(turn_.commands.size()), who, message_};
+  // The money of whoever acts: what the turn's orders are paid from.
+  const state::OwnerRef who = actor();
+  return {"Anz. Befehle: " + std::to_string(turn_.commands.size()),
+          turn::ownerName(*index_, who) + ": " + state::MoneyText(turn::cashOf(*index_, who)), message_};
 }
 
 void GameWindowModel::showTab(GameTab tab) {
@@ -302,171 +151,220 @@ void GameWindowModel::addCommand(int32_t actorId, int32_t actorKind, const std::
 
 // ---- selection of the acting participant
 
-void GameWindowModel::selectCompany(int32_t companyId) {
-  const auto* c = companyId != 0 ? index_->company(companyId) : nullptr;
-  if (c == nullptr) {
+void GameWindowModel::select(state::OwnerRef firm) {
+  const state::OwnerRef before = actor();
+  std::string name;
+  if (firm.is(state::OwnerKind::Company) && firm.id != 0) {
+    if (const auto* c = index_->company(firm.id)) name = "Firma ausgewählt: " + c->name;
+  } else if (firm.is(state::OwnerKind::Bank) && firm.id != 0) {
+    if (const auto* b = index_->bank(firm.id)) name = "Bank ausgewählt: " + b->name;
+  }
+  if (name.empty()) {
     clearSelection();
     return;
   }
-  ctx_.selectedCompany = companyId;
-  ctx_.selectedBank = 0;
-  storageChange_ = 0;
-  shownWorker_ = 0;
-  changed();
-  setStatus("Firma ausgewählt: " + c->name);
-}
-
-void GameWindowModel::selectBank(int32_t bankId) {
-  const auto* b = bankId != 0 ? index_->bank(bankId) : nullptr;
-  if (b == nullptr) {
-    clearSelection();
-    return;
-  }
-  ctx_.selectedCompany = 0;
-  ctx_.selectedBank = bankId;
-  storageChange_ = 0;
-  shownWorker_ = 0;
-  changed();
-  setStatus("Bank ausgewählt: " + b->name);
+  ctx_.selectedCompany = firm.is(state::OwnerKind::Company) ? firm.id : 0;
+  ctx_.selectedBank = firm.is(state::OwnerKind::Bank) ? firm.id : 0;
+  selectionChanged(before);
+  setStatus(std::move(name));
 }
 
 void GameWindowModel::clearSelection() {
+  const state::OwnerRef before = actor();
   ctx_.selectedCompany = 0;
   ctx_.selectedBank = 0;
-  storageChange_ = 0;
-  shownWorker_ = 0;
-  changed();
+  selectionChanged(before);
   setStatus("Spieler");
 }
 
-int32_t GameWindowModel::actingCompany() const {
-  return ctx_.selectedCompany != 0 && ctx_.actsFor(1, ctx_.selectedCompany) ? ctx_.selectedCompany : 0;
+void GameWindowModel::selectionChanged(state::OwnerRef actorBefore) {
+  storageChange_ = 0;
+  shownWorker_ = 0;
+  ++chartVersion_;  // the company and bank series chart the selection
+  if (actor() != actorBefore) {
+    // The item kinds depend on who acts: the filter is filled anew and starts at "- alle -".
+    itemKind_ = views::kAllItemKinds;
+    selection_[static_cast<size_t>(GameList::ItemKinds)].clear();
+  }
+  changed();
+}
+
+state::OwnerRef GameWindowModel::selected() const {
+  if (ctx_.selectedCompany != 0) return state::OwnerRef::of(state::OwnerKind::Company, ctx_.selectedCompany);
+  if (ctx_.selectedBank != 0) return state::OwnerRef::of(state::OwnerKind::Bank, ctx_.selectedBank);
+  return state::OwnerRef::of(state::OwnerKind::Player, 0);
 }
 
 state::OwnerRef GameWindowModel::actor() const {
-  if (const int32_t c = actingCompany(); c != 0) return {c, 1};
-  if (ctx_.selectedBank != 0 && ctx_.actsFor(2, ctx_.selectedBank)) return {ctx_.selectedBank, 2};
-  return {player_->id(), 0};
+  const state::OwnerRef firm = selected();
+  if (firm.id != 0 && ctx_.actsFor(firm.kind, firm.id)) return firm;
+  return state::OwnerRef::of(state::OwnerKind::Player, player_->id());
 }
 
-// ---- lists
+state::OwnerRef GameWindowModel::actingFirm() const {
+  const state::OwnerRef who = actor();
+  return who.isFirm() ? who : state::OwnerRef::of(state::OwnerKind::Player, 0);
+}
 
-std::optional<views::View> GameWindowModel::buildList(GameList list) const {
-  const int32_t company = ctx_.selectedCompany;
-  switch (list) {
-    case GameList::PrivateAktiva:
-      return views::privateAktiva(ctx_);
-    case GameList::PrivatePassiva:
-      return views::privatePassiva(ctx_);
-    case GameList::PrivateAccounts:
-      return views::privateAccounts(ctx_);
-    case GameList::PrivateShares:
-      return views::privateShares(ctx_);
-    case GameList::PrivateSavings:
-      return views::privateSavings(ctx_);
-    case GameList::PrivateLoans:
-      return views::privateLoans(ctx_);
-    case GameList::PrivateFunds:
-      return views::privateFunds(ctx_);
-    case GameList::Companies:
-      return views::companyList(ctx_, onlyOwnCompanies_);
-    case GameList::Warehouse:
-      return views::warehouse(ctx_, company);
-    case GameList::CompanyBalance:
-      return views::companyBalance(ctx_, company);
-    case GameList::CompanyAccounts:
-      return views::companyAccounts(ctx_, company);
-    case GameList::CompanyLoans:
-      return views::companyLoans(ctx_, company);
-    case GameList::CompanySavings:
-      return views::companySavings(ctx_, company);
-    case GameList::CompanyShares:
-      return views::companyShares(ctx_, company);
-    case GameList::CompanyFunds:
-      return views::companyFunds(ctx_, company);
-    case GameList::CompanyGroup:
-      return views::companyGroup(ctx_, company);
-    case GameList::ActingCompanies:
-      return views::actingCompanies(ctx_);
-    case GameList::Forests:
-      return views::forestList(ctx_, actor(), forestFilter_);
-    case GameList::ForestOffers:
-      return views::forestOfferList(ctx_);
-    case GameList::LoggingRights:
-      return views::loggingRightsList(ctx_, rightsFilter_);
-    case GameList::Workers:
-      return views::workerList(ctx_, company);
-    case GameList::WorkerInfo:
-      return views::workerInfo(ctx_, shownWorker_);
-    case GameList::JobMarket:
-      return views::jobMarket(ctx_);
-    case GameList::JobOffers:
-      return views::jobOffers(ctx_, company);
-    case GameList::Machines:
-      return views::machineList(ctx_, company);
-    case GameList::ProductionGoods:
-      return views::productionGoods(ctx_, company);
-    case GameList::MachineMarket:
-      return views::machineMarket(ctx_, marketChoice_, ownMarketOffers_);
-    case GameList::Research:
-      return views::researchList(ctx_, company);
-    case GameList::GoodsTrade:
-      return views::goodsTradeList(ctx_, company);
-    case GameList::ShareTrade:
-      return views::shareTradeList(ctx_, actor());
-    case GameList::ItemKinds:
-      return views::itemKindFilter(ctx_, actor().kind);
-    case GameList::Trades:
-      return views::tradesList(ctx_, actor(), itemKind_);
-    case GameList::Laws:
-      return views::lawList(ctx_);
-    case GameList::Initiatives:
-      return views::initiativeList(ctx_);
-    case GameList::Commands: {
-      views::View v;
-      v.columns = {"Bereich", "Detail"};
-      v.rows.reserve(turn_.commands.size());
-      for (size_t i = 0; i < turn_.commands.size(); ++i) {
-        const auto& c = turn_.commands[i];
-        views::Row row;
-        row.cells = {turn::DescribeCommand(*index_, c.text), c.text};
-        row.id = static_cast<int64_t>(i) + 1;
-        v.rows.push_back(std::move(row));
-      }
-      return v;
-    }
-    case GameList::StandingCommands: {
-      views::View v;
-      v.columns = {"Detail", "Aktion"};
-      for (size_t i = 0; i < standing_.commands.size(); ++i) {
-        const auto& c = standing_.commands[i];
-        views::Row row;
-        row.cells = {turn::DescribeCommand(*index_, c.text), c.text};
-        row.id = static_cast<int64_t>(i) + 1;
-        v.rows.push_back(std::move(row));
-      }
-      return v;
-    }
-    case GameList::Summary:
-      return views::noticeList(ctx_, noticeMode_, static_cast<int32_t>(tab_));
-    case GameList::ProfitLoss: {
-      const auto who = actor();
-      return views::profitAndLoss(ctx_, who.id, who.kind);
-    }
-    case GameList::ProfitLossDetail: {
-      const auto who = actor();
-      return views::profitAndLossDetail(ctx_, who.id, who.kind, profitLossLine_);
-    }
+state::OwnerRef GameWindowModel::me() const { return state::OwnerRef::of(state::OwnerKind::Player, player_->id()); }
+
+int32_t GameWindowModel::actingCompany() const {
+  const state::OwnerRef who = actor();
+  return who.is(state::OwnerKind::Company) ? who.id : 0;
+}
+
+std::string GameWindowModel::actorCaption() const {
+  const state::OwnerRef who = actor();
+  if (who.is(state::OwnerKind::Company)) return "Firma: " + turn::ownerName(*index_, who);
+  if (who.is(state::OwnerKind::Bank)) return "Bank: " + turn::ownerName(*index_, who);
+  return "Firma: (keine Firma ausgewählt)";
+}
+
+std::string GameWindowModel::profitLossOwner() const {
+  const state::OwnerRef who = actor();
+  return index_->participantName(who.id, who.kind);
+}
+
+// ---- the table of lists
+
+struct GameWindowModel::ListEntry {
+  GameListInfo info;
+  views::View (*build)(const GameWindowModel& m);
+  // How many records the list walks, roughly: the window builds the longest lists first.
+  size_t (*length)(const state::GameState& s) = nullptr;
+};
+
+const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::listTable() {
+  using L = GameList;
+  using T = GameTab;
+  using M = GameWindowModel;
+  using S = state::GameState;
+  static const std::array<ListEntry, kGameListCount> kTable = {{
+      {{L::PrivateAktiva, T::Privat, "private-aktiva", {120, 90}},
+       [](const M& m) { return views::privateAktiva(m.ctx_); }},
+      {{L::PrivatePassiva, T::Privat, "private-passiva", {120, 90}},
+       [](const M& m) { return views::privatePassiva(m.ctx_); }},
+      {{L::PrivateAccounts, T::Privat, "private-accounts", {150, 100, 100, 100}},
+       [](const M& m) { return views::privateAccounts(m.ctx_); }},
+      {{L::PrivateShares, T::Privat, "private-shares", {160, 40, 100}},
+       [](const M& m) { return views::privateShares(m.ctx_); }},
+      {{L::PrivateSavings, T::Privat, "private-savings", {160, 40, 100}},
+       [](const M& m) { return views::privateSavings(m.ctx_); }},
+      {{L::PrivateLoans, T::Privat, "private-loans", {140, 60, 90, 60, 90}},
+       [](const M& m) { return views::privateLoans(m.ctx_); }},
+      {{L::PrivateFunds, T::Privat, "private-funds", {160, 40, 100}},
+       [](const M& m) { return views::privateFunds(m.ctx_); }},
+      {{L::Companies, T::Firmen, "companies", {140, 50, 45, 30, 50, 90}},
+       [](const M& m) { return views::companyList(m.ctx_, m.onlyOwnCompanies_); },
+       [](const S& s) { return s.companies.size() + s.banks.size(); }},
+      {{L::Warehouse, T::Firmen, "warehouse", {100, 60, 50}},
+       [](const M& m) { return views::warehouse(m.ctx_, m.actingCompany()); }},
+      {{L::CompanyBalance, T::Firmen, "company-balance", {95, 70, 4, 90, 70}},
+       [](const M& m) { return views::firmBalance(m.ctx_, m.selected()); }},
+      {{L::CompanyAccounts, T::Firmen, "company-accounts", {100, 80, 90}},
+       [](const M& m) { return views::companyAccounts(m.ctx_, m.actingFirm()); }},
+      {{L::CompanyLoans, T::Firmen, "company-loans", {110, 50, 80, 40}},
+       [](const M& m) { return views::companyLoans(m.ctx_, m.actingFirm()); }},
+      {{L::CompanySavings, T::Firmen, "company-savings", {110, 50, 100}},
+       [](const M& m) { return views::companySavings(m.ctx_, m.actingFirm()); }},
+      {{L::CompanyShares, T::Firmen, "company-shares", {110, 40, 50, 80}},
+       [](const M& m) { return views::companyShares(m.ctx_, m.actingFirm()); }},
+      {{L::CompanyFunds, T::Firmen, "company-funds", {110, 40, 50, 80}},
+       [](const M& m) { return views::companyFunds(m.ctx_, m.actingFirm()); }},
+      {{L::CompanyGroup, T::Firmen, "company-group", {110, 35, 100}},
+       [](const M& m) { return views::companyGroup(m.ctx_, m.ctx_.selectedCompany); }},
+      {{L::ActingParticipants, std::nullopt, "acting-participants", {}},
+       [](const M& m) { return views::actingParticipants(m.ctx_); }},
+      {{L::Forests, T::Wald, "forests", {50, 150, 180, 100}},
+       [](const M& m) { return views::forestList(m.ctx_, m.actor(), m.forestFilter_); },
+       [](const S& s) { return s.forests.size(); }},
+      {{L::ForestOffers, T::Wald, "forest-offers", {50, 150, 100, 180}},
+       [](const M& m) { return views::forestOfferList(m.ctx_); },
+       [](const S& s) { return s.marketOffers.size(); }},
+      {{L::LoggingRights, T::Wald, "logging-rights", {70, 70, 60, 100, 150}},
+       [](const M& m) { return views::loggingRightsList(m.ctx_, m.rightsFilter_); },
+       [](const S& s) { return s.loggingRights.size(); }},
+      {{L::Workers, T::Arbeiter, "workers", {120, 60, 200, 100}},
+       [](const M& m) { return views::workerList(m.ctx_, m.actingCompany()); },
+       [](const S& s) { return s.employments.size(); }},
+      {{L::WorkerInfo, T::Arbeiter, "worker-info", {110, 150}},
+       [](const M& m) { return views::workerInfo(m.ctx_, m.shownWorker_); }},
+      {{L::JobMarket, T::Arbeiter, "job-market", {110, 60, 220, 160}, true},
+       [](const M& m) { return views::jobMarket(m.ctx_); },
+       [](const S& s) { return s.workers.size(); }},
+      {{L::JobOffers, T::Arbeiter, "job-offers", {110, 60, 80}},
+       [](const M& m) { return views::jobOffers(m.ctx_, m.actingCompany()); }},
+      {{L::Machines, T::Produktion, "machines", {50, 110, 70, 170, 70, 80, 80, 200}},
+       [](const M& m) { return views::machineList(m.ctx_, m.actingCompany()); },
+       [](const S& s) { return s.machines.size(); }},
+      {{L::ProductionGoods, T::Produktion, "production-goods", {100, 50, 50, 50}},
+       [](const M& m) { return views::productionGoods(m.ctx_, m.actingCompany()); }},
+      {{L::MachineMarket, T::Produktion, "machine-market", {130, 50, 90, 180, 120}},
+       [](const M& m) {
+         // "Eigene Angebote" are the acting company's.
+         views::ViewContext ctx = m.ctx_;
+         ctx.selectedCompany = m.actingCompany();
+         return views::machineMarket(ctx, m.marketChoice_, m.ownMarketOffers_);
+       },
+       [](const S& s) { return s.marketOffers.size(); }},
+      {{L::Research, T::Forschung, "research", {170, 110, 90, 80}},
+       [](const M& m) { return views::researchList(m.ctx_, m.actingCompany()); }},
+      {{L::GoodsTrade, T::Handel, "goods-trade", {110, 90, 80}},
+       [](const M& m) { return views::goodsTradeList(m.ctx_, m.actingCompany()); }},
+      {{L::ShareTrade, T::Handel, "share-trade", {150, 60, 50, 60}},
+       [](const M& m) { return views::shareTradeList(m.ctx_, m.actor()); },
+       [](const S& s) { return s.stocks.size(); }},
+      {{L::ItemKinds, T::Handel, "item-kinds", {}},
+       [](const M& m) { return views::itemKindFilter(m.ctx_, m.actor().kind); }},
+      {{L::Trades, T::Handel, "trades", {200, 60, 80, 90, 60}},
+       [](const M& m) { return views::tradesList(m.ctx_, m.actor(), m.itemKind_); },
+       [](const S& s) { return s.trades.size(); }},
+      {{L::Laws, T::Politik, "laws", {160, 80, 500}}, [](const M& m) { return views::lawList(m.ctx_); }},
+      {{L::Initiatives, T::Politik, "initiatives", {160, 100, 400}},
+       [](const M& m) { return views::initiativeList(m.ctx_); }},
+      {{L::Commands, T::Aktionen, "", {560, 250}, true},
+       [](const M& m) { return m.commandRows(m.turn_.commands, {"Bereich", "Detail"}); }},
+      {{L::StandingCommands, T::Aktionen, "", {560, 250}, true},
+       [](const M& m) { return m.commandRows(m.standing_.commands, {"Detail", "Aktion"}); }},
+      {{L::Summary, std::nullopt, "notices", {900}},
+       [](const M& m) { return views::noticeList(m.ctx_, m.noticeMode_, static_cast<int32_t>(m.tab_)); },
+       [](const S& s) { return s.notices.size(); }},
+      {{L::ProfitLoss, std::nullopt, "profit-loss", {245, 90}},
+       [](const M& m) {
+         const auto who = m.actor();
+         return views::profitAndLoss(m.ctx_, who.id, who.kind);
+       }},
+      {{L::ProfitLossDetail, std::nullopt, "profit-loss-detail", {150, 80}},
+       [](const M& m) {
+         const auto who = m.actor();
+         return views::profitAndLossDetail(m.ctx_, who.id, who.kind, m.profitLossLine_);
+       }},
+  }};
+  return kTable;
+}
+
+const GameListInfo& gameListInfo(GameList list) {
+  return GameWindowModel::listTable()[static_cast<size_t>(list)].info;
+}
+
+views::View GameWindowModel::commandRows(const std::vector<turn::Command>& commands,
+                                         std::vector<std::string> columns) const {
+  views::View v;
+  v.columns = std::move(columns);
+  v.rows.reserve(commands.size());
+  for (size_t i = 0; i < commands.size(); ++i) {
+    views::Row& row = v.rows.emplace_back();
+    row.cells = {turn::DescribeCommand(*index_, commands[i].text), commands[i].text};
+    row.id = static_cast<int64_t>(i) + 1;
   }
-  return std::nullopt;
+  return v;
 }
+
+views::View GameWindowModel::buildList(GameList list) const { return listTable()[static_cast<size_t>(list)].build(*this); }
 
 const views::View& GameWindowModel::list(GameList list) {
   auto& slot = cache_[static_cast<size_t>(list)];
-  if (!slot) {
-    slot = buildList(list);
-    if (!slot) slot.emplace();
-  }
+  if (!slot) slot = buildList(list);
   return *slot;
 }
 
@@ -479,26 +377,13 @@ void GameWindowModel::buildLists(const std::vector<GameList>& lists) {
   // Longest first, so that no long list is left to one thread at the end: the lists over the
   // world's long record lists take nearly all the time.
   const auto length = [this](GameList l) -> size_t {
-    switch (l) {
-      case GameList::Forests: return state_.forests.size();
-      case GameList::LoggingRights: return state_.loggingRights.size();
-      case GameList::JobMarket: return state_.workers.size();
-      case GameList::Summary: return state_.notices.size();
-      case GameList::Trades: return state_.trades.size();
-      case GameList::Companies:
-      case GameList::ShareTrade: return state_.companies.size();
-      case GameList::MachineMarket: return state_.marketOffers.size();
-      default: return 0;
-    }
+    const auto count = listTable()[static_cast<size_t>(l)].length;
+    return count != nullptr ? count(state_) : 0;
   };
   std::stable_sort(missing.begin(), missing.end(), [&](GameList a, GameList b) { return length(a) > length(b); });
-  std::vector<std::optional<views::View>> built(missing.size());
+  std::vector<views::View> built(missing.size());
   platform::forEachInParallel(missing.size(), [&](size_t i) { built[i] = buildList(missing[i]); });
-  for (size_t i = 0; i < missing.size(); ++i) {
-    auto& slot = cache_[static_cast<size_t>(missing[i])];
-    slot = std::move(built[i]);
-    if (!slot) slot.emplace();
-  }
+  for (size_t i = 0; i < missing.size(); ++i) cache_[static_cast<size_t>(missing[i])] = std::move(built[i]);
 }
 
 void GameWindowModel::selectRows(GameList which, const std::vector<size_t>& rows) {
@@ -507,16 +392,16 @@ void GameWindowModel::selectRows(GameList which, const std::vector<size_t>& rows
   for (size_t r : rows) {
     if (r < v.rows.size()) ids.push_back(v.rows[r].id);
   }
-  if (!multiSelect(which) && ids.size() > 1) ids.erase(ids.begin(), ids.end() - 1);
+  if (!gameListInfo(which).multiSelect && ids.size() > 1) ids.erase(ids.begin(), ids.end() - 1);
   selection_[static_cast<size_t>(which)] = ids;
   ++version_;
   const std::optional<int64_t> id = ids.empty() ? std::nullopt : std::optional<int64_t>(ids.back());
   const auto drop = [this](GameList l) { cache_[static_cast<size_t>(l)].reset(); };
   switch (which) {
     case GameList::Companies:
-    case GameList::ActingCompanies:
+    case GameList::ActingParticipants:
       if (id) {
-        if (*id != ctx_.selectedCompany) selectCompany(static_cast<int32_t>(*id));
+        if (const state::OwnerRef firm = views::participantOfRow(*id); firm != selected()) select(firm);
       } else {
         clearSelection();
       }
@@ -576,6 +461,10 @@ void GameWindowModel::setOnlyOwnCompanies(bool onlyOwn) {
   onlyOwnCompanies_ = onlyOwn;
   cache_[static_cast<size_t>(GameList::Companies)].reset();
   ++version_;
+  // A company or bank that is no longer listed cannot stay selected: the balance sheet and the
+  // warehouse would show what the list does not.
+  const state::OwnerRef firm = selected();
+  if (onlyOwn && firm.id != 0 && !ctx_.actsFor(firm.kind, firm.id)) clearSelection();
 }
 
 void GameWindowModel::setForestFilter(views::ForestFilter filter) {
@@ -600,6 +489,14 @@ void GameWindowModel::setOwnMarketOffers(bool own) {
   ownMarketOffers_ = own;
   cache_[static_cast<size_t>(GameList::MachineMarket)].reset();
   ++version_;
+}
+
+void GameWindowModel::setRightsOption(views::RightsFilter option, bool checked) {
+  if (checked) {
+    setRightsFilter(option);
+  } else if (rightsFilter_ == option) {
+    setRightsFilter(views::RightsFilter::All);
+  }
 }
 
 void GameWindowModel::setNoticeMode(views::NoticeMode mode) {
@@ -650,8 +547,8 @@ std::vector<const state::Machine*> GameWindowModel::sawingMachines() const {
 const state::CurrentAccount* GameWindowModel::selectedAccount(bool company) {
   const auto bank = selectedId(company ? GameList::CompanyAccounts : GameList::PrivateAccounts);
   if (!bank) return nullptr;
-  const state::OwnerRef owner =
-      company ? state::OwnerRef{actingCompany(), 1} : state::OwnerRef{player_->id(), 0};
+  const state::OwnerRef owner = financeOwner(company);
+  if (owner.id == 0) return nullptr;
   for (const auto& a : state_.currentAccounts) {
     if (a.ownerId() == owner.id && a.ownerKind() == owner.kind && a.bankId() == *bank) return &a;
   }
@@ -660,133 +557,187 @@ const state::CurrentAccount* GameWindowModel::selectedAccount(bool company) {
 
 // ---- buttons
 
-GameDialog GameWindowModel::dialogFor(GameButton b) { return kButtons[static_cast<size_t>(b)].dialog; }
+// One row per button: its caption, the dialog it opens (or none), when it is enabled, and what a
+// click does when it opens no dialog (none: the window itself acts, e.g. "Ende mit senden").
+struct GameWindowModel::ButtonEntry {
+  GameButton button;
+  std::string_view label;
+  GameDialog dialog;
+  bool (*enabled)(GameWindowModel& m);
+  void (*press)(GameWindowModel& m) = nullptr;
+};
 
-bool GameWindowModel::enabledRule(GameButton b) {
+const std::array<GameWindowModel::ButtonEntry, kGameButtonCount>& GameWindowModel::buttonTable() {
+  using B = GameButton;
+  using D = GameDialog;
+  using M = GameWindowModel;
+  using L = GameList;
+  static constexpr auto always = [](M&) { return true; };
+  // Fund trading and the company tab's share trading have no command; the job offer buttons and
+  // "Arbeiter zuweisen" of "Produktion" have none either.
+  static constexpr auto never = [](M&) { return false; };
+  static constexpr auto company = [](M& m) { return m.actingCompany() != 0; };
+  static constexpr auto firm = [](M& m) { return m.actingFirm().id != 0; };
+  static constexpr std::array<ButtonEntry, kGameButtonCount> kTable = {{
+      {B::PrivateOpenAccount, "Eröffnen", D::None, [](M& m) { return !m.banksToOpenWith(m.me()).empty(); },
+       [](M& m) { m.openAccount(false); }},
+      {B::PrivateCloseAccount, "Kündigen", D::None, [](M& m) { return m.selectedAccount(false) != nullptr; },
+       [](M& m) { m.closeAccount(false); }},
+      {B::PrivateLimit, "Limite", D::None, [](M& m) { return m.selectedAccount(false) != nullptr; },
+       [](M& m) { m.changeLimit(false); }},
+      {B::PrivateBuyShares, "Aktien kaufen", D::Trading, always},
+      {B::PrivateNewShares, "Junge Aktien", D::Trading, always},
+      {B::PrivateSellShares, "Aktien verkaufen", D::Trading, always},
+      {B::PrivateWithdraw, "Geld abheben", D::None, [](M& m) { return m.has(L::PrivateSavings); },
+       [](M& m) { m.withdrawSavings(false); }},
+      {B::PrivateSave, "Geld sparen", D::Saving, always},
+      {B::PrivateRepay, "Kredit tilgen", D::None, [](M& m) { return m.has(L::PrivateLoans); },
+       [](M& m) { m.repayLoan(false); }},
+      {B::PrivateTakeCredit, "Kredit aufnehmen", D::Credit, always},
+      {B::PrivateBuyFund, "Fond kaufen", D::None, never},
+      {B::PrivateSellFund, "Fond verkaufen", D::None, never},
+      {B::FoundCompany, "Firma gründen", D::Founding, always},
+      {B::FoundBank, "Bank gründen", D::Founding, always},
+      {B::NewLogo, "Neues Logo", D::None, always, [](M& m) { m.newLogo(); }},
+      {B::EndWithoutSend, "Ende ohne senden", D::None, always},
+      {B::EndWithSend, "Ende mit senden", D::None, always},
+      {B::SellGoods, "Waren verkaufen", D::Trading, company},
+      {B::BuyGoods, "Waren kaufen", D::Trading, company},
+      {B::IssueShares, "Aktien ausgeben", D::ShareIssue, firm},
+      {B::Dividend, "Dividende", D::DividendDialog, firm},
+      {B::CeoVote, "CEO wählen", D::CeoVoteDialog, always},
+      {B::CeoWage, "CEO-Lohn", D::None, company, [](M& m) { m.ceoWage(); }},
+      {B::CompanyFoundBank, "Bank gründen", D::Founding, company},
+      {B::CompanyFoundCompany, "Firma gründen", D::Founding, company},
+      {B::Bankruptcy, "Konkurs anmelden", D::BankruptcyDialog, firm},
+      {B::StorageCmd, "Cmd", D::None, company, [](M& m) { m.storageCommand(); }},
+      {B::CompanyOpenAccount, "Eröffnen", D::None,
+       [](M& m) { return m.actingFirm().id != 0 && !m.banksToOpenWith(m.actingFirm()).empty(); },
+       [](M& m) { m.openAccount(true); }},
+      {B::CompanyCloseAccount, "Kündigen", D::None, [](M& m) { return m.selectedAccount(true) != nullptr; },
+       [](M& m) { m.closeAccount(true); }},
+      {B::CompanyLimit, "Limite ändern", D::None, [](M& m) { return m.selectedAccount(true) != nullptr; },
+       [](M& m) { m.changeLimit(true); }},
+      {B::CompanyRepay, "Kredit tilgen", D::None,
+       [](M& m) { return m.actingFirm().id != 0 && m.has(L::CompanyLoans); }, [](M& m) { m.repayLoan(true); }},
+      {B::CompanyTakeCredit, "Kredit aufnehmen", D::Credit, firm},
+      {B::CompanyWithdraw, "Geld abheben", D::None,
+       [](M& m) { return m.actingFirm().id != 0 && m.has(L::CompanySavings); },
+       [](M& m) { m.withdrawSavings(true); }},
+      {B::CompanySave, "Geld sparen", D::Saving, firm},
+      {B::CompanySellShares, "Aktien verkaufen", D::Trading, never},
+      {B::CompanyBuyShares, "Aktien kaufen", D::Trading, never},
+      {B::CompanySellFund, "Fond verkaufen", D::None, never},
+      {B::CompanyBuyFund, "Fond kaufen", D::None, never},
+      // Forest work acts for whoever acts (company, bank or player); forest and logging rights
+      // orders are a company's (their lines name a company).
+      {B::Tend, "Pflege (500)", D::None, [](M& m) { return m.has(L::Forests); }, [](M& m) { m.tendForest(); }},
+      {B::Afforest, "Aufforstung (500)", D::None, [](M& m) { return m.has(L::Forests); },
+       [](M& m) { m.afforestForest(); }},
+      {B::OfferForest, "Wald anbieten", D::Trading, company},
+      {B::BidForest, "auf Wald bieten", D::Trading,
+       [](M& m) { return m.actingCompany() != 0 && views::forestBidEnabled(m.ctx_); }},
+      {B::BidRights, "bieten", D::Trading,
+       [](M& m) { return m.actingCompany() != 0 && views::rightsBidEnabled(m.ctx_); }},
+      {B::WithdrawRights, "zurückziehen", D::None,
+       [](M& m) {
+         const auto* o = m.rightsOfferOfSelection();
+         return m.actingCompany() != 0 && o != nullptr &&
+                state::OwnerRef{o->sellerId(), o->sellerKind()} ==
+                    state::OwnerRef::of(state::OwnerKind::Company, m.actingCompany());
+       },
+       [](M& m) { m.withdrawRights(); }},
+      {B::LogForest, "Wald abholzen", D::None,
+       [](M& m) { return m.actingCompany() != 0 && m.has(L::Forests) && !m.sawingMachines().empty(); },
+       [](M& m) { m.logForest(); }},
+      {B::Train, "Ausbilden", D::Training, [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; }},
+      {B::Dismiss, "Kündigen", D::None, [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; },
+       [](M& m) { m.dismissWorker(); }},
+      {B::ChangeWage, "Lohn verändern", D::None,
+       [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; }, [](M& m) { m.changeWage(); }},
+      {B::AssignWork, "Arbeit zuweisen", D::WorkerAssignment, company},
+      {B::Hire, "Einstellen", D::None, [](M& m) { return m.actingCompany() != 0 && m.has(L::JobMarket); },
+       [](M& m) { m.hireWorkers(); }},
+      {B::OfferJob, "Stelle anbieten", D::None, never},
+      {B::DeleteJobOffer, "Angebot löschen", D::None, never},
+      {B::OfferMachine, "Anbieten", D::None,
+       [](M& m) { return m.actingCompany() != 0 && m.selectedMachine() != nullptr; }, [](M& m) { m.offerMachine(); }},
+      {B::SetUpMachine, "Einstellungen", D::MachineSetUp,
+       [](M& m) { return m.actingCompany() != 0 && m.selectedMachine() != nullptr; }},
+      // Pressed without a machine it says so ("Keine Maschine ausgewählt"), so it stays enabled for
+      // the acting company.
+      {B::Produce, "Produzieren", D::None,
+       [](M& m) { return m.actingCompany() != 0 && m.selectedMachine() != nullptr; }, [](M& m) { m.produce(); }},
+      {B::Repair, "Reparatur", D::None,
+       [](M& m) {
+         const auto* machine = m.actingCompany() != 0 ? m.selectedMachine() : nullptr;
+         return machine != nullptr && machine->condition() < 100;
+       },
+       [](M& m) { m.repairMachine(); }},
+      {B::AssignWorkers, "Arbeiter zuweisen", D::None, never},
+      {B::MachineInfo, "Info", D::None, [](M& m) { return m.selectedMachine() != nullptr; }},
+      {B::MarketBid, "Bieten", D::None, [](M& m) { return m.marketOfferAction() == B::MarketBid; },
+       [](M& m) { m.bidForMachine(); }},
+      {B::MarketWithdraw, "zurückziehen", D::None, [](M& m) { return m.marketOfferAction() == B::MarketWithdraw; },
+       [](M& m) { m.withdrawMachineOffer(); }},
+      {B::Invest, "Investieren", D::None, [](M& m) { return m.actingCompany() != 0 && m.has(L::Research); },
+       [](M& m) { m.invest(); }},
+      {B::TradeSellGoods, "Verkaufen", D::Trading,
+       [](M& m) { return views::goodsTradeEnabled(m.ctx_, m.actingCompany()); }},
+      {B::TradeBuyGoods, "Kaufen", D::Trading,
+       [](M& m) { return views::goodsTradeEnabled(m.ctx_, m.actingCompany()); }},
+      {B::TradeSellShares, "Verkaufen", D::Trading, always},
+      {B::TradeBuyShares, "Kaufen", D::Trading, always},
+      {B::Initiative, "Initiative", D::Law,
+       [](M& m) { return m.has(L::Laws) && views::canProposeLaw(&m.turn_); }},
+      {B::Vote, "Stimme abgeben", D::None, [](M& m) { return m.has(L::Initiatives); }, [](M& m) { m.vote(); }},
+      {B::Subscribe, "Abonnieren", D::None, [](M& m) { return !m.selectedRows(L::Commands).empty(); },
+       [](M& m) { m.subscribeCommands(); }},
+      {B::DeleteCommands, "Löschen", D::None, [](M& m) { return !m.selectedRows(L::Commands).empty(); },
+       [](M& m) { m.deleteCommands(); }},
+      {B::DeleteStanding, "Löschen", D::None, [](M& m) { return !m.selectedRows(L::StandingCommands).empty(); },
+       [](M& m) { m.deleteStandingCommands(); }},
+  }};
+  static_assert(
+      [] {
+        for (size_t i = 0; i < kTable.size(); ++i) {
+          if (static_cast<size_t>(kTable[i].button) != i) return false;
+        }
+        return true;
+      }(),
+      "the button table lists every GameButton in the enum's order");
+  return kTable;
+}
+
+GameDialog GameWindowModel::dialogFor(GameButton b) { return buttonTable()[static_cast<size_t>(b)].dialog; }
+
+bool GameWindowModel::has(GameList list) { return selectedId(list).has_value(); }
+
+std::optional<GameButton> GameWindowModel::marketOfferAction() {
   const int32_t acting = actingCompany();
-  const auto has = [this](GameList l) { return selectedId(l).has_value(); };
-  switch (b) {
-    case GameButton::PrivateOpenAccount:
-      return !banksToOpenWith({player_->id(), 0}).empty();
-    case GameButton::PrivateCloseAccount:
-    case GameButton::PrivateLimit:
-      return selectedAccount(false) != nullptr;
-    case GameButton::PrivateBuyShares:
-    case GameButton::PrivateNewShares:
-    case GameButton::PrivateSellShares:
-    case GameButton::PrivateSave:
-    case GameButton::PrivateTakeCredit:
-    case GameButton::FoundCompany:
-    case GameButton::FoundBank:
-    case GameButton::NewLogo:
-    case GameButton::EndWithoutSend:
-    case GameButton::EndWithSend:
-    case GameButton::CeoVote:
-    case GameButton::SharesSell:
-    case GameButton::SharesBuy:
-      return true;
-    case GameButton::PrivateWithdraw:
-      return has(GameList::PrivateSavings);
-    case GameButton::PrivateRepay:
-      return has(GameList::PrivateLoans);
-    // Fund trading has no command; the company tab's share and fund lists are read-only.
-    case GameButton::PrivateBuyFund:
-    case GameButton::PrivateSellFund:
-    case GameButton::CompanySellShares:
-    case GameButton::CompanyBuyShares:
-    case GameButton::CompanySellFund:
-    case GameButton::CompanyBuyFund:
-    // No command belongs to them.
-    case GameButton::OfferJob:
-    case GameButton::DeleteJobOffer:
-    case GameButton::AssignWorkers:
-      return false;
-    case GameButton::SellGoods:
-    case GameButton::BuyGoods:
-    case GameButton::IssueShares:
-    case GameButton::Dividend:
-    case GameButton::CeoWage:
-    case GameButton::CompanyFoundBank:
-    case GameButton::CompanyFoundCompany:
-    case GameButton::Bankruptcy:
-    case GameButton::StorageCmd:
-    case GameButton::CompanyTakeCredit:
-    case GameButton::CompanySave:
-    case GameButton::AssignWork:
-      return acting != 0;
-    case GameButton::CompanyOpenAccount:
-      return acting != 0 && !banksToOpenWith({acting, 1}).empty();
-    case GameButton::CompanyCloseAccount:
-    case GameButton::CompanyLimit:
-      return acting != 0 && selectedAccount(true) != nullptr;
-    case GameButton::CompanyRepay:
-      return acting != 0 && has(GameList::CompanyLoans);
-    case GameButton::CompanyWithdraw:
-      return acting != 0 && has(GameList::CompanySavings);
-    case GameButton::Tend:
-    case GameButton::Afforest:
-      return has(GameList::Forests);
-    // Forest and logging rights orders are a company's (their lines name a company).
-    case GameButton::OfferForest:
-      return acting != 0;
-    case GameButton::BidForest:
-      return acting != 0 && views::forestBidEnabled(ctx_);
-    case GameButton::BidRights:
-      return acting != 0 && views::rightsBidEnabled(ctx_);
-    case GameButton::WithdrawRights: {
-      const auto* o = rightsOfferOfSelection();
-      return acting != 0 && o != nullptr && o->sellerId() == acting && o->sellerKind() == 1;
-    }
-    case GameButton::LogForest:
-      return acting != 0 && has(GameList::Forests) && !sawingMachines().empty();
-    case GameButton::Train:
-    case GameButton::Dismiss:
-    case GameButton::ChangeWage:
-      return acting != 0 && selectedWorker() != nullptr;
-    case GameButton::Hire:
-      return acting != 0 && !selectedIds(GameList::JobMarket).empty();
-    case GameButton::OfferMachine:
-    case GameButton::SetUpMachine:
-    case GameButton::Produce:
-      return acting != 0 && selectedMachine() != nullptr;
-    case GameButton::Repair: {
-      const auto* m = acting != 0 ? selectedMachine() : nullptr;
-      return m != nullptr && m->condition() < 100;
-    }
-    case GameButton::MachineInfo:
-      return selectedMachine() != nullptr;
-    case GameButton::MarketBid:
-    case GameButton::MarketWithdraw: {
-      const auto* o = acting != 0 ? selectedMarketOffer() : nullptr;
-      // Only machine offers: the computer market has lines of its own that the client never writes.
-      if (o == nullptr || o->itemKind() != static_cast<int32_t>(state::ItemKind::Machine)) return false;
-      const bool own = o->sellerId() == acting && o->sellerKind() == 1;
-      return b == GameButton::MarketBid ? !own : own;
-    }
-    case GameButton::Invest:
-      return acting != 0 && has(GameList::Research);
-    case GameButton::GoodsSell:
-    case GameButton::GoodsBuy:
-      return views::goodsTradeEnabled(ctx_, ctx_.selectedCompany);
-    case GameButton::Initiative:
-      return has(GameList::Laws) && views::canProposeLaw(&turn_);
-    case GameButton::Vote:
-      return has(GameList::Initiatives);
-    case GameButton::Subscribe:
-    case GameButton::DeleteCommands:
-      return !selectedRows(GameList::Commands).empty();
-    case GameButton::DeleteStanding:
-      return !selectedRows(GameList::StandingCommands).empty();
-  }
-  return false;
+  const auto* o = acting != 0 ? selectedMarketOffer() : nullptr;
+  // Only machine offers: the computer market has lines of its own that the client never writes.
+  if (o == nullptr || o->itemKind() != static_cast<int32_t>(state::ItemKind::Machine)) return std::nullopt;
+  const bool own = state::OwnerRef{o->sellerId(), o->sellerKind()} ==
+                   state::OwnerRef::of(state::OwnerKind::Company, acting);
+  return own ? GameButton::MarketWithdraw : GameButton::MarketBid;
+}
+
+bool GameWindowModel::enabledRule(GameButton b) { return buttonTable()[static_cast<size_t>(b)].enabled(*this); }
+
+bool GameWindowModel::press(GameButton b) {
+  const ButtonEntry& entry = buttonTable()[static_cast<size_t>(b)];
+  if (entry.press == nullptr) return false;
+  entry.press(*this);
+  return true;
 }
 
 ButtonState GameWindowModel::button(GameButton b) {
-  const ButtonInfo& info = kButtons[static_cast<size_t>(b)];
+  const ButtonEntry& info = buttonTable()[static_cast<size_t>(b)];
   ButtonState out;
   out.label = std::string(info.label);
   out.enabled =
-      enabledRule(b) && (info.dialog == GameDialog::None || dialogs_[static_cast<size_t>(info.dialog)]);
+      info.enabled(*this) && (info.dialog == GameDialog::None || dialogs_[static_cast<size_t>(info.dialog)]);
   if (b == GameButton::Repair && out.enabled) {
     const auto* m = selectedMachine();
     out.label = "Reparatur (" + state::MoneyText(views::repairCost(m->condition(), m->price())) + ")";
@@ -820,6 +771,20 @@ std::optional<views::View> GameWindowModel::companyInfoWindow(size_t row) {
   return v;
 }
 
+std::optional<views::View> GameWindowModel::offeredMachineWindow(size_t row) {
+  const views::View& offers = list(GameList::MachineMarket);
+  if (row >= offers.rows.size()) return std::nullopt;
+  const auto* offer = index_->marketOffer(offers.rows[row].id);
+  if (offer == nullptr || offer->itemKind() != static_cast<int32_t>(state::ItemKind::Machine) ||
+      index_->machine(offer->itemId()) == nullptr) {
+    return std::nullopt;
+  }
+  views::View v = views::machineInfo(ctx_, offer->itemId());
+  if (v.texts.empty()) return std::nullopt;
+  s_.log.LogAppend(v.texts.front());
+  return v;
+}
+
 bool GameWindowModel::toggleSummary() {
   summaryOpen_ = !summaryOpen_;
   if (summaryOpen_) s_.log.LogAppend("Zeige die Zusammenfassung");
@@ -838,18 +803,25 @@ bool GameWindowModel::toggleProfitLoss() {
 
 void GameWindowModel::setChartCode(int code) {
   chartCode_ = code;
+  ++chartVersion_;
   ++version_;
 }
 
 void GameWindowModel::setChartKind(int kind) {
   if (kind < 0 || kind >= static_cast<int>(kChartKinds.size())) return;
   chartKind_ = kind;
+  ++chartVersion_;
   ++version_;
 }
 
 void GameWindowModel::setChartOptions(int bits) {
   chartOptions_ = bits & (kChartGridX | kChartGridY | kChartScaleX | kChartScaleY | kChartLegend);
+  ++chartVersion_;
   ++version_;
+}
+
+void GameWindowModel::setChartOption(int bit, bool on) {
+  setChartOptions(on ? (chartOptions_ | bit) : (chartOptions_ & ~bit));
 }
 
 std::vector<views::Series> GameWindowModel::chartSeries() const {

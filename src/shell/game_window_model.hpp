@@ -38,6 +38,7 @@
 #include "turn/share_issue_dialog_model.hpp"
 #include "turn/state_index.hpp"
 #include "turn/trading_dialog_model.hpp"
+#include "turn/typed_number.hpp"
 #include "turn/training_dialog_model.hpp"
 #include "turn/worker_assignment_model.hpp"
 #include "views/chart_series.hpp"
@@ -70,7 +71,7 @@ inline constexpr int kGameWindowWidth = 1024;
 inline constexpr int kGameWindowHeight = 788;
 inline constexpr std::array<int, 3> kGameStatusFieldWidths = {150, 150, 720};
 
-// Every list the window shows. The tab each belongs to is listTab().
+// Every list the window shows; gameListInfo() says where each lies and how it is drawn.
 enum class GameList {
   // Privat
   PrivateAktiva,
@@ -80,8 +81,9 @@ enum class GameList {
   PrivateSavings,  // row id = savings account id
   PrivateLoans,    // row id = loan id
   PrivateFunds,
-  // Firmen (the company lists show the selected company)
-  Companies,  // selecting a row selects that company
+  // Firmen: the balance sheet shows the selected company or bank, the storage frame and the inner
+  // finance tabs the acting participant (see GameWindowModel::actor())
+  Companies,  // the companies, then the banks; selecting a row selects that company or bank
   Warehouse,
   CompanyBalance,
   CompanyAccounts,
@@ -90,9 +92,9 @@ enum class GameList {
   CompanyShares,
   CompanyFunds,
   CompanyGroup,
-  // The "für Firma" selectors of Wald, Produktion, Forschung and Handel: choosing an entry selects
-  // that company.
-  ActingCompanies,
+  // The "für Firma" selectors of Wald, Produktion, Forschung and Handel: the companies, then the
+  // banks the player acts for; choosing an entry selects it (row ids as views::participantRowId).
+  ActingParticipants,
   // Wald
   Forests,
   ForestOffers,
@@ -125,9 +127,19 @@ enum class GameList {
   ProfitLossDetail,  // the lines of the ProfitLoss row selected
 };
 inline constexpr size_t kGameListCount = static_cast<size_t>(GameList::ProfitLossDetail) + 1;
-// The tab a list lies on; the tool window lists (Summary, ProfitLoss, ProfitLossDetail) give
-// nothing.
-std::optional<GameTab> listTab(GameList list);
+
+// Where a list lies and how the window draws it: one row of the window's table of lists, which
+// also names the list's builder (GameWindowModel::list) and the view the command-line tool shows
+// for it.
+struct GameListInfo {
+  GameList list;
+  std::optional<GameTab> tab;   // none: a list of a tool window (summary, profit and loss)
+  std::string_view view;        // the name of the same view in views::viewCatalogue(); "" for the
+                                // turn's own lists (Commands, StandingCommands)
+  std::vector<int> widths;      // column widths in pixels; none: a selector, not a table
+  bool multiSelect = false;     // several rows can be selected
+};
+const GameListInfo& gameListInfo(GameList list);
 
 // Every button of the window.
 enum class GameButton {
@@ -150,7 +162,7 @@ enum class GameButton {
   EndWithoutSend,       // "Ende ohne senden"
   EndWithSend,          // "Ende mit senden"
   // Firmen
-  SellGoods,            // "Waren verkaufen"
+  SellGoods,            // "Waren verkaufen" (the same dialog as TradeSellGoods on "Handel")
   BuyGoods,             // "Waren kaufen"
   IssueShares,          // "Aktien ausgeben"
   Dividend,             // "Dividende"
@@ -198,14 +210,14 @@ enum class GameButton {
   MarketWithdraw,  // "zurückziehen"
   // Forschung
   Invest,  // "Investieren"
-  // Handel
-  GoodsSell,   // "Verkaufen"
-  GoodsBuy,    // "Kaufen"
-  SharesSell,  // "Verkaufen"
-  SharesBuy,   // "Kaufen"
+  // Handel (goods and shares of the acting participant, beside the price charts)
+  TradeSellGoods,   // "Verkaufen"
+  TradeBuyGoods,    // "Kaufen"
+  TradeSellShares,  // "Verkaufen"
+  TradeBuyShares,   // "Kaufen"
   // Politik
   Initiative,  // "Initiative"
-  Vote,        // "Stimme abgeben"
+  Vote,        // "Stimme abgeben" (a yes / no box, no dialog of its own)
   // Aktionen
   Subscribe,       // "Abonnieren"
   DeleteCommands,  // "Löschen" under the command list
@@ -252,6 +264,9 @@ struct ListChoice {
 using ListChoiceFn = std::function<std::optional<size_t>(const ListChoice&)>;
 // The plain form over the Ui port: the cells of a row joined by "  ", the heading as the prompt.
 std::optional<size_t> chooseWithUi(platform::Ui& ui, const ListChoice& choice);
+
+// The file chooser's filter of "Neues Logo", in the form file choosers read ("name (patterns)").
+inline constexpr std::string_view kLogoFileFilter = "Bilder (*.png)";
 
 // What closing did, for the main window.
 struct CloseResult {
@@ -319,20 +334,35 @@ class GameWindowModel {
   // The list dialog with columns; by default chooseWithUi over the session's Ui.
   void setListChoice(ListChoiceFn choose) { listChoice_ = std::move(choose); }
 
-  // ---- selection of the acting participant
-  // Selects a company (the bank is cleared), a bank (the company is cleared), or nobody (0 / 0).
+  // ---- who is selected and who acts
+  // One company or one bank is selected, or nobody. The selection is what the "Firmen" tab looks
+  // at: its balance sheet ("Finanz-Info") and "Konzern" show the selected company or bank,
+  // whoever controls it. The acting participant, actor(), is the selected company or bank when
+  // the player acts for it, else the player; it drives everything else: status field 2, the
+  // "für Firma" selectors and the "Firma: " captions, the storage frame, the inner finance tabs
+  // of "Firmen", the worker, machine, goods, research, forest and trade lists, the item kind
+  // filter, the profit and loss window, and every action (an action is enabled only when the
+  // actor is of a kind it can act for).
+  // Selects a company (the bank is cleared), a bank (the company is cleared), or nobody.
   // Status field 3: "Firma ausgewählt: " + name, "Bank ausgewählt: " + name, or "Spieler".
-  void selectCompany(int32_t companyId);
-  void selectBank(int32_t bankId);
+  void select(state::OwnerRef firm);
+  void selectCompany(int32_t companyId) { select(state::OwnerRef::of(state::OwnerKind::Company, companyId)); }
+  void selectBank(int32_t bankId) { select(state::OwnerRef::of(state::OwnerKind::Bank, bankId)); }
   void clearSelection();
+  // The selected company or bank; {0, Player} when nobody is selected.
+  [[nodiscard]] state::OwnerRef selected() const;
   [[nodiscard]] int32_t selectedCompany() const { return ctx_.selectedCompany; }
   [[nodiscard]] int32_t selectedBank() const { return ctx_.selectedBank; }
-  // The selected company when the player acts for it, else 0: the actor of the company actions
-  // (storage, CEO wage, workers, machines, research, the company's finance tabs).
-  [[nodiscard]] int32_t actingCompany() const;
-  // The actor of forest work and of the profit and loss window: the acting company, else the
-  // selected bank the player acts for, else the player.
+  // The acting participant (see above).
   [[nodiscard]] state::OwnerRef actor() const;
+  // The actor's id when it is a company, else 0: the actions only a company can take (storage,
+  // CEO wage, workers, machines, research, goods, forests).
+  [[nodiscard]] int32_t actingCompany() const;
+  // The caption of the tabs that act for a company ("Arbeiter", "Forschung", "Handel"):
+  // "Firma: " + name, "Bank: " + name, or "Firma: (keine Firma ausgewählt)" while the player acts.
+  [[nodiscard]] std::string actorCaption() const;
+  // Whose figures the profit and loss window shows: participantName of the actor.
+  [[nodiscard]] std::string profitLossOwner() const;
 
   // ---- lists
   // The list as it is now, built on first use after a change.
@@ -341,7 +371,7 @@ class GameWindowModel {
   // that is about to show several lists of a large world calls this first, then list() for each.
   void buildLists(const std::vector<GameList>& lists);
   // The rows of a list the user selected (for lists with one selection, the last index counts; an
-  // empty vector clears it). Selecting on Companies, ActingCompanies, Workers, ProfitLoss,
+  // empty vector clears it). Selecting on Companies, ActingParticipants, Workers, ProfitLoss,
   // ItemKinds, GoodsTrade and ShareTrade has the effects named at GameList.
   void selectRows(GameList list, const std::vector<size_t>& rows);
   // The selected rows of the list as it is now (a selection is kept by row id through a rebuild;
@@ -349,9 +379,14 @@ class GameWindowModel {
   [[nodiscard]] std::vector<size_t> selectedRows(GameList list);
 
   // Filters. Captions as the window shows them (see the views' caption tables).
-  void setOnlyOwnCompanies(bool onlyOwn);            // "nur eigene"
+  // "nur eigene": a selected company or bank that leaves the list is no longer selected.
+  void setOnlyOwnCompanies(bool onlyOwn);
   void setForestFilter(views::ForestFilter filter);  // preset "Alles"
   void setRightsFilter(views::RightsFilter filter);  // preset neither option
+  // The two logging-rights check boxes, which exclude each other: checking one unchecks the
+  // other; neither shows every right.
+  void setRightsOption(views::RightsFilter option, bool checked);
+  [[nodiscard]] views::RightsFilter rightsFilter() const { return rightsFilter_; }
   void setMarketChoice(views::MarketChoice choice);  // "Maschinen" / "Computer"
   void setOwnMarketOffers(bool own);                 // "Eigene Angebote"
   void setNoticeMode(views::NoticeMode mode);        // preset "Alle"
@@ -360,6 +395,10 @@ class GameWindowModel {
   [[nodiscard]] ButtonState button(GameButton b);
   // The dialog a button opens once it is available (GameDialog::None for direct actions).
   static GameDialog dialogFor(GameButton b);
+  // A click on a button that opens no dialog: runs its action (each action checks its rule
+  // first). False for the buttons the window acts on itself ("Info", "Ende ohne senden", "Ende
+  // mit senden") and for dialog buttons.
+  bool press(GameButton b);
 
   // ---- direct actions and prompts. Each checks its button's rule first and does nothing when the
   // button is disabled (except produce(), which says "Keine Maschine ausgewählt").
@@ -453,6 +492,9 @@ class GameWindowModel {
   // ---- information and tool windows; each logs what it shows
   // "Info" on "Produktion": the selected machine's window (nothing without one). Logs its title.
   std::optional<views::View> machineInfoWindow();
+  // A right click on row `row` of the machine market: the window of the machine that row offers
+  // (nothing for a computer or an offer whose machine is not in the world). Logs its title.
+  std::optional<views::View> offeredMachineWindow(size_t row);
   // A double click on a row of Companies: that company's window. Logs its title.
   std::optional<views::View> companyInfoWindow(size_t row);
   // Tool bar buttons: open or close; true when the window is open afterwards. Opening logs
@@ -468,12 +510,22 @@ class GameWindowModel {
   void setChartCode(int code);
   void setChartKind(int kind);
   void setChartOptions(int bits);
+  // One option box checked or unchecked (kChartGridX ... kChartLegend).
+  void setChartOption(int bit, bool on);
+  // Goes up whenever the chart would look different: its code, kind or options, or the selected
+  // company or bank its series are drawn for.
+  [[nodiscard]] uint64_t chartVersion() const { return chartVersion_; }
   [[nodiscard]] int chartCode() const { return chartCode_; }
   [[nodiscard]] int chartKind() const { return chartKind_; }
   [[nodiscard]] int chartOptions() const { return chartOptions_; }
   [[nodiscard]] std::vector<views::Series> chartSeries() const;
   // "Handel": the price history of the goods or share row selected last (nothing before).
   [[nodiscard]] std::optional<views::Series> priceSeries() const;
+  // The list whose row priceSeries() charts: GoodsTrade or ShareTrade (nothing before a row was
+  // selected); the window draws it in that list's "Kurs" frame.
+  [[nodiscard]] std::optional<GameList> priceList() const {
+    return priceOf_ ? std::optional<GameList>(priceOf_->first) : std::nullopt;
+  }
 
   // ---- closing
   // The close box and "Ende ohne senden" (send false), "Ende mit senden" (true: the send flag is
@@ -485,11 +537,19 @@ class GameWindowModel {
  private:
   GameWindowModel(Session& session, int32_t round);
   void changed();  // views, buttons and status may differ now
+  // What a new selection resets; the item kind filter starts again when the actor changed.
+  void selectionChanged(state::OwnerRef actorBefore);
   void addCommand(int32_t actorId, int32_t actorKind, const std::string& line);
   void setStatus(std::string text);
   [[nodiscard]] std::optional<int64_t> selectedId(GameList list);
   [[nodiscard]] std::vector<int64_t> selectedIds(GameList list);
   [[nodiscard]] bool enabledRule(GameButton b);
+  [[nodiscard]] bool has(GameList list);  // a row of the list is selected
+  // What the machine market's buttons can do with the selected offer: bid on another's machine,
+  // withdraw the acting company's own offer, or nothing.
+  [[nodiscard]] std::optional<GameButton> marketOfferAction();
+  struct ButtonEntry;
+  static const std::array<ButtonEntry, kGameButtonCount>& buttonTable();
   [[nodiscard]] const state::Machine* selectedMachine();
   [[nodiscard]] const state::Worker* selectedWorker();
   [[nodiscard]] const state::MarketOffer* selectedMarketOffer();
@@ -498,10 +558,24 @@ class GameWindowModel {
   [[nodiscard]] std::vector<const state::Bank*> banksToOpenWith(state::OwnerRef owner) const;
   [[nodiscard]] const state::CurrentAccount* selectedAccount(bool company);
   // Reads the model only: buildLists() runs several at once.
-  [[nodiscard]] std::optional<views::View> buildList(GameList list) const;
+  [[nodiscard]] views::View buildList(GameList list) const;
+  [[nodiscard]] views::View commandRows(const std::vector<turn::Command>& commands,
+                                        std::vector<std::string> columns) const;
+  // The actor when it is a company or a bank; {0, Player} otherwise.
+  [[nodiscard]] state::OwnerRef actingFirm() const;
+  // The player: who acts on "Privat" and beside the tabs.
+  [[nodiscard]] state::OwnerRef me() const;
+  // Who acts on a finance list: the acting company or bank on the inner tabs of "Firmen"
+  // (firmTab), else the player.
+  [[nodiscard]] state::OwnerRef financeOwner(bool firmTab) const { return firmTab ? actingFirm() : me(); }
+  struct ListEntry;
+  static const std::array<ListEntry, kGameListCount>& listTable();
+  friend const GameListInfo& gameListInfo(GameList list);
   void forestWork(int mode);
-  [[nodiscard]] std::optional<std::string> askNumber(std::string_view title, std::string_view prompt,
-                                                     std::string_view initial);
+  // An input box for a whole number, read by the one rule for typed numbers; a refused text is
+  // answered with its message. Nothing when cancelled or refused.
+  [[nodiscard]] std::optional<int64_t> askNumber(std::string_view title, std::string_view prompt,
+                                                 std::string_view initial, const turn::NumberField& field);
 
   Session& s_;
   std::string game_;
@@ -544,6 +618,7 @@ class GameWindowModel {
   int chartCode_ = 0;
   int chartKind_ = 0;
   int chartOptions_ = kChartGridX | kChartGridY | kChartScaleX;
+  uint64_t chartVersion_ = 0;
 };
 
 }  // namespace ovrel::shell

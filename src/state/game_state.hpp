@@ -25,6 +25,11 @@ enum class OwnerKind : int32_t { Player = 0, Company = 1, Bank = 2, Worker = 3 }
 struct OwnerRef {
   int32_t id = 0;
   int32_t kind = 0;  // an OwnerKind value as stored; other values name nobody
+
+  static constexpr OwnerRef of(OwnerKind k, int32_t ownerId) { return {ownerId, static_cast<int32_t>(k)}; }
+  [[nodiscard]] constexpr bool is(OwnerKind k) const { return kind == static_cast<int32_t>(k); }
+  // A company or a bank: the participants that own stock, accounts and loans of their own.
+  [[nodiscard]] constexpr bool isFirm() const { return is(OwnerKind::Company) || is(OwnerKind::Bank); }
   friend bool operator==(const OwnerRef&, const OwnerRef&) = default;
 };
 

@@ -6,6 +6,7 @@
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
+#include "views/private_views.hpp"
 #include "views/view_sums.hpp"
 
 namespace ovrel::views {
@@ -114,7 +115,8 @@ std::optional<CompanyFilter> companyFilterFromCaption(std::string_view caption) 
 
 namespace {
 
-std::string_view controllerName(const ViewContext& ctx, const state::Company& c) {
+template <typename Firm>
+std::string_view controllerName(const ViewContext& ctx, const Firm& c) {
   switch (c.controllerKind()) {
     case 0:
       return ctx.index.playerName(c.controllerId());
@@ -162,6 +164,25 @@ View companyList(const ViewContext& ctx, CompanyFilter filter) {
     row.id = c.id();
     row.icon = logoIcon(1, c.id());
   }
+  for (const state::Bank& b : ctx.state().banks) {
+    if (filter == CompanyFilter::OnlyOwn && (ctx.player == nullptr || !ctx.actsFor(2, b.id()))) continue;
+    const state::Stock* stock = ctx.index.stock(b.stockId());
+    const int64_t total = stock ? stock->totalShares() : 0;
+    int64_t count = 0;
+    if (stock != nullptr) {
+      if (const auto it = held.find(stock->name); it != held.end()) count = it->second;
+    }
+    const auto percent = quotient(times(count, 100), total);
+    Row& row = v.rows.emplace_back();
+    row.cells = {b.name + " (Bank)",
+                 MoneyText(total),
+                 MoneyText(stock ? stock->price() : 0),
+                 percent ? MoneyText(*percent) : "",
+                 MoneyText(count),
+                 controllerName(ctx, b)};
+    row.id = participantRowId(state::OwnerRef::of(state::OwnerKind::Bank, b.id()));
+    row.icon = logoIcon(2, b.id());
+  }
   return v;
 }
 
@@ -171,7 +192,11 @@ View warehouse(const ViewContext& ctx, int32_t companyId) {
   View v;
   v.columns = {"Besitzer", "Anz", "%"};
   const state::Company* c = ctx.index.company(companyId);
-  if (c == nullptr || !ctx.actsFor(1, companyId)) return v;
+  if (c == nullptr || !ctx.actsFor(1, companyId)) {
+    // Nobody's storage is shown: the frame keeps its captions only.
+    v.texts = {"Lager: ", "Änderungen", "Lager (neu): ", "Kosten: fix: ", "0"};
+    return v;
+  }
   const state::GameState& s = ctx.state();
   const int64_t houses = c->warehouses();
   std::string stockText;
@@ -282,13 +307,46 @@ View companyBalance(const ViewContext& ctx, int32_t companyId) {
   return v;
 }
 
+View bankBalance(const ViewContext& ctx, int32_t bankId) {
+  View v;
+  v.columns = {"Aktiva", "", "", "Passiva", ""};
+  const state::Bank* b = ctx.index.bank(bankId);
+  if (b == nullptr) return v;
+  const state::Stock* stock = ctx.index.stock(b->stockId());
+  const int64_t totalShares = stock ? stock->totalShares() : 0;
+  const int64_t price = stock ? stock->price() : 0;
+  v.texts = {"Anz. Aktien: " + MoneyText(totalShares), "Dividende / Aktie: ",
+             "Börsenwert: " + MoneyText(times(totalShares, price))};
+  const turn::OwnerTotals& own = ctx.index.ownerTotals(bankId, 2);
+  const int64_t initial = stock ? times(stock->initialShares(), stock->nominalValue()) : 0;
+  auto& rows = v.rows;
+  rows.push_back(bothSides("Aktien", detail::sharesValue(ctx, &b->shareHoldings), "Eigenkapital", b->equity()));
+  rows.push_back(bothSides("Fonds", detail::fundsValue(ctx, &b->fundHoldings), "Kredite", own.loans));
+  rows.push_back(bothSides("Spareinlagen", own.savings, "Kreditzinsen", own.loanInterest));
+  rows.push_back(bothSides("Initialaktien", initial, "Schulden", state::debtCollectionSum(ctx.state(), bankId, 2)));
+  rows.push_back(assetRow("Maschinen", own.machines));
+  rows.push_back(assetRow("Computer", own.computers));
+  rows.push_back(assetRow("Wald", own.forests));
+  rows.push_back(assetRow("Aholzungsrechte", own.loggingRights));
+  return v;
+}
+
+View firmBalance(const ViewContext& ctx, state::OwnerRef firm) {
+  if (firm.is(state::OwnerKind::Company)) return companyBalance(ctx, firm.id);
+  if (firm.is(state::OwnerKind::Bank)) return bankBalance(ctx, firm.id);
+  View v;
+  v.columns = {"Aktiva", "", "", "Passiva", ""};
+  return v;
+}
+
 // ---- company loans and current accounts
 
-View companyLoans(const ViewContext& ctx, int32_t companyId) {
+View companyLoans(const ViewContext& ctx, state::OwnerRef borrower) {
   View v;
   v.columns = {"Name", "Zins", "Summe", "Fällig"};
+  if (!borrower.isFirm()) return v;
   for (const state::Loan& l : ctx.state().loans) {
-    if (l.borrowerId() != companyId || l.borrowerKind() != 1) continue;
+    if (l.borrowerId() != borrower.id || l.borrowerKind() != borrower.kind) continue;
     v.rows.push_back(
         cellsRow({l.name, HundredthsText(int64_t{l.interestRate()} * 10) + "%", MoneyText(l.amount()),
                   std::to_string(int64_t{l.termRounds()} - l.elapsedRounds())},
@@ -297,11 +355,12 @@ View companyLoans(const ViewContext& ctx, int32_t companyId) {
   return v;
 }
 
-View companyAccounts(const ViewContext& ctx, int32_t companyId) {
+View companyAccounts(const ViewContext& ctx, state::OwnerRef owner) {
   View v;
   v.columns = {"Bank", "Stand", "Zinsen"};
+  if (!owner.isFirm()) return v;
   for (const state::CurrentAccount& a : ctx.state().currentAccounts) {
-    if (a.ownerId() != companyId || a.ownerKind() != 1) continue;
+    if (a.ownerId() != owner.id || a.ownerKind() != owner.kind) continue;
     Row row = cellsRow(
         {std::string(ctx.index.bankName(a.bankId())), MoneyText(a.balance()),
          HundredthsText(int64_t{a.rateB()} * 10) + "/ " + HundredthsText(int64_t{a.overdraftRate()} * 10)},

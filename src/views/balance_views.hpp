@@ -55,14 +55,18 @@ inline constexpr std::array<std::pair<std::string_view, CompanyFilter>, 2> kComp
 //   viewing player holds | the controller's plain name (a player's, company's or bank's by
 //   controllerKind; "" for any other kind or a missing record).
 // A company whose stock is missing is shown as if its stock had no shares and price 0.
+// After the companies, the banks in list order (OnlyOwn: those the player acts for), in the same
+// columns: icon the bank's logo, name + " (Bank)" | its stock's figures as above | its controller;
+// id = participantRowId of the bank (see private_views.hpp), so that selecting the row selects the
+// bank.
 View companyList(const ViewContext& ctx, CompanyFilter filter);
 inline View companyList(const ViewContext& ctx, bool onlyOwn) {
   return companyList(ctx, onlyOwn ? CompanyFilter::OnlyOwn : CompanyFilter::All);
 }
 
 // The warehouse ("Warenlager") of a company: columns "Besitzer", "Anz", "%". Only for a company the
-// viewing player acts for; for any other (or a missing) company the view has its columns and
-// neither rows nor texts.
+// viewing player acts for; for any other (or a missing) company the view has its columns, no rows,
+// and the bare captions as texts: "Lager: ", "Änderungen", "Lager (neu): ", "Kosten: fix: ", "0".
 // Rows, when the company has warehouses (> 0): per goods slot i = 0..9 whose bit i + 1 is set in
 // GameState::valueC: icon of goods i + 2, goods name i + 2 ("" for slot 9, which names no goods)
 // | the quantity in stock | HundredthsText(quantity / warehouses), on the scale of the load below so
@@ -99,18 +103,32 @@ View warehouse(const ViewContext& ctx, int32_t companyId);
 // totalShares × price. A missing own stock counts as a stock of zeros. A missing company gives the
 // columns only.
 View companyBalance(const ViewContext& ctx, int32_t companyId);
+// The "Finanz-Info" of a bank, in the same columns: the state keeps no cash, profit, storage or goods
+// for a bank, so its list names what it holds ("Aktien", "Fonds", "Spareinlagen", "Initialaktien",
+// "Maschinen", "Computer", "Wald", "Aholzungsrechte") and what it owes ("Eigenkapital", "Kredite",
+// "Kreditzinsen", "Schulden"), without totals that could not add up. texts: "Anz. Aktien: ",
+// "Dividende / Aktie: " (none is kept for a bank), "Börsenwert: " of its stock.
+View bankBalance(const ViewContext& ctx, int32_t bankId);
+// companyBalance for a company, bankBalance for a bank; the columns only for anyone else.
+View firmBalance(const ViewContext& ctx, state::OwnerRef firm);
 
 // The company's loans ("Kredite" tab): columns "Name", "Zins", "Summe", "Fällig"; per loan of the
 // company: name | HundredthsText(rate × 10) + "%" | amount | rounds left (termRounds −
 // elapsedRounds); id = loan id.
-View companyLoans(const ViewContext& ctx, int32_t companyId);
+View companyLoans(const ViewContext& ctx, state::OwnerRef borrower);
+inline View companyLoans(const ViewContext& ctx, int32_t companyId) {
+  return companyLoans(ctx, state::OwnerRef::of(state::OwnerKind::Company, companyId));
+}
 
 // The company's current accounts ("KontoKorrent" tab): columns "Bank", "Stand", "Zinsen"; per
 // account of the company: bank name | balance | HundredthsText(rateB × 10) + "/ " +
 // HundredthsText(overdraftRate × 10); a row in debit (balance < 0) is blue. The id is the bank id:
 // an owner has at most one current account per bank, and the commands that close an account or
 // change its limit name the bank.
-View companyAccounts(const ViewContext& ctx, int32_t companyId);
+View companyAccounts(const ViewContext& ctx, state::OwnerRef owner);
+inline View companyAccounts(const ViewContext& ctx, int32_t companyId) {
+  return companyAccounts(ctx, state::OwnerRef::of(state::OwnerKind::Company, companyId));
+}
 
 // ---- profit and loss
 

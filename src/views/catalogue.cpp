@@ -104,6 +104,8 @@ const std::vector<CatalogueEntry>& viewCatalogue() {
       {"private-loans", "", {}, [](const ViewContext& ctx, const Request&, std::string&) { return privateLoans(ctx); }},
       {"acting-companies", "", {},
        [](const ViewContext& ctx, const Request&, std::string&) { return actingCompanies(ctx); }},
+      {"acting-participants", "", {},
+       [](const ViewContext& ctx, const Request&, std::string&) { return actingParticipants(ctx); }},
       {"companies", "[--own]", captionsOf(kCompanyFilterCaptions),
        [](const ViewContext& ctx, const Request& r, std::string& error) {
          auto filter = captionFilter(r, kCompanyFilterCaptions, error);

@@ -126,26 +126,62 @@ View actingCompanies(const ViewContext& ctx) {
   return v;
 }
 
+View actingParticipants(const ViewContext& ctx) {
+  View v = actingCompanies(ctx);
+  if (ctx.player == nullptr) return v;
+  for (const state::Bank& b : ctx.state().banks) {
+    if (!ctx.actsFor(2, b.id())) continue;
+    v.rows.push_back(
+        iconRow({b.name}, participantRowId(state::OwnerRef::of(state::OwnerKind::Bank, b.id())), logoIcon(2, b.id())));
+  }
+  return v;
+}
+
+int64_t participantRowId(state::OwnerRef firm) {
+  if (firm.is(state::OwnerKind::Company)) return firm.id;
+  return (int64_t{firm.kind} << 32) | static_cast<uint32_t>(firm.id);
+}
+
+state::OwnerRef participantOfRow(int64_t rowId) {
+  const auto kind = static_cast<int32_t>(rowId >> 32);
+  const auto id = static_cast<int32_t>(static_cast<uint32_t>(rowId & 0xFFFFFFFF));
+  if (kind == 0) return state::OwnerRef::of(state::OwnerKind::Company, static_cast<int32_t>(rowId));
+  return {id, kind};
+}
+
 // ---- "Firmen" tab
 
-View companySavings(const ViewContext& ctx, int32_t companyId) {
+namespace {
+
+// The record of a company or bank, if there is one.
+bool firmExists(const ViewContext& ctx, state::OwnerRef owner) {
+  if (owner.is(state::OwnerKind::Company)) return ctx.index.company(owner.id) != nullptr;
+  if (owner.is(state::OwnerKind::Bank)) return ctx.index.bank(owner.id) != nullptr;
+  return false;
+}
+
+}  // namespace
+
+View companySavings(const ViewContext& ctx, state::OwnerRef owner) {
   View v;
   v.columns = {"Name", "Zins", "Summe"};
-  if (ctx.index.company(companyId) != nullptr) savingsRows(ctx, companyId, 1, v);
+  if (firmExists(ctx, owner)) savingsRows(ctx, owner.id, owner.kind, v);
   return v;
 }
 
-View companyShares(const ViewContext& ctx, int32_t companyId) {
+View companyShares(const ViewContext& ctx, state::OwnerRef owner) {
   View v;
   v.columns = {"Firma", "Anz", "Laufzeit", "Wert"};
-  if (const state::Company* c = ctx.index.company(companyId)) shareRows(ctx, c->shareHoldings, true, v);
+  if (!firmExists(ctx, owner)) return v;
+  if (const auto* holdings = shareHoldingsOf(ctx.index, owner.kind, owner.id)) shareRows(ctx, *holdings, true, v);
   return v;
 }
 
-View companyFunds(const ViewContext& ctx, int32_t companyId) {
+View companyFunds(const ViewContext& ctx, state::OwnerRef owner) {
   View v;
   v.columns = {"Name", "Anz", "Laufzeit", "Wert"};
-  if (const state::Company* c = ctx.index.company(companyId)) fundRows(ctx, c->fundHoldings, true, v);
+  if (!firmExists(ctx, owner)) return v;
+  if (const auto* holdings = fundHoldingsOf(ctx.index, owner.kind, owner.id)) fundRows(ctx, *holdings, true, v);
   return v;
 }
 

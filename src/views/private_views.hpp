@@ -43,21 +43,39 @@ View privateLoans(const ViewContext& ctx);
 // through participantCode equals the player's id), in list order: icon its logo, its name;
 // id = company id. No columns. Empty without a viewing player.
 View actingCompanies(const ViewContext& ctx);
+// The same, followed by every bank the player acts for (icon its logo, its name, id =
+// participantRowId of the bank): who the game window's selectors let act.
+View actingParticipants(const ViewContext& ctx);
 
-// ---- inner lists of the "Firmen" tab for one company; a missing company gives the columns only
+// A company or bank as one row id: a company by its id, a bank by its id with the bank's kind in
+// the upper 32 bits, so that one list can hold both. participantOfRow reads it back.
+int64_t participantRowId(state::OwnerRef firm);
+state::OwnerRef participantOfRow(int64_t rowId);
+
+// ---- inner lists of the "Firmen" tab for one company or bank (OwnerRef); a missing record or
+// any other kind gives the columns only
 
 // "Sparen": columns "Name", "Zins", "Summe"; per savings account of the company: icon the bank's
 // logo, bank name | HundredthsText(interestRate) | balance. id = savings account id.
-View companySavings(const ViewContext& ctx, int32_t companyId);
+View companySavings(const ViewContext& ctx, state::OwnerRef owner);
+inline View companySavings(const ViewContext& ctx, int32_t companyId) {
+  return companySavings(ctx, state::OwnerRef::of(state::OwnerKind::Company, companyId));
+}
 
 // "Aktien": columns "Firma", "Anz", "Laufzeit", "Wert"; per entry of the company's share holdings:
 // icon the issuer's logo, issuer name | count | "" (shares have no term) | count × price.
 // id = position of the entry.
-View companyShares(const ViewContext& ctx, int32_t companyId);
+View companyShares(const ViewContext& ctx, state::OwnerRef owner);
+inline View companyShares(const ViewContext& ctx, int32_t companyId) {
+  return companyShares(ctx, state::OwnerRef::of(state::OwnerKind::Company, companyId));
+}
 
 // "Fonds": columns "Name", "Anz", "Laufzeit", "Wert"; per fund holding: fund name | units | "" |
 // units × unit price. id = position of the entry.
-View companyFunds(const ViewContext& ctx, int32_t companyId);
+View companyFunds(const ViewContext& ctx, state::OwnerRef owner);
+inline View companyFunds(const ViewContext& ctx, int32_t companyId) {
+  return companyFunds(ctx, state::OwnerRef::of(state::OwnerKind::Company, companyId));
+}
 
 // "Konzern": columns "Firma", "%", "Status"; per entry of the company's share holdings whose issuer
 // is a company (banks are no group members): icon its logo, its name | count × 100 / totalShares of

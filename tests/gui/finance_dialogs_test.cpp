@@ -50,7 +50,7 @@ struct FinanceDialogsTest : testing::DemoGameFixture {
     for (int r = 0; r < companies->model()->rowCount(); ++r) {
       if (companies->model()->index(r, 0).data().toString() == "Holzbetrieb Anna") companies->selectRow(r);
     }
-    ASSERT_EQ(window.statusField(2)->text(), "Firma ausgewählt: Holzbetrieb Anna");
+    ASSERT_EQ(window.statusField(2)->fullText(), "Firma ausgewählt: Holzbetrieb Anna");
   }
 
 };
@@ -153,7 +153,7 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
   const size_t before = model->turn().commands.size();
   click(window, GameButton::Bankruptcy);
   EXPECT_EQ(model->turn().commands.size(), before);
-  EXPECT_EQ(window.statusField(2)->text(), "Doch keinen Konkurs anmelden");
+  EXPECT_EQ(window.statusField(2)->fullText(), "Doch keinen Konkurs anmelden");
 
   // "Kredit aufnehmen" on the company's inner tab: selecting an offer takes it.
   whenShown<CreditDialog>([](CreditDialog& d) {

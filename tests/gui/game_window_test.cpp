@@ -3,9 +3,12 @@
 #include "gui/game_window.hpp"
 
 #include "gui/info_window.hpp"
+#include "gui/list_choice_dialog.hpp"
+#include "gui/share_issue_dialog.hpp"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTreeWidget>
 #include <fstream>
@@ -43,7 +46,7 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
   }
   EXPECT_EQ(window.tabs()->tabText(0), "Privat");
   EXPECT_EQ(window.tabs()->tabText(9), "Aktionen");
-  EXPECT_EQ(window.statusField(2)->text(), "Willkommen zu Spielzug 6, Anna");
+  EXPECT_EQ(window.statusField(2)->fullText(), "Willkommen zu Spielzug 6, Anna");
   EXPECT_GT(window.listOf(GameList::PrivateAktiva)->model()->rowCount(), 3);
   testing::shot(window, "game-privat");
 
@@ -57,7 +60,7 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
   }
   ASSERT_GE(own, 0);
   companies->selectRow(own);
-  EXPECT_EQ(window.statusField(2)->text(), "Firma ausgewählt: Holzbetrieb Anna");
+  EXPECT_EQ(window.statusField(2)->fullText(), "Firma ausgewählt: Holzbetrieb Anna");
   EXPECT_GT(window.listOf(GameList::CompanyBalance)->model()->rowCount(), 10);
   testing::shot(window, "game-firmen");
 
@@ -68,7 +71,7 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
   QPushButton* produce = window.buttonOf(GameButton::Produce);
   ASSERT_TRUE(produce->isEnabled());
   produce->click();
-  EXPECT_EQ(window.statusField(0)->text(), "Anz. Befehle: 1");
+  EXPECT_EQ(window.statusField(0)->fullText(), "Anz. Befehle: 1");
   ASSERT_EQ(model->turn().commands.size(), 1u);
   EXPECT_TRUE(model->turn().commands[0].text.starts_with("Pr;Pr;"));
   testing::shot(window, "game-produktion");
@@ -117,6 +120,62 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
   trees[0]->setCurrentItem(trees[0]->topLevelItem(1));  // "gezahlte Steuern": five series
   EXPECT_EQ(window.statisticsChart()->seriesCount(), 5);
   testing::shot(window, "game-statistiken");
+}
+
+TEST_F(GameWindowTest, TheDemoPlayersBankIssuesSharesForItself) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  window.tabs()->setCurrentIndex(1);
+  window.refresh();
+  ListView* companies = window.listOf(GameList::Companies);
+  int bank = -1;
+  for (int r = 0; r < companies->model()->rowCount(); ++r) {
+    if (companies->model()->index(r, 0).data().toString() == "Bank Anna (Bank)") bank = r;
+  }
+  ASSERT_GE(bank, 0) << "banks are listed on \"Firmen\"";
+  companies->selectRow(bank);
+  EXPECT_EQ(window.statusField(2)->fullText(), "Bank ausgewählt: Bank Anna");
+  EXPECT_TRUE(window.statusField(1)->fullText().startsWith("Bank Anna: "));
+  EXPECT_FALSE(window.buttonOf(GameButton::StorageCmd)->isEnabled());
+  ASSERT_TRUE(window.buttonOf(GameButton::IssueShares)->isEnabled());
+  testing::whenShown<ShareIssueDialog>([](ShareIssueDialog& d) { d.okButton()->click(); });
+  click(window, GameButton::IssueShares);
+  ASSERT_EQ(model->turn().commands.size(), 1u);
+  EXPECT_EQ(model->turn().commands[0].actorKind, 2);
+  EXPECT_TRUE(model->turn().commands[0].text.starts_with("Fi;NA;")) << model->turn().commands[0].text;
+  EXPECT_NE(model->turn().commands[0].text.find(";2;"), std::string::npos) << "actor kind 2 in the line";
+
+  // A long message is cut in its field: the window keeps its width.
+  const int width = window.width();
+  model->clearSelection();
+  window.refresh();
+  window.statusField(2)->setFullText(QString(400, QChar('x')));
+  QApplication::processEvents();
+  EXPECT_EQ(window.width(), width);
+  EXPECT_NE(window.statusField(2)->text(), window.statusField(2)->fullText());
+  EXPECT_EQ(window.statusField(2)->toolTip(), window.statusField(2)->fullText());
+}
+
+TEST(ListChoiceDialog, NothingIsChosenUntilThePlayerChooses) {
+  testing::app();
+  shell::ListChoice choice{"Kontokorrent eröffnen", "Bei welcher Bank soll eröffnet werden",
+                           {"Bank  (Limite)", "Zins"}, {{"Waldbank: 20'000", " (1.50/9.00%)"}, {"Nordbank: 10'000", ""}}};
+  ListChoiceDialog dialog(choice, nullptr, nullptr);
+  EXPECT_EQ(dialog.list()->model()->headerData(1, Qt::Horizontal).toString(), "Zins");
+  EXPECT_EQ(dialog.list()->model()->columnCount(), 2) << "cells in their columns, not joined";
+  EXPECT_TRUE(dialog.list()->selectedRowNumbers().empty());
+  EXPECT_FALSE(dialog.ok()->isEnabled());
+  dialog.ok()->click();
+  EXPECT_FALSE(dialog.chosen());
+  dialog.list()->selectRow(1);
+  EXPECT_TRUE(dialog.ok()->isEnabled());
+  dialog.ok()->click();
+  EXPECT_EQ(dialog.chosen(), std::optional<size_t>(1));
+
+  // Closed without a row: nothing.
+  testing::whenShown<ListChoiceDialog>([](ListChoiceDialog& d) { d.reject(); });
+  EXPECT_FALSE(runListChoice(choice, nullptr, nullptr));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ struct WorkDialogsTest : testing::DemoGameFixture {
     show(window, GameTab::Firmen);
     ListView* companies = window.listOf(GameList::Companies);
     companies->selectRow(rowStartingWith(companies, 0, "Holzbetrieb Anna"));
-    ASSERT_EQ(window.statusField(2)->text(), "Firma ausgewählt: Holzbetrieb Anna");
+    ASSERT_EQ(window.statusField(2)->fullText(), "Firma ausgewählt: Holzbetrieb Anna");
   }
 
 };
@@ -103,7 +103,7 @@ TEST_F(WorkDialogsTest, EachDialogOpensFromItsButtonAndOkReachesTheTurn) {
   });
   click(window, GameButton::AssignWork);
   EXPECT_TRUE(lastLine().starts_with("Pr;A;")) << lastLine();
-  EXPECT_EQ(window.statusField(2)->text(), "Arbeiter zugewiesen");
+  EXPECT_EQ(window.statusField(2)->fullText(), "Arbeiter zugewiesen");
 
   // "Ausbilden" for the first worker.
   window.listOf(GameList::Workers)->selectRow(0);

@@ -43,14 +43,14 @@ TEST_F(GameWindowDialogs, EachTradingButtonOpensItsKindForItsActor) {
        true},
       {GameButton::SellGoods, true, "Waren verkaufen - Firma Holz AG", turn::TradeKind::Goods, true},
       {GameButton::BuyGoods, true, "Waren kaufen - Firma Holz AG", turn::TradeKind::Goods, false},
-      {GameButton::GoodsSell, true, "Waren verkaufen - Firma Holz AG", turn::TradeKind::Goods, true},
-      {GameButton::GoodsBuy, true, "Waren kaufen - Firma Holz AG", turn::TradeKind::Goods, false},
+      {GameButton::TradeSellGoods, true, "Waren verkaufen - Firma Holz AG", turn::TradeKind::Goods, true},
+      {GameButton::TradeBuyGoods, true, "Waren kaufen - Firma Holz AG", turn::TradeKind::Goods, false},
       {GameButton::OfferForest, true, "Wald verkaufen - Firma Holz AG", turn::TradeKind::Forests, true},
       {GameButton::BidForest, true, "Wald kaufen - Firma Holz AG", turn::TradeKind::Forests, false},
       {GameButton::BidRights, true, "Abholzungsrechte kaufen - Firma Holz AG", turn::TradeKind::LoggingRights,
        false},
-      {GameButton::SharesBuy, false, "Aktien kaufen - Spieler Anna", turn::TradeKind::Shares, false},
-      {GameButton::SharesSell, true, "Aktien verkaufen - Firma Holz AG", turn::TradeKind::Shares, true},
+      {GameButton::TradeBuyShares, false, "Aktien kaufen - Spieler Anna", turn::TradeKind::Shares, false},
+      {GameButton::TradeSellShares, true, "Aktien verkaufen - Firma Holz AG", turn::TradeKind::Shares, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -68,7 +68,7 @@ TEST_F(GameWindowDialogs, EachTradingButtonOpensItsKindForItsActor) {
   }
   // Goods, forests and logging rights are a company's: without one the buttons are disabled.
   m->clearSelection();
-  for (GameButton b : {GameButton::SellGoods, GameButton::GoodsBuy, GameButton::OfferForest,
+  for (GameButton b : {GameButton::SellGoods, GameButton::TradeBuyGoods, GameButton::OfferForest,
                        GameButton::BidForest, GameButton::BidRights}) {
     EXPECT_FALSE(m->button(b).enabled) << static_cast<int>(b);
     EXPECT_FALSE(m->openTradingDialog(b)) << static_cast<int>(b);

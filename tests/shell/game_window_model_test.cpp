@@ -18,6 +18,8 @@
 #include "support/temp_dir.hpp"
 #include "turn/describe.hpp"
 #include "turn/standing_commands.hpp"
+#include "views/catalogue.hpp"
+#include "views/private_views.hpp"
 
 namespace ovrel::shell {
 namespace {
@@ -102,9 +104,48 @@ state::GameState world() {
   right.holderKind() = 1;
   right.forestNumber() = 2;
 
+  // Trades: two of Anna's (a share and a fund), one of Holz AG's (a machine).
+  const auto trade = [&](state::OwnerRef party, int32_t kind, int32_t item) {
+    auto& t = b.world().trades.emplace_back();
+    t.partyAId() = party.id;
+    t.partyAKind() = party.kind;
+    t.itemKind() = kind;
+    t.itemId() = item;
+    t.quantity() = 1;
+  };
+  trade({kAnna, 0}, 1, 0);
+  trade({kAnna, 0}, 2, 0);
+  trade({kHolz, 1}, 3, kKiln);
+
   b.world().lawInitiatives.emplace_back().id() = 77;
   b.setLaw(12, 5000).setLaw(13, 1).setLaw(17, 100000).setLaw(18, 2000000);
   return b.take();
+}
+
+constexpr int32_t kAnnabank = 6;  // the bank Anna acts for, in withAnnasBank()
+
+// The world with a bank Anna controls, its own stock and a savings account of its own.
+state::GameState withAnnasBank(state::GameState w) {
+  auto& bank = w.banks.emplace_back();
+  bank.name = "Annabank";
+  bank.id() = kAnnabank;
+  bank.controllerId() = kAnna;
+  bank.controllerKind() = 0;
+  bank.equity() = 250000;
+  bank.stockId() = 60;
+  auto& stock = w.stocks.emplace_back();
+  stock.name = "Annabank";
+  stock.id() = 60;
+  stock.totalShares() = 1000;
+  stock.price() = 120;
+  stock.nominalValue() = 100;
+  auto& savings = w.savingsAccounts.emplace_back();
+  savings.id() = 13;
+  savings.ownerId() = kAnnabank;
+  savings.ownerKind() = 2;
+  savings.bankId() = 2;
+  savings.balance() = 4400;
+  return w;
 }
 
 struct GameWindowFixture : ::testing::Test {
@@ -233,7 +274,7 @@ TEST_F(GameWindowFixture, SelectionSetsStatusActorAndRefillsTheLists) {
 
   m->selectBank(2);
   EXPECT_EQ(m->selectedCompany(), 0);
-  EXPECT_EQ(m->statusFields()[1], "Waldbank: 900'000");
+  EXPECT_EQ(m->statusFields()[1], "Anna: 12'345") << "field 2 shows who acts: Anna, not the bank";
   EXPECT_EQ(m->statusFields()[2], "Bank ausgewählt: Waldbank");
   EXPECT_EQ(m->actor(), (state::OwnerRef{kAnna, 0})) << "Anna does not act for the bank";
 
@@ -247,8 +288,8 @@ TEST_F(GameWindowFixture, SelectionSetsStatusActorAndRefillsTheLists) {
   EXPECT_EQ(m->statusFields()[1], "Anna: 12'345");
 
   // The "für Firma" selectors list the companies Anna acts for; choosing one selects it.
-  ASSERT_EQ(m->list(GameList::ActingCompanies).rows.size(), 1u);
-  m->selectRows(GameList::ActingCompanies, {0});
+  ASSERT_EQ(m->list(GameList::ActingParticipants).rows.size(), 1u);
+  m->selectRows(GameList::ActingParticipants, {0});
   EXPECT_EQ(m->statusFields()[2], "Firma ausgewählt: Holz AG");
 }
 
@@ -556,24 +597,78 @@ TEST_F(GameWindowFixture, RefusalsAddNothingAndSayWhy) {
   EXPECT_EQ(ui.messagesTitled("Problem"),
             std::vector<std::string>{"Es gibt keine Veränderung der Lageranzahl"});
 
-  pick(*m, GameList::Workers, 1);
-  for (const char* wage : {"0", "-5", "abc"}) {
-    ui.inputs = {std::string(wage)};
-    m->changeWage();
+  // Every prompt reads its number one way and refuses, with a message naming the field and its
+  // range, what it cannot take: letters, nothing, 0 where 0 means nothing, a sign, a number past
+  // any command's range, more than the account or loan holds. Nothing is ever cut to fit.
+  struct Prompt {
+    std::string field;
+    std::function<void(GameWindowModel&)> act;
+    std::vector<std::string> refused;
+  };
+  const std::string huge = "99999999999999999999";
+  const std::vector<Prompt> prompts = {
+      {"Lohn",
+       [](GameWindowModel& w) {
+         pick(w, GameList::Workers, 1);
+         w.changeWage();
+       },
+       {"0", "-5", "abc", "", "12abc", huge}},
+      {"Geld abheben",
+       [](GameWindowModel& w) {
+         pick(w, GameList::PrivateSavings, 9);
+         w.withdrawSavings(false);
+       },
+       {"0", "3001", "1.5", huge}},
+      {"Kredit tilgen",
+       [](GameWindowModel& w) {
+         pick(w, GameList::PrivateLoans, 7);
+         w.repayLoan(false);
+       },
+       {"0", "10'001", "-100", huge}},
+      {"Limite",
+       [](GameWindowModel& w) {
+         pick(w, GameList::PrivateAccounts, 4);
+         w.changeLimit(false);
+       },
+       {"0", "-1", "x", huge}},
+      {"CEO-Lohn", [](GameWindowModel& w) { w.ceoWage(); }, {"-1", "viel", huge}},
+      {"Verkaufpreis",
+       [](GameWindowModel& w) {
+         pick(w, GameList::Machines, kSaw);
+         w.offerMachine();
+       },
+       {"0", "abc", huge}},
+      {"Investieren",
+       [](GameWindowModel& w) {
+         pick(w, GameList::Research, 65536 + 1);
+         w.invest();
+       },
+       {"0", "neun", huge}},
+  };
+  for (const Prompt& prompt : prompts) {
+    for (const std::string& typed : prompt.refused) {
+      ui.shown.clear();
+      ui.inputs = {typed};
+      prompt.act(*m);
+      const auto refusals = ui.messagesTitled("Ungültige Eingabe");
+      ASSERT_EQ(refusals.size(), 1u) << prompt.field << ": " << typed;
+      EXPECT_EQ(refusals[0].rfind(prompt.field + ": ", 0), 0u) << refusals[0];
+      EXPECT_NE(refusals[0].find(" bis "), std::string::npos) << refusals[0];
+    }
   }
-  EXPECT_EQ(ui.messagesTitled("Fehler"), std::vector<std::string>(3, "Der Lohn muss grösser 0 sein"));
-
-  pick(*m, GameList::PrivateSavings, 9);
-  ui.inputs = {std::string("0")};
-  m->withdrawSavings(false);
-  EXPECT_EQ(m->statusFields()[2], "Unpassende Summe - kein Befehl gespeichert");
+  EXPECT_TRUE(m->turn().commands.empty());
 
   pick(*m, GameList::PrivateAccounts, 4);
-  for (const char* limit : {"5000", "5'000", "0", "-1"}) {
+  for (const char* limit : {"5000", "5'000"}) {
     ui.inputs = {std::string(limit)};
     m->changeLimit(false);
-    EXPECT_EQ(m->statusFields()[2], "Limite ungültig") << limit;
+    EXPECT_EQ(m->statusFields()[2], "Limite ungültig") << "the limit it has: " << limit;
   }
+  m->selectCompany(kHolz);
+  m->setStorageChange(-5);  // Holz AG has 4
+  ui.shown.clear();
+  m->storageCommand();
+  EXPECT_EQ(ui.messagesTitled("Problem"), std::vector<std::string>{"Es können höchstens 4 Lager abgebaut werden"});
   EXPECT_TRUE(m->turn().commands.empty());
 
   ui.shown.clear();
@@ -869,6 +964,145 @@ TEST_F(GameWindowFixture, F1OpensTheInGamePageOfTheTabsArea) {
     }
     EXPECT_EQ(m->helpPage(), expected) << kGameTabNames[tab];
   }
+}
+
+}  // namespace
+}  // namespace ovrel::shell
+
+namespace ovrel::shell {
+namespace {
+
+TEST_F(GameWindowFixture, ABankAppearsOnFirmenAndActsForItself) {
+  writeWorld(withAnnasBank(world()));
+  auto m = open();
+  ASSERT_TRUE(m);
+  for (size_t d = 1; d < kGameDialogCount; ++d) m->setDialogAvailable(static_cast<GameDialog>(d), true);
+  const int64_t bankRow = views::participantRowId(state::OwnerRef::of(state::OwnerKind::Bank, kAnnabank));
+  const views::View& firms = m->list(GameList::Companies);
+  ASSERT_EQ(firms.rows.size(), 2u + 4u) << "two companies, then the four banks";
+  EXPECT_EQ(firms.rows[rowWithId(*m, GameList::Companies, bankRow)].cells[0], "Annabank (Bank)");
+
+  pick(*m, GameList::Companies, bankRow);
+  EXPECT_EQ(m->selectedBank(), kAnnabank);
+  EXPECT_EQ(m->actor(), state::OwnerRef::of(state::OwnerKind::Bank, kAnnabank));
+  EXPECT_EQ(m->statusFields()[1], "Annabank: 250'000");
+  EXPECT_EQ(m->statusFields()[2], "Bank ausgewählt: Annabank");
+  EXPECT_EQ(m->actorCaption(), "Bank: Annabank");
+  EXPECT_EQ(m->profitLossOwner(), "Bank 'Annabank' ");
+  EXPECT_EQ(m->list(GameList::CompanySavings).rows.size(), 1u) << "the bank's own savings account";
+  EXPECT_EQ(m->list(GameList::CompanyBalance).texts.at(0), "Anz. Aktien: 1'000");
+  // The selectors name the bank too, and show it as the one acting.
+  EXPECT_EQ(m->list(GameList::ActingParticipants).rows.size(), 2u);
+
+  for (GameButton b : {GameButton::IssueShares, GameButton::Dividend, GameButton::Bankruptcy,
+                       GameButton::CompanyTakeCredit, GameButton::CompanySave}) {
+    EXPECT_TRUE(m->button(b).enabled) << static_cast<int>(b);
+  }
+  for (GameButton b : {GameButton::StorageCmd, GameButton::CeoWage, GameButton::SellGoods, GameButton::AssignWork}) {
+    EXPECT_FALSE(m->button(b).enabled) << "a company's action: " << static_cast<int>(b);
+  }
+
+  auto issue = m->openShareIssueDialog();
+  ASSERT_TRUE(issue);
+  m->closeDialog(*issue, true);
+  auto bankruptcy = m->openBankruptcyDialog();
+  ASSERT_TRUE(bankruptcy);
+  m->closeDialog(*bankruptcy, true);
+  pick(*m, GameList::Forests, 3);
+  m->tendForest();
+  const auto added = lines(m->turn());
+  ASSERT_EQ(added.size(), 3u);
+  EXPECT_EQ(added[0].substr(0, 15), "6/2: Fi;NA;6;2;");
+  EXPECT_EQ(added[1], "6/2: Au;FK;6;2;5");
+  EXPECT_EQ(added[2], "6/2: Wa;F;6;2;3;1") << "forest work acts for the bank when no company acts";
+}
+
+TEST_F(GameWindowFixture, OneActorDrivesEveryScreen) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  // A company Anna does not act for: the "Firmen" tab shows its balance sheet, everything else
+  // stays Anna's.
+  pick(*m, GameList::Companies, kFremd);
+  EXPECT_EQ(m->statusFields()[2], "Firma ausgewählt: Fremd GmbH");
+  EXPECT_EQ(m->statusFields()[1], "Anna: 12'345");
+  EXPECT_EQ(m->actor(), state::OwnerRef::of(state::OwnerKind::Player, kAnna));
+  EXPECT_EQ(m->actorCaption(), "Firma: (keine Firma ausgewählt)");
+  EXPECT_FALSE(m->list(GameList::CompanyBalance).rows.empty()) << "its balance sheet is shown";
+  EXPECT_TRUE(m->list(GameList::Machines).rows.empty()) << "its machine 99 is not Anna's to use";
+  EXPECT_TRUE(m->list(GameList::Workers).rows.empty());
+  EXPECT_TRUE(m->list(GameList::CompanyAccounts).rows.empty());
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): ");
+  EXPECT_EQ(m->list(GameList::Warehouse).texts.at(0), "Lager: ") << "the frame keeps its captions only";
+  EXPECT_EQ(m->profitLossOwner(), "Spieler 'Anna' ");
+
+  pick(*m, GameList::Companies, kHolz);
+  EXPECT_EQ(m->actorCaption(), "Firma: Holz AG");
+  EXPECT_EQ(m->statusFields()[1], "Holz AG: 5'000");
+  EXPECT_EQ(m->list(GameList::Machines).rows.size(), 2u);
+  EXPECT_EQ(m->storageNewText(), "Lager (neu): 4");
+  EXPECT_EQ(m->profitLossOwner(), "Firma 'Holz AG' ");
+}
+
+TEST_F(GameWindowFixture, TheItemKindFilterStartsAgainWhenTheActorChanges) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->list(GameList::Trades).rows.size(), 2u);
+  pick(*m, GameList::Companies, kHolz);
+  pick(*m, GameList::ItemKinds, 3);  // machines: a company's kind
+  EXPECT_EQ(m->list(GameList::Trades).rows.size(), 1u);
+  m->clearSelection();
+  EXPECT_TRUE(m->selectedRows(GameList::ItemKinds).empty()) << "\"- alle -\" again";
+  EXPECT_EQ(m->list(GameList::Trades).rows.size(), 2u) << "Anna's trades are not hidden by the old kind";
+}
+
+TEST_F(GameWindowFixture, OnlyOwnDropsASelectionThatLeavesTheList) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  pick(*m, GameList::Companies, kFremd);
+  m->setOnlyOwnCompanies(true);
+  EXPECT_EQ(m->selectedCompany(), 0);
+  EXPECT_EQ(m->list(GameList::CompanyBalance).rows.size(), 0u) << "the balance sheet is cleared";
+  EXPECT_EQ(m->statusFields()[2], "Spieler");
+  pick(*m, GameList::Companies, kHolz);
+  m->setOnlyOwnCompanies(true);
+  EXPECT_EQ(m->selectedCompany(), kHolz) << "an own company stays";
+}
+
+TEST_F(GameWindowFixture, TheChartFollowsTheSelection) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  m->setChartCode(201);
+  const uint64_t drawn = m->chartVersion();
+  pick(*m, GameList::Companies, kHolz);
+  EXPECT_NE(m->chartVersion(), drawn) << "a company series is drawn again for the new company";
+}
+
+TEST_F(GameWindowFixture, EveryListHasItsRowInTheTable) {
+  for (size_t i = 0; i < kGameListCount; ++i) {
+    const auto list = static_cast<GameList>(i);
+    const GameListInfo& info = gameListInfo(list);
+    EXPECT_EQ(info.list, list) << "table row " << i << " is out of place";
+    if (!info.view.empty()) {
+      EXPECT_NE(views::findView(info.view), nullptr) << info.view;
+    }
+  }
+}
+
+TEST_F(GameWindowFixture, StatusFieldThreeNeverKeepsAStaleText) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  m->setDialogAvailable(GameDialog::Trading, true);
+  auto trading = m->openTradingDialog(GameButton::PrivateBuyShares);
+  ASSERT_TRUE(trading);
+  EXPECT_FALSE(m->statusFields()[2].empty());
+  m->closeDialog(*trading, false);
+  EXPECT_EQ(m->statusFields()[2], "") << "cancelled: the open dialog's text goes";
+  pick(*m, GameList::PrivateLoans, 7);
+  ui.inputs.push_back("100");
+  m->repayLoan(false);
+  m->selectRows(GameList::Commands, {0});
+  m->deleteCommands();
+  EXPECT_EQ(m->statusFields()[2], "1 Befehl gelöscht");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "views/balance_views.hpp"
+#include "views/private_views.hpp"
 
 #include <gtest/gtest.h>
 
@@ -157,10 +158,15 @@ TEST(CompanyList, RowsFlagsPercentAndOwner) {
                                   {"Sägerei (W)", "0", "5", "", "3", "Bert"},
                                   {"Köhlerei (S)", "300", "2'000", "33", "100", "Holzwerk"},
                                   {"Ohne Aktie", "0", "0", "", "0", "Waldbank"},
-                                  {"Niemandes", "0", "0", "", "0", ""}}));
+                                  {"Niemandes", "0", "0", "", "0", ""},
+                                  {"Waldbank (Bank)", "0", "0", "", "0", "Bert"}}))
+      << "the banks follow the companies";
   std::vector<int64_t> ids;
   for (const auto& r : list.rows) ids.push_back(r.id);
-  EXPECT_EQ(ids, (std::vector<int64_t>{3, 6, 7, 8, 9}));
+  const int64_t bank = views::participantRowId(state::OwnerRef::of(state::OwnerKind::Bank, 2));
+  EXPECT_EQ(ids, (std::vector<int64_t>{3, 6, 7, 8, 9, bank}));
+  EXPECT_EQ(views::participantOfRow(bank), state::OwnerRef::of(state::OwnerKind::Bank, 2));
+  EXPECT_EQ(views::participantOfRow(7), state::OwnerRef::of(state::OwnerKind::Company, 7));
   EXPECT_EQ(list.rows[0].icon, "logo:company-3");
 
   // Only the company Anna controls herself; Köhlerei is controlled by her company, not by her.
@@ -210,7 +216,8 @@ TEST(Warehouse, WithoutWarehousesOrControlShowsNoLoad) {
   for (const int32_t other : {6, 42}) {  // Bert's company, a missing company
     const View w = views::warehouse(v.ctx, other);
     EXPECT_TRUE(w.rows.empty()) << other;
-    EXPECT_TRUE(w.texts.empty()) << other;
+    EXPECT_EQ(w.texts, (std::vector<std::string>{"Lager: ", "Änderungen", "Lager (neu): ", "Kosten: fix: ", "0"}))
+        << "nobody's storage: the captions only, " << other;
   }
 }
 

@@ -171,7 +171,10 @@ TEST(CompanyTabLists, SavingsSharesFundsAndGroup) {
 TEST(CompanyTabLists, MissingCompanyGivesColumnsOnly) {
   Viewer v(world());
   const std::vector<std::function<View(const views::ViewContext&, int32_t)>> builders = {
-      views::companySavings, views::companyShares, views::companyFunds, views::companyGroup};
+      [](const views::ViewContext& ctx, int32_t id) { return views::companySavings(ctx, id); },
+      [](const views::ViewContext& ctx, int32_t id) { return views::companyShares(ctx, id); },
+      [](const views::ViewContext& ctx, int32_t id) { return views::companyFunds(ctx, id); },
+      views::companyGroup};
   for (const auto& build : builders) {
     const View view = build(v.ctx, 404);
     EXPECT_TRUE(view.rows.empty());
