@@ -11,6 +11,8 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
   xvfb xauth
+  # cpack -G DEB with dpkg-shlibdeps, and the validators of the menu entry and metadata
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

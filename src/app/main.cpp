@@ -4,16 +4,24 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "gui/qt_host.hpp"
 #include "gui/qt_ui.hpp"
+#include "ovrel/build_config.hpp"
 #include "platform/clock.hpp"
 #include "shell/session.hpp"
 #include "shell/startup.hpp"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that it needs no display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "ovrel " << ovrel::build::kVersion << "\n";
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ovrel"));
   QApplication::setQuitOnLastWindowClosed(false);

@@ -26,6 +26,7 @@
 #include "gui/player_dialogs.hpp"
 #include "gui/qt_ui.hpp"
 #include "gui/row_model.hpp"
+#include "platform/program_data.hpp"
 #include "shell/help_topics.hpp"
 
 namespace ovrel::gui {
@@ -60,7 +61,8 @@ std::vector<Row> joinedRows(const std::vector<shell::JoinedGameRow>& joined) {
 }  // namespace
 
 std::filesystem::path programDataFolder() {
-  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "data";
+  return platform::programDataFolder(
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
 }
 
 // ---- sign-in

@@ -164,7 +164,8 @@ class MessageWindow : public QDialog {
   QPushButton* send_;
 };
 
-// The folder that holds the program's data ("Hilfe", icons): "data" next to the binary.
+// The folder that holds the program's data ("Hilfe", icons), found from the program's own folder
+// (platform::programDataFolder): "data" beside it in a build folder, share/ovrel/ when installed.
 std::filesystem::path programDataFolder();
 
 }  // namespace ovrel::gui

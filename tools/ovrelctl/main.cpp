@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands.hpp"
+#include "ovrel/build_config.hpp"
 
 namespace ovrelctl {
 
@@ -46,7 +47,7 @@ int printHelp(std::ostream& out) {
   auto commands = ovrelctl::commandRegistry();
   std::sort(commands.begin(), commands.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
-  out << "usage: ovrelctl COMMAND [ARGS...]\n\ncommands:\n";
+  out << "usage: ovrelctl COMMAND [ARGS...]\n       ovrelctl --version\n\ncommands:\n";
   for (const auto& c : commands) out << "  " << c.usage << "\n";
   return 0;
 }
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
   }
   const std::string name = argv[1];
   if (name == "help" || name == "--help" || name == "-h") return printHelp(std::cout);
+  if (name == "--version") {
+    std::cout << "ovrelctl " << ovrel::build::kVersion << "\n";
+    return 0;
+  }
   for (const auto& c : ovrelctl::commandRegistry()) {
     if (c.name == name) return c.run(ovrelctl::Args(argv + 2, argv + argc));
   }
