@@ -2,12 +2,18 @@
 // The modal dialogs the main window opens, each over its shell model. Each returns when the dialog
 // is closed.
 #include <QWidget>
+#include <filesystem>
 
 #include "net/exchange.hpp"
 #include "net/outgoing.hpp"
 #include "shell/session.hpp"
 
 namespace ovrel::gui {
+
+// The folder that holds the program's data ("Hilfe", icons), found from the program's own folder
+// (platform::programDataFolder): "data" beside it in a build folder, share/ovrel/ when installed.
+std::filesystem::path programDataFolder();
+
 
 void runSignInDialog(net::Exchange& exchange, QWidget* parent);
 void runChangeDataDialog(shell::Session& session, QWidget* parent);

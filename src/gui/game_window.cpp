@@ -37,7 +37,6 @@
 #include "gui/summary_window.hpp"
 #include "gui/trading_dialog.hpp"
 #include "gui/training_dialog.hpp"
-#include "gui/windows.hpp"
 #include "gui/worker_assignment_dialog.hpp"
 #include "state/lookups.hpp"
 #include "views/private_views.hpp"
