@@ -6,7 +6,8 @@ namespace ovrel::gui {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The field may be narrower than its text: the text is cut, the field never grows the window.
+  setMinimumWidth(0);
 }
 
 void ElidedLabel::setFullText(const QString& text) {
@@ -16,8 +17,6 @@ void ElidedLabel::setFullText(const QString& text) {
 }
 
 QSize ElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
-
-QSize ElidedLabel::sizeHint() const { return {0, QLabel::sizeHint().height()}; }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);

@@ -12,7 +12,6 @@ class ElidedLabel : public QLabel {
   void setFullText(const QString& text);
   [[nodiscard]] const QString& fullText() const { return full_; }
   [[nodiscard]] QSize minimumSizeHint() const override;
-  [[nodiscard]] QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -95,7 +95,13 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QAction* summary = tools->addAction(icons_.icon("summary"), "Zusammenfassung");
   QAction* profitLoss = tools->addAction(icons_.icon("profit-loss"), "Gewinn- und Verlustrechnung");
-  layout->addWidget(tools);
+  // The five buttons that belong to no tab stand in the tool bar's row, so that every tab has the
+  // window's whole width for its lists.
+  auto* top = new QHBoxLayout;
+  top->addWidget(tools);
+  top->addStretch();
+  top->addWidget(sideButtons());
+  layout->addLayout(top);
 
   summary_ = new SummaryWindow([this](views::NoticeMode mode) { act([&] { model_.setNoticeMode(mode); }); }, this);
   profitLoss_ = new ProfitLossWindow(this);
@@ -134,7 +140,6 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   tabs_->addTab(buildStatistiken(), "Statistiken");
   tabs_->addTab(buildAktionen(), "Aktionen");
   middle->addWidget(tabs_, 1);
-  middle->addWidget(sideButtons());
   layout->addLayout(middle, 1);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!updating_) act([&] { model_.showTab(static_cast<GameTab>(index)); });
@@ -166,18 +171,15 @@ GameWindow::~GameWindow() = default;
 // ---- the tabs
 
 QWidget* GameWindow::sideButtons() {
-  auto* side = new QVBoxLayout;
-  side->addSpacing(24);
+  auto* side = new QHBoxLayout;
+  side->setContentsMargins(0, 0, 0, 0);
   side->addWidget(button(GameButton::FoundCompany));
   side->addWidget(button(GameButton::FoundBank));
   side->addWidget(button(GameButton::NewLogo));
-  side->addStretch();
+  side->addSpacing(16);
   side->addWidget(button(GameButton::EndWithoutSend));
   side->addWidget(button(GameButton::EndWithSend));
-  side->addSpacing(8);
-  auto* w = page(side);
-  w->setFixedWidth(136);
-  return w;
+  return page(side);
 }
 
 QWidget* GameWindow::buildPrivat() {
@@ -224,8 +226,9 @@ QWidget* GameWindow::buildPrivat() {
 }
 
 QWidget* GameWindow::buildFirmen() {
-  // Three columns: the companies over the chosen one's balance sheet; its storage over its accounts,
-  // loans, savings and holdings; its goods over the company actions and the group.
+  // Above: the companies, the acting company's storage and stock, the company actions and the
+  // group. Below: the selected company's balance sheet beside the acting participant's accounts,
+  // loans, savings and holdings.
   auto* grid = new QGridLayout;
 
   auto* companiesBox = new QVBoxLayout;
@@ -288,7 +291,12 @@ QWidget* GameWindow::buildFirmen() {
   texts_.emplace_back(costs, warehouseText(3));
   storageLayout->addWidget(costs, 3, 0, 1, 3);
   storageLayout->setRowStretch(4, 1);
-  grid->addWidget(storage, 0, 1);
+  // Storage and stock of the acting company, one over the other.
+  auto* stockColumn = new QVBoxLayout;
+  stockColumn->addWidget(storage);
+  stockColumn->addWidget(caption("Warenlager"));
+  stockColumn->addWidget(list(GameList::Warehouse), 1);
+  grid->addLayout(stockColumn, 0, 1);
 
   auto* inner = new QTabWidget;
   auto innerTab = [&](const char* name, ListView* view, std::initializer_list<QWidget*> buttons) {
@@ -314,12 +322,9 @@ QWidget* GameWindow::buildFirmen() {
   funds->setEnabled(false);
   innerTab("Aktien", shares, {button(GameButton::CompanySellShares), button(GameButton::CompanyBuyShares)});
   innerTab("Fonds", funds, {button(GameButton::CompanySellFund), button(GameButton::CompanyBuyFund)});
-  grid->addWidget(inner, 1, 1);
+  // The finance tabs take the width of two columns: their five tabs and the amounts are read whole.
+  grid->addWidget(inner, 1, 1, 1, 2);
 
-  auto* goods = new QVBoxLayout;
-  goods->addWidget(caption("Warenlager"));
-  goods->addWidget(list(GameList::Warehouse));
-  grid->addLayout(goods, 0, 2);
 
   auto* right = new QVBoxLayout;
   auto* actions = new QGridLayout;
@@ -333,11 +338,11 @@ QWidget* GameWindow::buildFirmen() {
   right->addLayout(actions);
   right->addWidget(caption("Konzern"));
   right->addWidget(list(GameList::CompanyGroup));
-  grid->addLayout(right, 1, 2);
+  grid->addLayout(right, 0, 2);
 
-  grid->setColumnStretch(0, 46);
-  grid->setColumnStretch(1, 29);
-  grid->setColumnStretch(2, 25);
+  grid->setColumnStretch(0, 42);
+  grid->setColumnStretch(1, 30);
+  grid->setColumnStretch(2, 28);
   grid->setRowStretch(0, 2);
   grid->setRowStretch(1, 3);
   return page(grid);
@@ -390,9 +395,8 @@ QWidget* GameWindow::buildWald() {
             [this, option = option](bool checked) { act([&] { model_.setRightsOption(option, checked); }); });
     checks_.emplace_back(box, [this, option = option] { return model_.rightsFilter() == option; });
   }
-  rights->addLayout(row({button(GameButton::BidRights),
-                         button(GameButton::WithdrawRights), ownRights,
-                         offeredRights}));
+  rights->addLayout(row({ownRights, offeredRights}));
+  rights->addLayout(row({button(GameButton::BidRights), button(GameButton::WithdrawRights)}));
   bottom->addLayout(rights, 1);
   layout->addLayout(bottom, 2);
   return page(layout);
@@ -444,13 +448,9 @@ QWidget* GameWindow::buildProduktion() {
   auto* machines = list(GameList::Machines);
   machines->setToolTip("Mit einem Rechtsklick auf eine Sägemaschine kann die Abholzung eingestellt werde");
   connect(machines, &QTableView::doubleClicked, this, [this] { showInfo(model_.machineInfoWindow()); });
-  auto* machinesAndGoods = new QHBoxLayout;
-  machinesAndGoods->addWidget(machines, 1);
-  auto* goods = new QGroupBox("Waren");
-  goods->setFixedWidth(285);
-  (new QVBoxLayout(goods))->addWidget(list(GameList::ProductionGoods));
-  machinesAndGoods->addWidget(goods);
-  layout->addLayout(machinesAndGoods, 3);
+  // The machine list has the whole width (its status texts are long); the goods stand beside the
+  // market below.
+  layout->addWidget(machines, 3);
   layout->addLayout(row({button(GameButton::OfferMachine),
                          button(GameButton::SetUpMachine),
                          button(GameButton::Produce),
@@ -481,7 +481,13 @@ QWidget* GameWindow::buildProduktion() {
   marketButtons->addWidget(button(GameButton::MarketBid));
   marketButtons->addWidget(button(GameButton::MarketWithdraw));
   marketLayout->addLayout(marketButtons);
-  layout->addWidget(market, 2);
+  auto* goods = new QGroupBox("Waren");
+  goods->setFixedWidth(285);
+  (new QVBoxLayout(goods))->addWidget(list(GameList::ProductionGoods));
+  auto* marketAndGoods = new QHBoxLayout;
+  marketAndGoods->addWidget(market, 1);
+  marketAndGoods->addWidget(goods);
+  layout->addLayout(marketAndGoods, 2);
   return page(layout);
 }
 

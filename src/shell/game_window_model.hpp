@@ -69,7 +69,8 @@ inline constexpr std::array<std::string_view, 10> kGameTabNames = {
 // Window geometry and the widths of the status bar fields, in pixels.
 inline constexpr int kGameWindowWidth = 1024;
 inline constexpr int kGameWindowHeight = 788;
-inline constexpr std::array<int, 3> kGameStatusFieldWidths = {150, 150, 720};
+// The second field is wider than the game's 150 pixels: a company's name and its cash are read whole.
+inline constexpr std::array<int, 3> kGameStatusFieldWidths = {150, 280, 720};
 
 // Every list the window shows; gameListInfo() says where each lies and how it is drawn.
 enum class GameList {
