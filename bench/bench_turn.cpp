@@ -6,7 +6,10 @@
 //   beside building the same 10^5 description strings with reserve + append of their words
 //   (limit: 4 times the baseline);
 // - StoreTurn + LoadTurn of 10^4 commands, beside saving the same bytes the same way (temporary
-//   file, flush to disk, rename) and reading them back (limit: 3 times the baseline).
+//   file, flush to disk, rename) and reading them back (limit: 3 times the baseline);
+// - CheckTurn of a turn of 10^4 lines against the large world, with a fresh StateIndex each time
+//   (its tables are built on first use, as after opening a round), beside loading that world from
+//   its state file of about 100 MB (limit: 0.05 times the load).
 // Ratios of work in memory use processor time, the file ratio elapsed time. The limits are checked
 // on passes taken in turns with their baselines (the median of the rounds), which the load of other
 // programs on the machine disturbs least.
@@ -26,9 +29,12 @@
 #include "devkit/state_writer.hpp"
 #include "net/turn_file.hpp"
 #include "platform/files.hpp"
+#include "platform/ui.hpp"
+#include "state/state_loader.hpp"
 #include "turn/command.hpp"
 #include "turn/describe.hpp"
 #include "turn/state_index.hpp"
+#include "turn/turn_check.hpp"
 
 namespace {
 
@@ -37,6 +43,7 @@ using namespace ovrel;
 constexpr size_t kAddLines = 10000;
 constexpr size_t kDescribeLines = 100000;
 constexpr size_t kStoredCommands = 10000;
+constexpr size_t kCheckedLines = 10000;
 
 std::vector<std::string> gAddLines;
 // Lines to describe against one world, their descriptions, and the words of each description
@@ -53,6 +60,10 @@ DescribeSet gLarge;
 DescribeSet gSmall;
 std::filesystem::path gBase;
 turn::Turn gStored;
+// The turn to check: lines of every described code against the large world, given for players,
+// companies and banks of it, so that the check finds a little of everything (most lines name
+// records of someone else: every finding also costs its description).
+turn::Turn gChecked;
 std::string gStoredBytes;
 
 // A mix as a player builds it: trading orders that accumulate, machine set-ups that replace per
@@ -269,6 +280,49 @@ void BM_StoreLoadBaseline(benchmark::State& bs) {
   bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * kStoredCommands));
 }
 
+void BM_CheckTurn(benchmark::State& bs) {
+  size_t findings = 0;
+  for (auto _ : bs) {
+    const turn::StateIndex index(*gLarge.world);
+    const auto check = turn::CheckTurn(index, gChecked, &gLarge.world->players.front());
+    findings = check.findings.size();
+    benchmark::DoNotOptimize(check.findings.data());
+  }
+  bs.counters["findings"] = static_cast<double>(findings);
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * gChecked.commands.size()));
+}
+
+// Checking the turn against loading the large world from its file, by elapsed time, in turns; the
+// median of the rounds. Also prints the two medians.
+double checkAgainstLoadRatio(const std::filesystem::path& file, int rounds = 7) {
+  platform::SilentUi ui;
+  state::StateReadOptions options;
+  options.variant = state::StateVariant::Full;
+  std::vector<double> ratios, loads, checks;
+  for (int r = 0; r < rounds; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    auto* world = new state::GameState;
+    if (!state::loadStateFile(file, options, *world, ui)) return 0;
+    const std::chrono::duration<double, std::milli> load = std::chrono::steady_clock::now() - start;
+    start = std::chrono::steady_clock::now();
+    {
+      const turn::StateIndex index(*world);
+      const auto check = turn::CheckTurn(index, gChecked, &world->players.front());
+      benchmark::DoNotOptimize(check.findings.data());
+    }
+    const std::chrono::duration<double, std::milli> checked = std::chrono::steady_clock::now() - start;
+    delete world;
+    loads.push_back(load.count());
+    checks.push_back(checked.count());
+    if (load.count() > 0) ratios.push_back(checked.count() / load.count());
+  }
+  if (ratios.empty()) return 0;
+  for (auto* v : {&ratios, &loads, &checks}) std::sort(v->begin(), v->end());
+  std::printf("load of the world: %.1f ms, check of %zu lines: %.2f ms (medians)\n", loads[loads.size() / 2],
+              gChecked.commands.size(), checks[checks.size() / 2]);
+  return ratios[ratios.size() / 2];
+}
+
 // Each is run five times; the ratios use the medians.
 BENCHMARK(BM_AddBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AddCommand)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -279,6 +333,7 @@ BENCHMARK(BM_DescribeSmallWorld)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StoreLoadBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
@@ -319,6 +374,17 @@ int main(int argc, char** argv) {
                                 1'700'000'000 + static_cast<int32_t>(i)});
   }
   gStoredBytes = net::serializeTurnFile(gStored, 7);
+  {
+    const state::GameState& w = *gLarge.world;
+    for (size_t i = 0; i < kCheckedLines; ++i) {
+      const size_t k = i * 104729;
+      int32_t id = 0, kind = static_cast<int32_t>(i % 3);
+      if (kind == 0) id = w.players[k % w.players.size()].id();
+      if (kind == 1) id = w.companies[k % w.companies.size()].id();
+      if (kind == 2) id = w.banks[k % w.banks.size()].id();
+      gChecked.commands.push_back({gLarge.lines[(i * 7) % gLarge.lines.size()], id, kind, 0});
+    }
+  }
   std::printf("turn file of %zu commands: %zu bytes\n", kStoredCommands, gStoredBytes.size());
 
   RecordingReporter reporter;
@@ -346,6 +412,17 @@ int main(int argc, char** argv) {
   std::printf("StoreTurn + LoadTurn / save + read of the same bytes, ratio of the medians: %.2f\n",
               ratio(reporter.realTimes, "BM_StoreLoad", "BM_StoreLoadBaseline"));
   std::printf("StoreTurn + LoadTurn / save + read, passes in turns: %.2f (limit 3)\n", interleavedStoreLoadRatio());
+  {
+    const auto file = gBase / "large.ovrgam";
+    devkit::StateWriteOptions o;
+    o.variant = state::StateVariant::Full;
+    const std::string bytes = devkit::writeState(*gLarge.world, o);
+    if (platform::safeSave(file, bytes)) {
+      std::printf("state file of the large world: %.1f MB\n", static_cast<double>(bytes.size()) / 1e6);
+      std::printf("CheckTurn of %zu lines / loading the world, passes in turns: %.4f (limit 0.05)\n",
+                  gChecked.commands.size(), checkAgainstLoadRatio(file));
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(gBase, ec);
   return 0;

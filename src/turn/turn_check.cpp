@@ -100,6 +100,7 @@ class Checker {
       const Command& c = turn_.commands[pos_];
       actor_ = {c.actorId, c.actorKind};
       description_.reset();
+      lineFailed_ = false;
       const CommandFields f(c.text);
       checkLine(c, f);
     }
@@ -131,7 +132,10 @@ class Checker {
     finding.message = std::move(message);
     out_.findings.push_back(std::move(finding));
   }
-  void error(std::string message) { add(Severity::Fehler, std::move(message)); }
+  void error(std::string message) {
+    lineFailed_ = true;
+    add(Severity::Fehler, std::move(message));
+  }
   void hint(std::string message) { add(Severity::Hinweis, std::move(message)); }
 
   // ---- names in messages
@@ -260,8 +264,9 @@ class Checker {
 
   // ---- money
 
+  // A line with a Fehler cannot run and commits nothing.
   void commit(int64_t amount) {
-    if (amount <= 0) return;
+    if (amount <= 0 || lineFailed_) return;
     // Banks keep no cash in the round's records: nothing to weigh their commitments against.
     if (actor_.kind != kindOf(OwnerKind::Player) && actor_.kind != kindOf(OwnerKind::Company)) return;
     auto [it, fresh] = purses_.try_emplace(ownerCode(actor_));
@@ -824,10 +829,13 @@ class Checker {
     }
     if (twice) return;
     const Key key = ownerKey(actor_, ownerCode(entity));
-    const auto [it, fresh] = ceoVotes_.try_emplace(key, Earlier{pos_, nobody ? -1 : candidate});
+    const OwnerRef chosen{static_cast<int32_t>(candidate), static_cast<int32_t>(f.number(7))};
+    const auto [it, fresh] = ceoVotes_.try_emplace(key, Earlier{pos_, nobody ? -1 : ownerCode(chosen)});
     if (fresh) return;
     const Earlier& e = it->second;
-    const std::string earlier = e.value < 0 ? "für niemanden" : "für einen anderen Kandidaten";
+    const std::string earlier =
+        e.value < 0 ? "für niemanden"
+                    : "für " + who({static_cast<int32_t>(e.value >> 2), static_cast<int32_t>(e.value & 3)});
     hint(line(e.position) + " votiert schon " + earlier + " als CEO von " + who(entity) +
          "; beide Voten bleiben im Zug, welches gilt, entscheidet der Server.");
   }
@@ -977,6 +985,7 @@ class Checker {
   size_t pos_ = 0;
   OwnerRef actor_;
   std::optional<std::string> description_;
+  bool lineFailed_ = false;  // the line has a Fehler
 
   // Built before the pass.
   KeyMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released)
