@@ -18,13 +18,13 @@ using namespace ovrel;
 
 namespace {
 
-struct Run {
+struct ProgramRun {
   int exitCode = -1;
   std::string out;
 };
 
-Run run(const std::string& command) {
-  Run r;
+ProgramRun run(const std::string& command) {
+  ProgramRun r;
   FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r");
   if (p == nullptr) return r;
   char buffer[4096];
@@ -85,7 +85,7 @@ TEST(TurnCheckCli, TheDemoPlayersThreeMistakesAreExactlyTheFehler) {
 
   const std::string check = std::string(OVRELCTL) + " turn check " + quoted(turnFile) + " --state " + quoted(stateFile) +
                             " --player Anna";
-  const Run json = run(check + " --json");
+  const ProgramRun json = run(check + " --json");
   EXPECT_EQ(json.exitCode, 1);
   const auto result = nlohmann::json::parse(json.out);
   EXPECT_EQ(result["errors"], 3);
@@ -101,7 +101,7 @@ TEST(TurnCheckCli, TheDemoPlayersThreeMistakesAreExactlyTheFehler) {
   for (const auto& finding : result["findings"]) EXPECT_EQ(finding["severity"], "Fehler");
 
   // The plain form: one finding per line, the command's number first.
-  const Run plain = run(check);
+  const ProgramRun plain = run(check);
   EXPECT_EQ(plain.exitCode, 1);
   EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 3);
   EXPECT_EQ(plain.out.rfind("1\tFehler\tFirma '" + firm->name + "'\t", 0), 0u) << plain.out;

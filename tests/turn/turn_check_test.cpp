@@ -124,7 +124,7 @@ const std::vector<Case> kCases = {
     {"two law proposals", {{kA, "Po;G;5;5;900;0"}, {kA, "Po;G;5;8;50;0"}},
      {{1, H, "Befehl 1 schlägt schon ein Gesetz vor"}}},
     {"founding", {{kA, "Au;FG;Neue AG;5;0;100000;1000"}, {kA, "Fi;IK2;5;0;Neue AG;1;20"}, {kA, "Au;BG;Holz AG;5;0;2000000;100"},
-                  {kA, "Au;FG;Neue AG;5;0;100000;1000"}, {kA, "Au;FG;Kleine AG;5;0;99999;1000"}},
+                  {kA, "Au;FG;Neue AG;5;0;200000;1000"}, {kA, "Au;FG;Kleine AG;5;0;99999;1000"}},
      {{2, F, "Den Namen 'Holz AG' trägt schon Firma 'Holz AG'."},
       {3, F, "Eine Firma oder Bank namens 'Neue AG' gründet schon Befehl 1."},
       {4, F, "Das Startkapital 99'999 liegt unter dem gesetzlichen Minimum von 100'000: es fehlen 1."}}},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "devkit/state_writer.hpp"
+#include "turn/describe.hpp"
 
 using namespace ovrel;
 
