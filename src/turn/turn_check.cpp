@@ -215,41 +215,18 @@ class Checker {
   void prepare() {
     // Where each worker works once the turn's assignments are done: the last "Pr;A" of the worker
     // decides (-1 releases). And how many workers each machine gains by them.
+    lines_.reserve(turn_.commands.size());
     for (const auto& c : turn_.commands) {
+      if (!c.text.starts_with("Pr;A;")) continue;
       const CommandFields f(c.text);
-      if (f[1] != "Pr" || f[2] != "A") continue;
       finalMachine_[Key{f.number(3)}] = f[4] == "-1" ? -1 : f.number(4);
     }
     for (const auto& [worker, machine] : finalMachine_) {
       if (machine != -1) ++gained_[Key{machine}];
     }
   }
-  const std::unordered_map<int64_t, int64_t>& unusedLimits() {
-    if (!limitsBuilt_) {
-      limitsBuilt_ = true;
-      for (const auto& a : s_.currentAccounts) {
-        // What the account still lends: its limit less what it is overdrawn.
-        const int64_t unused = std::max<int64_t>(0, int64_t{a.limit()} + std::min<int64_t>(0, a.balance()));
-        auto& sum = limits_[ownerCode({a.ownerId(), a.ownerKind()})];
-        sum = saturatingAdd(sum, unused);
-      }
-    }
-    return limits_;
-  }
-  bool hasCurrentAccount(OwnerRef owner, int64_t bank) {
-    if (!accountsBuilt_) {
-      accountsBuilt_ = true;
-      for (const auto& a : s_.currentAccounts) accounts_.insert(ownerKey({a.ownerId(), a.ownerKind()}, a.bankId()));
-    }
-    return accounts_.count(ownerKey(owner, bank)) != 0;
-  }
-  bool holdsRightIn(OwnerRef holder, int64_t forest) {
-    if (!rightsBuilt_) {
-      rightsBuilt_ = true;
-      for (const auto& r : s_.loggingRights) rights_.insert(ownerKey({r.holderId(), r.holderKind()}, r.forestNumber()));
-    }
-    return rights_.count(ownerKey(holder, forest)) != 0;
-  }
+  bool hasCurrentAccount(OwnerRef owner, int64_t bank) const { return ix_.hasCurrentAccount(owner.id, owner.kind, bank); }
+  bool holdsRightIn(OwnerRef holder, int64_t forest) const { return ix_.holdsLoggingRight(holder.id, holder.kind, forest); }
   // The company or bank that already carries the name, exactly.
   std::optional<OwnerRef> nameHolder(std::string_view name) {
     if (!namesBuilt_) {
@@ -279,8 +256,7 @@ class Checker {
       } else if (const auto* c = ix_.company(actor_.id)) {
         purse.cash = c->cash();
       }
-      const auto& limits = unusedLimits();
-      if (const auto l = limits.find(ownerCode(actor_)); l != limits.end()) purse.limits = l->second;
+      purse.limits = ix_.currentAccountCredit(actor_.id, actor_.kind);
     }
     purse.committed = saturatingAdd(purse.committed, amount);
     if (purse.firstShort == kNone && purse.committed > saturatingAdd(purse.cash, purse.limits)) purse.firstShort = pos_;
@@ -304,6 +280,19 @@ class Checker {
   // The actor of the command: someone the world holds, and with a signed-in player one the player
   // acts for.
   void checkActor() {
+    // Turns give many lines in a row for one actor: its verdict is kept.
+    if (actorChecked_ && actor_ == lastActor_) {
+      if (!actorProblem_.empty()) error(actorProblem_);
+      return;
+    }
+    actorChecked_ = true;
+    lastActor_ = actor_;
+    actorProblem_.clear();
+    const size_t before = out_.findings.size();
+    checkActorOnce();
+    if (out_.findings.size() > before) actorProblem_ = out_.findings.back().message;
+  }
+  void checkActorOnce() {
     if (!exists(actor_)) {
       error("Den Auftraggeber " + who(actor_) + " gibt es nicht.");
       return;
@@ -410,10 +399,7 @@ class Checker {
 
   // The same line for the same actor once more.
   bool duplicate(const Command& c) {
-    std::string key = c.text;
-    key += '\n';
-    key += std::to_string(ownerCode(actor_));
-    const auto [it, fresh] = lines_.try_emplace(std::move(key), pos_);
+    const auto [it, fresh] = lines_.try_emplace(LineKey{c.text, ownerCode(actor_)}, pos_);
     if (fresh) return false;
     hint("Derselbe Befehl steht schon als " + line(it->second) + " im Zug; er würde zweimal ausgeführt.");
     return true;
@@ -986,19 +972,31 @@ class Checker {
   OwnerRef actor_;
   std::optional<std::string> description_;
   bool lineFailed_ = false;  // the line has a Fehler
+  bool actorChecked_ = false;
+  OwnerRef lastActor_;
+  std::string actorProblem_;  // the Fehler of lastActor_, "" for none
 
   // Built before the pass.
   KeyMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released)
   KeyMap<int64_t> gained_;        // machine -> workers the turn sends there
 
   // Built on demand.
-  bool limitsBuilt_ = false, accountsBuilt_ = false, rightsBuilt_ = false, namesBuilt_ = false;
-  std::unordered_map<int64_t, int64_t> limits_;
-  std::unordered_set<Key, KeyHash> accounts_, rights_;
+  bool namesBuilt_ = false;
   std::unordered_map<std::string_view, OwnerRef> names_;
 
   // What earlier lines did.
-  std::unordered_map<std::string, size_t> lines_;
+  // A line of the turn (its text stays in the turn while the check runs) and its actor.
+  struct LineKey {
+    std::string_view text;
+    int64_t owner = 0;
+    friend bool operator==(const LineKey&, const LineKey&) = default;
+  };
+  struct LineKeyHash {
+    size_t operator()(const LineKey& k) const noexcept {
+      return std::hash<std::string_view>()(k.text) ^ static_cast<size_t>(k.owner * 0x9E3779B97F4A7C15LL);
+    }
+  };
+  std::unordered_map<LineKey, size_t, LineKeyHash> lines_;
   KeyMap<Earlier> assigned_;          // worker -> first assignment (machine)
   KeyMap<size_t> notices_;            // worker -> notice
   KeyMap<size_t> hires_;              // (worker, company) -> hiring
