@@ -6,7 +6,10 @@
 //   beside building the same 10^5 description strings with reserve + append of their words
 //   (limit: 4 times the baseline);
 // - StoreTurn + LoadTurn of 10^4 commands, beside saving the same bytes the same way (temporary
-//   file, flush to disk, rename) and reading them back (limit: 3 times the baseline).
+//   file, flush to disk, rename) and reading them back (limit: 3 times the baseline);
+// - CheckTurn of a turn of 10^4 lines against the large world, with a fresh StateIndex each time
+//   (its tables are built on first use, as after opening a round), beside loading that world from
+//   its state file of about 100 MB (limit: 0.05 times the load).
 // Ratios of work in memory use processor time, the file ratio elapsed time. The limits are checked
 // on passes taken in turns with their baselines (the median of the rounds), which the load of other
 // programs on the machine disturbs least.
@@ -20,15 +23,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
 #include "devkit/state_writer.hpp"
 #include "net/turn_file.hpp"
 #include "platform/files.hpp"
+#include "platform/ui.hpp"
+#include "state/state_loader.hpp"
 #include "turn/command.hpp"
 #include "turn/describe.hpp"
 #include "turn/state_index.hpp"
+#include "turn/turn_check.hpp"
 
 namespace {
 
@@ -37,6 +44,7 @@ using namespace ovrel;
 constexpr size_t kAddLines = 10000;
 constexpr size_t kDescribeLines = 100000;
 constexpr size_t kStoredCommands = 10000;
+constexpr size_t kCheckedLines = 10000;
 
 std::vector<std::string> gAddLines;
 // Lines to describe against one world, their descriptions, and the words of each description
@@ -53,6 +61,62 @@ DescribeSet gLarge;
 DescribeSet gSmall;
 std::filesystem::path gBase;
 turn::Turn gStored;
+// The turns to check against the large world: one as a player composes it (its companies' own
+// machines, workers, goods, research, shares), and the worst case, lines of every described code
+// given for anyone, nearly every one of them with a finding or two (each costs its description).
+turn::Turn gChecked;
+turn::Turn gWrong;
+
+// The large world's values are random, so nobody owns anything of it: the first 2'000 companies are
+// given to the first player, and the first 10^4 machines and their workers to those companies.
+// Then the player's turn: 10^4 lines over those records. Done before anything else reads the world.
+void makeCheckedTurn(state::GameState& w) {
+  const int32_t player = w.players.front().id();
+  const size_t companies = std::min<size_t>(2000, w.companies.size());
+  for (size_t c = 0; c < companies; ++c) {
+    w.companies[c].controllerId() = player;
+    w.companies[c].controllerKind() = 0;
+    w.companies[c].cash() = 10'000'000;
+  }
+  // Machines whose id no earlier machine carries (the random world repeats ids; a line names the
+  // first record with its id).
+  std::vector<size_t> mine;
+  {
+    std::unordered_set<int32_t> seen;
+    for (size_t k = 0; k < w.machines.size(); ++k) {
+      if (seen.insert(w.machines[k].id()).second && mine.size() < kCheckedLines && mine.size() + 1 < w.workers.size()) {
+        mine.push_back(k);
+      }
+    }
+  }
+  for (size_t k = 0; k < mine.size(); ++k) {
+    state::Machine& m = w.machines[mine[k]];
+    const state::Company& owner = w.companies[k % companies];
+    m.ownerId() = owner.id();
+    m.ownerKind() = 1;
+    m.automation() = 0;
+    m.workers(0) = static_cast<int32_t>(k + 1);
+    m.workers(1) = m.workers(2) = 0;
+    w.workers[k + 1].employerRef() = owner.id();
+  }
+  for (size_t k = 0; k < mine.size(); ++k) {
+    const state::Machine& machine = w.machines[mine[k]];
+    const std::string m = std::to_string(machine.id()), c = std::to_string(machine.ownerId());
+    const std::string worker = std::to_string(k + 1), stock = std::to_string(w.stocks[k % w.stocks.size()].id());
+    std::string line;
+    switch (k % 8) {
+      case 0: line = "Pr;Pr;" + std::to_string(player) + ";" + m; break;
+      case 1: line = "Pr;ME;" + m + ";3;4"; break;
+      case 2: line = "Pr;A;" + worker + ";" + m; break;
+      case 3: line = "Ha;WK;" + c + ";1;8;" + std::to_string(10 + k) + ";30;0;0;-1"; break;
+      case 4: line = "Fo;I;" + c + ";0;1;" + std::to_string(900 + k); break;
+      case 5: line = "Ar;U;" + worker + ";3"; break;
+      case 6: line = "Pr;Mr;" + m + ";50"; break;
+      default: line = "Ha;AK;" + c + ";1;" + stock + ";" + std::to_string(1 + k) + ";10;0;0"; break;
+    }
+    gChecked.commands.push_back({line, machine.ownerId(), 1, 0});
+  }
+}
 std::string gStoredBytes;
 
 // A mix as a player builds it: trading orders that accumulate, machine set-ups that replace per
@@ -269,6 +333,68 @@ void BM_StoreLoadBaseline(benchmark::State& bs) {
   bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * kStoredCommands));
 }
 
+// With the round's index, which the window keeps per loaded round (its tables built before).
+void checkTurn(benchmark::State& bs, const turn::Turn& turn) {
+  const turn::StateIndex index(*gLarge.world);
+  turn::CheckTurn(index, turn, &gLarge.world->players.front());  // builds the index's tables
+  size_t findings = 0;
+  for (auto _ : bs) {
+    const auto check = turn::CheckTurn(index, turn, &gLarge.world->players.front());
+    findings = check.findings.size();
+    benchmark::DoNotOptimize(check.findings.data());
+  }
+  bs.counters["findings"] = static_cast<double>(findings);
+  bs.SetItemsProcessed(static_cast<int64_t>(bs.iterations() * turn.commands.size()));
+}
+void BM_CheckTurn(benchmark::State& bs) { checkTurn(bs, gChecked); }
+void BM_CheckTurnEveryLineWrong(benchmark::State& bs) { checkTurn(bs, gWrong); }
+
+// Checking a turn against loading the large world from its file, by elapsed time, in turns; the
+// median of the rounds. The round's index is built once after loading, as the window keeps it;
+// building it is printed beside (with it, the first check after opening a round).
+double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn& turn, int rounds = 9) {
+  platform::SilentUi ui;
+  state::StateReadOptions options;
+  options.variant = state::StateVariant::Full;
+  std::vector<double> ratios, loads, checks, indexes;
+  size_t findings = 0;
+  for (int r = 0; r < rounds; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    auto* world = new state::GameState;
+    if (!state::loadStateFile(file, options, *world, ui)) return 0;
+    const std::chrono::duration<double, std::milli> load = std::chrono::steady_clock::now() - start;
+    start = std::chrono::steady_clock::now();
+    auto* index = new turn::StateIndex(*world);
+    index->currentAccountCredit(0, 0);  // the accounts and rights by owner
+    for (const auto& c : turn.commands) benchmark::DoNotOptimize(turn::DescribeCommand(*index, c.text).size());
+    const std::chrono::duration<double, std::milli> indexed = std::chrono::steady_clock::now() - start;
+    start = std::chrono::steady_clock::now();
+    const auto check = turn::CheckTurn(*index, turn, &world->players.front());
+    const std::chrono::duration<double, std::milli> checked = std::chrono::steady_clock::now() - start;
+    findings = check.findings.size();
+    if (r == 0) {
+      // What the check finds, for whoever tunes it: the first finding and the last.
+      for (const auto* f : {check.findings.empty() ? nullptr : &check.findings.front(),
+                            check.findings.empty() ? nullptr : &check.findings.back()}) {
+        if (f != nullptr) std::printf("  finding at %zu: %s\n", f->position + 1, f->message.c_str());
+      }
+    }
+    delete index;
+    delete world;
+    loads.push_back(load.count());
+    checks.push_back(checked.count());
+    indexes.push_back(indexed.count());
+    if (load.count() > 0) ratios.push_back(checked.count() / load.count());
+  }
+  if (ratios.empty()) return 0;
+  for (auto* v : {&ratios, &loads, &checks, &indexes}) std::sort(v->begin(), v->end());
+  std::printf("load of the world %.1f ms, check of %zu lines %.2f ms with %zu findings, (the index and the\n"
+              "  descriptions of the lines, once per round: %.1f ms) (medians)\n",
+              loads[loads.size() / 2], turn.commands.size(), checks[checks.size() / 2], findings,
+              indexes[indexes.size() / 2]);
+  return ratios[ratios.size() / 2];
+}
+
 // Each is run five times; the ratios use the medians.
 BENCHMARK(BM_AddBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AddCommand)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -279,6 +405,8 @@ BENCHMARK(BM_DescribeSmallWorld)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StoreLoadBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckTurnEveryLineWrong)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
@@ -303,6 +431,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   makeAddLines();
   gLarge.world = new state::GameState(devkit::largeWorld(devkit::LargeWorldParams{}));
+  makeCheckedTurn(*gLarge.world);
   makeDescribeLines(gLarge);
   devkit::LargeWorldParams small;
   small.workers = small.machines = small.forests = small.listLength = 1000;
@@ -319,6 +448,17 @@ int main(int argc, char** argv) {
                                 1'700'000'000 + static_cast<int32_t>(i)});
   }
   gStoredBytes = net::serializeTurnFile(gStored, 7);
+  {
+    const state::GameState& w = *gLarge.world;
+    for (size_t i = 0; i < kCheckedLines; ++i) {
+      const size_t k = i * 104729;
+      int32_t id = 0, kind = static_cast<int32_t>(i % 3);
+      if (kind == 0) id = w.players[k % w.players.size()].id();
+      if (kind == 1) id = w.companies[k % w.companies.size()].id();
+      if (kind == 2) id = w.banks[k % w.banks.size()].id();
+      gWrong.commands.push_back({gLarge.lines[(i * 7) % gLarge.lines.size()], id, kind, 0});
+    }
+  }
   std::printf("turn file of %zu commands: %zu bytes\n", kStoredCommands, gStoredBytes.size());
 
   RecordingReporter reporter;
@@ -346,6 +486,18 @@ int main(int argc, char** argv) {
   std::printf("StoreTurn + LoadTurn / save + read of the same bytes, ratio of the medians: %.2f\n",
               ratio(reporter.realTimes, "BM_StoreLoad", "BM_StoreLoadBaseline"));
   std::printf("StoreTurn + LoadTurn / save + read, passes in turns: %.2f (limit 3)\n", interleavedStoreLoadRatio());
+  {
+    const auto file = gBase / "large.ovrgam";
+    devkit::StateWriteOptions o;
+    o.variant = state::StateVariant::Full;
+    const std::string bytes = devkit::writeState(*gLarge.world, o);
+    if (platform::safeSave(file, bytes)) {
+      std::printf("state file of the large world: %.1f MB\n", static_cast<double>(bytes.size()) / 1e6);
+      std::printf("CheckTurn of a player's %zu lines / loading the world, passes in turns: %.4f (limit 0.05)\n",
+                  gChecked.commands.size(), checkAgainstLoadRatio(file, gChecked));
+      std::printf("the same, every line wrong (for information): %.4f\n", checkAgainstLoadRatio(file, gWrong, 5));
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(gBase, ec);
   return 0;

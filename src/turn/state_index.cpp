@@ -210,6 +210,34 @@ const OwnerTotals& StateIndex::ownerTotals(int64_t id, int64_t kind) const {
   return slot < 0 ? kNone : totals[static_cast<size_t>(slot)];
 }
 
+const OwnerLinks& StateIndex::ownerLinks() const {
+  return ownerLinks_.get([&](OwnerLinks& links) {
+    for (const auto& a : state_.currentAccounts) {
+      const int64_t owner = OwnerLinks::ownerCode(a.ownerId(), a.ownerKind());
+      links.currentAccounts.insert({owner, a.bankId()});
+      const int64_t unused = std::max<int64_t>(0, int64_t{a.limit()} + std::min<int64_t>(0, a.balance()));
+      links.credit[owner] += unused;  // at most 2^31 per account: 10^9 accounts before a 64-bit sum could wrap
+    }
+    for (const auto& r : state_.loggingRights) {
+      links.loggingRights.insert({OwnerLinks::ownerCode(r.holderId(), r.holderKind()), r.forestNumber()});
+    }
+  });
+}
+
+bool StateIndex::hasCurrentAccount(int64_t id, int64_t kind, int64_t bankId) const {
+  return ownerLinks().currentAccounts.count({OwnerLinks::ownerCode(id, kind), bankId}) != 0;
+}
+
+int64_t StateIndex::currentAccountCredit(int64_t id, int64_t kind) const {
+  const auto& credit = ownerLinks().credit;
+  const auto it = credit.find(OwnerLinks::ownerCode(id, kind));
+  return it == credit.end() ? 0 : it->second;
+}
+
+bool StateIndex::holdsLoggingRight(int64_t id, int64_t kind, int64_t forest) const {
+  return ownerLinks().loggingRights.count({OwnerLinks::ownerCode(id, kind), forest}) != 0;
+}
+
 const state::Worker* StateIndex::worker(int64_t number) const {
   if (number < 1 || static_cast<uint64_t>(number) >= state_.workers.size()) return nullptr;
   return &state_.workers[static_cast<size_t>(number)];

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "state/game_state.hpp"
@@ -82,6 +84,25 @@ struct OwnerTotals {
   friend bool operator==(const OwnerTotals&, const OwnerTotals&) = default;
 };
 
+// Who has what at whom, for the turn check: current accounts by owner and bank, what they still
+// lend by owner, logging rights by holder and forest. Keys pack (id, kind) with the third number.
+struct OwnerLinks {
+  struct Key {
+    int64_t owner = 0;  // id * 4 + kind & 3
+    int64_t other = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const noexcept {
+      return std::hash<int64_t>()(k.owner * 0x9E3779B97F4A7C15LL ^ k.other);
+    }
+  };
+  std::unordered_set<Key, KeyHash> currentAccounts;  // (owner, bank)
+  std::unordered_map<int64_t, int64_t> credit;       // owner -> what its current accounts still lend
+  std::unordered_set<Key, KeyHash> loggingRights;    // (holder, forest number)
+  static int64_t ownerCode(int64_t id, int64_t kind) { return id * 4 + (kind & 3); }
+};
+
 // A table built on first use, exactly once even when several threads ask for it at the same time
 // (the game window builds its lists side by side); once built, reading it takes no lock.
 template <typename T>
@@ -150,6 +171,13 @@ class StateIndex {
   // on first use. Records of an id held twice count for the first player, company or bank with it.
   [[nodiscard]] const OwnerTotals& ownerTotals(int64_t id, int64_t kind) const;
 
+  // Whether the owner (kind 0, 1 or 2) has a current account at the bank; what its current accounts
+  // still lend (each account's limit less what it is overdrawn, never below 0, summed); whether it
+  // holds a logging right in the forest. One pass over both lists on first use.
+  [[nodiscard]] bool hasCurrentAccount(int64_t id, int64_t kind, int64_t bankId) const;
+  [[nodiscard]] int64_t currentAccountCredit(int64_t id, int64_t kind) const;
+  [[nodiscard]] bool holdsLoggingRight(int64_t id, int64_t kind, int64_t forest) const;
+
  private:
   // Builds the table of list on first use.
   template <typename List>
@@ -168,6 +196,8 @@ class StateIndex {
   const std::vector<MachineBrief>& machineBriefs() const;
   // Players' totals, then companies', then banks', each by the position of its record.
   BuiltOnce<std::vector<OwnerTotals>> ownerTotals_;
+  BuiltOnce<OwnerLinks> ownerLinks_;
+  const OwnerLinks& ownerLinks() const;
   // The slot of an owner in ownerTotals_, or -1.
   int64_t ownerSlot(int64_t id, int64_t kind) const;
   BuiltOnce<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_, creditOffers_,

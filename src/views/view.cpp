@@ -154,10 +154,11 @@ Row rowFromText(std::string_view text, int64_t id) {
 namespace {
 
 // The name of each kind of icon before its number: one table for writing names and reading them.
-constexpr std::array<std::pair<std::string_view, RowIcon::Kind>, 6> kIconPrefixes = {{
+constexpr std::array<std::pair<std::string_view, RowIcon::Kind>, 7> kIconPrefixes = {{
     {"goods-", RowIcon::Kind::Goods},
     {"machine-", RowIcon::Kind::Machine},
     {"itemkind-", RowIcon::Kind::ItemKind},
+    {"severity-", RowIcon::Kind::Severity},
     {"logo:player-", RowIcon::Kind::PlayerLogo},
     {"logo:company-", RowIcon::Kind::CompanyLogo},
     {"logo:bank-", RowIcon::Kind::BankLogo},

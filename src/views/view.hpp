@@ -87,11 +87,11 @@ class RowCells {
 };
 
 // The icon a row shows in its first column, named for the GUI: "goods-N" (goods number), "machine-K"
-// (machine kind), "itemkind-K" (ItemKind), "logo:player-ID", "logo:company-ID", "logo:bank-ID", or
-// none (""). Kept as a kind and a number, not as text: a long list carries one per row.
+// (machine kind), "itemkind-K" (ItemKind), "severity-S" (a finding of the turn check: 0 Fehler, 1
+// Hinweis), "logo:player-ID", "logo:company-ID", "logo:bank-ID", or none (""). Kept as a kind and a number, not as text: a long list carries one per row.
 class RowIcon {
  public:
-  enum class Kind : uint8_t { None, Goods, Machine, ItemKind, PlayerLogo, CompanyLogo, BankLogo };
+  enum class Kind : uint8_t { None, Goods, Machine, ItemKind, PlayerLogo, CompanyLogo, BankLogo, Severity };
   RowIcon() = default;
   RowIcon(Kind kind, int32_t number) : kind_(kind), number_(number) {}
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "views/turn_check_view.hpp"
 #include "views/view.hpp"
 
 using namespace ovrel;
@@ -25,6 +26,9 @@ TEST(Icons, EveryGoodsMachineAndItemKindHasADrawingOfSixteenPixels) {
   for (int goods = 1; goods <= 10; ++goods) names.push_back(views::goodsIcon(goods).name());
   for (int kind = 0; kind <= 8; ++kind) names.push_back(views::machineIcon(kind).name());
   for (int kind = 1; kind <= 7; ++kind) names.push_back(views::itemKindIcon(kind).name());
+  for (auto severity : {turn::Severity::Fehler, turn::Severity::Hinweis}) {
+    names.push_back(views::severityIcon(severity).name());
+  }
   for (const char* name : {"summary", "profit-loss", "logo-none"}) names.emplace_back(name);
   for (const auto& name : names) {
     const std::string svg = iconFile(name);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "views/turn_check_view.hpp"
 #include "views/view.hpp"
 
 using namespace ovrel;
@@ -70,6 +71,7 @@ TEST(RowIcon, NamesAndTheNamesReadBack) {
       {views::goodsIcon(3), "goods-3"},
       {views::machineIcon(0), "machine-0"},
       {views::itemKindIcon(7), "itemkind-7"},
+      {views::severityIcon(turn::Severity::Hinweis), "severity-1"},
       {views::logoIcon(0, 4), "logo:player-4"},
       {views::logoIcon(1, 2147483647), "logo:company-2147483647"},
       {views::logoIcon(2, -1), "logo:bank--1"},

@@ -1,11 +1,15 @@
-// ovrelctl turn: show a turn file, add a command to it, or write its send copy.
+// ovrelctl turn: show a turn file, add a command to it, check it against a round's state, or write
+// its send copy.
 #include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "commands.hpp"
 #include "console_ui.hpp"
+#include "state_args.hpp"
 #include "net/turn_file.hpp"
 #include "platform/byte_io.hpp"
 #include "platform/clock.hpp"
@@ -15,6 +19,8 @@
 #include "turn/command.hpp"
 #include "turn/describe.hpp"
 #include "turn/state_index.hpp"
+#include "turn/turn_check.hpp"
+#include "views/turn_check_view.hpp"
 
 namespace ovrelctl {
 
@@ -25,6 +31,7 @@ using ovrel::turn::ReadStatus;
 
 constexpr const char* kUsage =
     "turn show TURNFILE [--state STATEFILE [--player NAME]] | turn add TURNFILE ACTORID ACTORKIND LINE | "
+    "turn check TURNFILE --state STATEFILE [--player NAME] [--json] | "
     "turn sendcopy TURNFILE GAME FIRSTNAME SURNAME PLAYERKEY OUT";
 
 std::optional<int32_t> toInt32(const std::string& text) {
@@ -128,6 +135,66 @@ int runAdd(const Args& args) {
   return 0;
 }
 
+// The findings of the turn check, one per line: the command's number, then the cells of the list
+// "Zugprüfung" separated by TABs; or everything as JSON. The status line goes to stderr. Exit 0
+// without Fehler, 1 with Fehler, 2 for bad arguments or a file that cannot be read whole.
+int runCheck(Args args) {
+  bool ok = true;
+  const std::string stateFile = takeOption(args, "--state", ok);
+  const std::string player = takeOption(args, "--player", ok);
+  const bool json = takeFlag(args, "--json");
+  if (!ok || args.size() != 1 || args[0].starts_with("--") || stateFile.empty()) {
+    return usageError("usage: turn check TURNFILE --state STATEFILE [--player NAME] [--json]");
+  }
+
+  const auto loaded = readTurnFile(args[0], false);
+  // A damaged turn would be checked only in part: a clean result would mislead.
+  if (!loaded || loaded->damaged) return 2;
+
+  Args stateArgs{stateFile};
+  if (!player.empty()) stateArgs.insert(stateArgs.end(), {"--player", player});
+  LoadedState state;
+  if (loadStateFromArgs(stateArgs, 1, kUsage, state)) return 2;
+
+  const ovrel::turn::StateIndex index(state.state);
+  // The player of the file acts; with --player the loader has made sure it is that one.
+  const ovrel::state::Player* me = nullptr;
+  for (const auto& p : state.state.players) {
+    if (!state.state.playerName.empty() && p.name == state.state.playerName) {
+      me = &p;
+      break;
+    }
+  }
+  const auto check = ovrel::turn::CheckTurn(index, loaded->turn, me);
+  const auto list = ovrel::views::turnCheckList(index, check);
+  if (json) {
+    nlohmann::ordered_json findings = nlohmann::ordered_json::array();
+    for (const auto& f : check.findings) {
+      const auto& c = loaded->turn.commands[f.position];
+      findings.push_back({{"command", f.position + 1},
+                          {"severity", ovrel::turn::severityText(f.severity)},
+                          {"actor", {{"id", f.actor.id}, {"kind", f.actor.kind}}},
+                          {"line", c.text},
+                          {"description", f.description},
+                          {"message", f.message}});
+    }
+    std::cout << nlohmann::ordered_json{{"errors", check.errors},
+                                        {"hints", check.hints},
+                                        {"status", ovrel::views::turnCheckStatus(check)},
+                                        {"findings", findings}}
+                     .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << "\n";
+  } else {
+    for (const auto& row : list.rows) {
+      std::cout << row.id;
+      for (size_t i = 0; i < row.cells.size(); ++i) std::cout << "\t" << row.cells[i];
+      std::cout << "\n";
+    }
+    std::cerr << ovrel::views::turnCheckStatus(check) << "\n";
+  }
+  return check.errors > 0 ? 1 : 0;
+}
+
 int runSendCopy(const Args& args) {
   if (args.size() != 6) return usageError(std::string("usage: ") + kUsage);
   const auto loaded = readTurnFile(args[0], false);
@@ -146,6 +213,7 @@ int runTurn(const Args& input) {
   const Args rest(input.begin() + 1, input.end());
   if (input[0] == "show") return runShow(rest);
   if (input[0] == "add") return runAdd(rest);
+  if (input[0] == "check") return runCheck(rest);
   if (input[0] == "sendcopy") return runSendCopy(rest);
   return usageError(std::string("usage: ") + kUsage);
 }

@@ -1,0 +1,1028 @@
+#include "turn/turn_check.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "state/formatting.hpp"
+#include "state/lookups.hpp"
+#include "state/names.hpp"
+#include "turn/command_fields.hpp"
+#include "turn/describe.hpp"
+#include "turn/law_dialog_model.hpp"
+
+namespace ovrel::turn {
+
+namespace {
+
+using state::MoneyText;
+using state::OwnerKind;
+using state::OwnerRef;
+
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+// Forest work costs a fixed 500, as its buttons say ("Pflege (500)", "Aufforstung (500)").
+constexpr int64_t kForestWorkCost = 500;
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return sum;
+}
+int64_t saturatingTimes(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) {
+    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  }
+  return product;
+}
+
+constexpr int32_t kindOf(OwnerKind kind) { return static_cast<int32_t>(kind); }
+
+// The pair (group, code) packed into one number, so that the dispatch is a switch.
+constexpr uint64_t codeKey(std::string_view group, std::string_view code) {
+  if (group.size() > 3 || code.size() > 4) return 0;
+  uint64_t key = 0;
+  for (const char c : group) key = key << 8 | static_cast<unsigned char>(c);
+  key = key << 8 | static_cast<unsigned char>(';');
+  for (const char c : code) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
+
+// Up to three numbers as one key of the tables that relate lines of the turn to each other.
+struct Key {
+  int64_t a = 0, b = 0, c = 0;
+  friend bool operator==(const Key&, const Key&) = default;
+};
+struct KeyHash {
+  size_t operator()(const Key& k) const noexcept {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (const int64_t v : {k.a, k.b, k.c}) {
+      h ^= static_cast<uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return static_cast<size_t>(h);
+  }
+};
+template <typename V>
+using KeyMap = std::unordered_map<Key, V, KeyHash>;
+
+int64_t ownerCode(OwnerRef o) { return int64_t{o.id} * 4 + (o.kind & 3); }
+Key ownerKey(OwnerRef o, int64_t b = 0, int64_t c = 0) { return {ownerCode(o), b, c}; }
+
+// Items, for "the same item bought and sold" and for what earlier lines sell of it.
+enum class Item : int64_t { Goods, Shares, Funds, Machine, Computer, Forest, LoggingRights, Warehouses, Savings };
+
+// An earlier line of the turn and the number it carries (a price, a candidate, a quantity).
+struct Earlier {
+  size_t position = kNone;
+  int64_t value = 0;
+};
+
+// What one actor's lines commit in money, against what the actor has.
+struct Purse {
+  OwnerRef actor;
+  int64_t committed = 0;
+  int64_t cash = 0;
+  int64_t limits = 0;
+  size_t firstShort = kNone;  // the line from which the commitments exceed the means
+};
+
+class Checker {
+ public:
+  Checker(const StateIndex& index, const Turn& turn, const state::Player* player)
+      : ix_(index), s_(index.state()), turn_(turn), player_(player) {}
+
+  TurnCheck run() {
+    prepare();
+    for (pos_ = 0; pos_ < turn_.commands.size(); ++pos_) {
+      const Command& c = turn_.commands[pos_];
+      actor_ = {c.actorId, c.actorKind};
+      description_.reset();
+      lineFailed_ = false;
+      const CommandFields f(c.text);
+      checkLine(c, f);
+    }
+    moneyFindings();
+    std::stable_sort(out_.findings.begin(), out_.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.position < b.position; });
+    for (const auto& finding : out_.findings) {
+      (finding.severity == Severity::Fehler ? out_.errors : out_.hints) += 1;
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // ---- findings
+
+  void add(Severity severity, std::string message) { addAt(pos_, severity, std::move(message)); }
+  void addAt(size_t position, Severity severity, std::string message) {
+    const Command& c = turn_.commands[position];
+    Finding finding;
+    finding.severity = severity;
+    finding.actor = {c.actorId, c.actorKind};
+    finding.position = position;
+    if (position == pos_ && description_) {
+      finding.description = *description_;
+    } else {
+      finding.description = DescribeCommand(ix_, c.text);
+      if (position == pos_) description_ = finding.description;
+    }
+    finding.message = std::move(message);
+    out_.findings.push_back(std::move(finding));
+  }
+  void error(std::string message) {
+    lineFailed_ = true;
+    add(Severity::Fehler, std::move(message));
+  }
+  void hint(std::string message) { add(Severity::Hinweis, std::move(message)); }
+
+  // ---- names in messages
+
+  // participantName without its trailing blank; a kind that names nobody reads as a number pair.
+  std::string who(OwnerRef o) const {
+    std::string name = ix_.participantName(o.id, o.kind);
+    if (name.empty()) return "Teilnehmer " + std::to_string(o.id) + " (Art " + std::to_string(o.kind) + ")";
+    if (name.back() == ' ') name.pop_back();
+    return name;
+  }
+  static std::string number(int64_t v) { return std::to_string(v); }
+  static std::string line(size_t position) { return "Befehl " + std::to_string(position + 1); }
+  std::string machineName(const state::Machine& m) const { return "Maschine '" + MachineLabel(m) + "'"; }
+  std::string workerName(int64_t number) const { return "Arbeiter '" + std::string(ix_.workerName(number)) + "'"; }
+
+  // ---- the world
+
+  const state::Player* playerRecord(int64_t id) const { return ix_.player(id); }
+  // The controller of a company or bank; nothing for anyone else or a missing record.
+  std::optional<OwnerRef> controllerOf(OwnerRef o) const {
+    if (o.kind == kindOf(OwnerKind::Company)) {
+      if (const auto* c = ix_.company(o.id)) return OwnerRef{c->controllerId(), c->controllerKind()};
+    } else if (o.kind == kindOf(OwnerKind::Bank)) {
+      if (const auto* b = ix_.bank(o.id)) return OwnerRef{b->controllerId(), b->controllerKind()};
+    }
+    return std::nullopt;
+  }
+  bool exists(OwnerRef o) const {
+    switch (o.kind) {
+      case kindOf(OwnerKind::Player): return ix_.player(o.id) != nullptr;
+      case kindOf(OwnerKind::Company): return ix_.company(o.id) != nullptr;
+      case kindOf(OwnerKind::Bank): return ix_.bank(o.id) != nullptr;
+      default: return false;
+    }
+  }
+  // The actor itself, or a company or bank the actor controls.
+  bool actsFor(OwnerRef entity) const {
+    if (entity == actor_) return true;
+    const auto controller = controllerOf(entity);
+    return controller && *controller == actor_;
+  }
+  // A forest number of the table whose forest has an area or trees (the rest of the table is
+  // empty places).
+  const state::Forest* forestAt(int64_t number) const {
+    if (number < 0 || number >= static_cast<int64_t>(s_.forests.size())) return nullptr;
+    const state::Forest& f = s_.forests[static_cast<size_t>(number)];
+    if (f.area() != 0) return &f;
+    for (size_t c = 0; c < state::kAgeClassCount; ++c) {
+      if (f.trees(c) != 0) return &f;
+    }
+    return nullptr;
+  }
+  const std::vector<state::Holding>* holdingsOf(OwnerRef o, bool funds) const {
+    switch (o.kind) {
+      case kindOf(OwnerKind::Player):
+        if (const auto* p = ix_.player(o.id)) return funds ? &p->fundHoldings : &p->shareHoldings;
+        return nullptr;
+      case kindOf(OwnerKind::Company):
+        if (const auto* c = ix_.company(o.id)) return funds ? &c->fundHoldings : &c->shareHoldings;
+        return nullptr;
+      case kindOf(OwnerKind::Bank):
+        if (const auto* b = ix_.bank(o.id)) return funds ? &b->fundHoldings : &b->shareHoldings;
+        return nullptr;
+      default: return nullptr;
+    }
+  }
+  static int64_t heldUnder(const std::vector<state::Holding>* holdings, std::string_view name) {
+    if (holdings == nullptr) return 0;
+    for (const auto& h : *holdings) {
+      if (h.key == name) return h.values[state::kHeldCountIndex];
+    }
+    return 0;
+  }
+
+  // Tables built once per check, on the first line that needs them.
+  void prepare() {
+    // Where each worker works once the turn's assignments are done: the last "Pr;A" of the worker
+    // decides (-1 releases). And how many workers each machine gains by them.
+    lines_.reserve(turn_.commands.size());
+    for (const auto& c : turn_.commands) {
+      if (!c.text.starts_with("Pr;A;")) continue;
+      const CommandFields f(c.text);
+      finalMachine_[Key{f.number(3)}] = f[4] == "-1" ? -1 : f.number(4);
+    }
+    for (const auto& [worker, machine] : finalMachine_) {
+      if (machine != -1) ++gained_[Key{machine}];
+    }
+  }
+  bool hasCurrentAccount(OwnerRef owner, int64_t bank) const { return ix_.hasCurrentAccount(owner.id, owner.kind, bank); }
+  bool holdsRightIn(OwnerRef holder, int64_t forest) const { return ix_.holdsLoggingRight(holder.id, holder.kind, forest); }
+  // The company or bank that already carries the name, exactly.
+  std::optional<OwnerRef> nameHolder(std::string_view name) {
+    if (!namesBuilt_) {
+      namesBuilt_ = true;
+      for (const auto& c : s_.companies) names_.emplace(c.name, OwnerRef{c.id(), kindOf(OwnerKind::Company)});
+      for (const auto& b : s_.banks) names_.emplace(b.name, OwnerRef{b.id(), kindOf(OwnerKind::Bank)});
+    }
+    const auto it = names_.find(name);
+    if (it == names_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  // ---- money
+
+  // A line with a Fehler cannot run and commits nothing.
+  void commit(int64_t amount) {
+    if (amount <= 0 || lineFailed_) return;
+    // Banks keep no cash in the round's records: nothing to weigh their commitments against.
+    if (actor_.kind != kindOf(OwnerKind::Player) && actor_.kind != kindOf(OwnerKind::Company)) return;
+    auto [it, fresh] = purses_.try_emplace(ownerCode(actor_));
+    Purse& purse = it->second;
+    if (fresh) {
+      purse.actor = actor_;
+      purseOrder_.push_back(ownerCode(actor_));
+      if (actor_.kind == kindOf(OwnerKind::Player)) {
+        if (const auto* p = ix_.player(actor_.id)) purse.cash = p->cash();
+      } else if (const auto* c = ix_.company(actor_.id)) {
+        purse.cash = c->cash();
+      }
+      purse.limits = ix_.currentAccountCredit(actor_.id, actor_.kind);
+    }
+    purse.committed = saturatingAdd(purse.committed, amount);
+    if (purse.firstShort == kNone && purse.committed > saturatingAdd(purse.cash, purse.limits)) purse.firstShort = pos_;
+  }
+
+  void moneyFindings() {
+    for (const int64_t code : purseOrder_) {
+      const Purse& p = purses_[code];
+      if (p.firstShort == kNone) continue;
+      const int64_t means = saturatingAdd(p.cash, p.limits);
+      addAt(p.firstShort, Severity::Hinweis,
+            "Der Zug bindet für " + who(p.actor) + " " + MoneyText(p.committed) + ", verfügbar sind " +
+                MoneyText(means) + " (Kasse " + MoneyText(p.cash) + ", freie Kontokorrentlimiten " +
+                MoneyText(p.limits) + "): es fehlen " + MoneyText(saturatingAdd(p.committed, -means)) +
+                ". Ab diesem Befehl reicht das Geld nicht mehr.");
+    }
+  }
+
+  // ---- checks shared by many codes
+
+  // The actor of the command: someone the world holds, and with a signed-in player one the player
+  // acts for.
+  void checkActor() {
+    // Turns give many lines in a row for one actor: its verdict is kept.
+    if (actorChecked_ && actor_ == lastActor_) {
+      if (!actorProblem_.empty()) error(actorProblem_);
+      return;
+    }
+    actorChecked_ = true;
+    lastActor_ = actor_;
+    actorProblem_.clear();
+    const size_t before = out_.findings.size();
+    checkActorOnce();
+    if (out_.findings.size() > before) actorProblem_ = out_.findings.back().message;
+  }
+  void checkActorOnce() {
+    if (!exists(actor_)) {
+      error("Den Auftraggeber " + who(actor_) + " gibt es nicht.");
+      return;
+    }
+    if (player_ == nullptr) return;
+    const OwnerRef me{player_->id(), kindOf(OwnerKind::Player)};
+    if (actor_ == me) return;
+    if (actor_.kind == kindOf(OwnerKind::Player)) {
+      error("Befehle für " + who(actor_) + " kann " + who(me) + " nicht geben.");
+    } else if (controllerOf(actor_) != me) {
+      error(who(actor_) + " wird nicht von " + who(me) + " geführt.");
+    }
+  }
+
+  // A line that names its party in two fields: that party is the command's actor.
+  void checkNamedParty(const CommandFields& f, size_t idField, std::optional<size_t> kindField, int32_t fixedKind = 0) {
+    const OwnerRef named{static_cast<int32_t>(f.number(idField)),
+                         kindField ? static_cast<int32_t>(f.number(*kindField)) : fixedKind};
+    if (f.number(idField) != named.id || (kindField && f.number(*kindField) != named.kind) || !exists(named)) {
+      error("Die Zeile nennt als Auftraggeber " + who(named) + ", den es nicht gibt.");
+    } else if (!(named == actor_)) {
+      error("Die Zeile nennt als Auftraggeber " + who(named) + ", gegeben wird sie aber für " + who(actor_) + ".");
+    }
+  }
+
+  // The company a line names: it exists and is the actor or one the actor controls.
+  const state::Company* checkCompany(int64_t id) {
+    const auto* c = ix_.company(id);
+    if (c == nullptr) {
+      error("Die Firma " + number(id) + " gibt es nicht.");
+      return nullptr;
+    }
+    if (!actsFor({c->id(), kindOf(OwnerKind::Company)})) {
+      error(who({c->id(), kindOf(OwnerKind::Company)}) + " wird nicht von " + who(actor_) + " geführt.");
+    }
+    return c;
+  }
+  const state::Bank* checkBank(int64_t id) {
+    const auto* b = ix_.bank(id);
+    if (b == nullptr) error("Die Bank " + number(id) + " gibt es nicht.");
+    return b;
+  }
+  // A machine the actor owns.
+  const state::Machine* checkMachine(int64_t id) {
+    const auto* m = ix_.machine(id);
+    if (m == nullptr) {
+      error("Die Maschine " + number(id) + " gibt es nicht.");
+      return nullptr;
+    }
+    const OwnerRef owner{m->ownerId(), m->ownerKind()};
+    if (!(owner == actor_)) error(machineName(*m) + " gehört " + who(owner) + ", nicht " + who(actor_) + ".");
+    return m;
+  }
+  // A worker employed by the company (the actor unless given), or hired by it earlier in the turn.
+  const state::Worker* checkWorker(int64_t number, std::optional<OwnerRef> employer = std::nullopt) {
+    const auto* w = ix_.worker(number);
+    if (w == nullptr) {
+      error("Den Arbeiter " + this->number(number) + " gibt es nicht.");
+      return nullptr;
+    }
+    const OwnerRef company = employer.value_or(actor_);
+    const bool employed = company.kind == kindOf(OwnerKind::Company) && w->employerRef() == company.id;
+    const auto hired = hires_.find(Key{number, company.id});
+    if (!employed && (hired == hires_.end() || company.kind != kindOf(OwnerKind::Company))) {
+      error(workerName(number) + " arbeitet nicht für " + who(company) + ".");
+    }
+    return w;
+  }
+  const state::MarketOffer* checkOffer(int64_t id, state::ItemKind kind, bool ownOffer) {
+    const auto* o = ix_.marketOffer(id);
+    if (o == nullptr) {
+      error("Das Marktangebot " + number(id) + " gibt es nicht.");
+      return nullptr;
+    }
+    if (o->itemKind() != static_cast<int32_t>(kind)) {
+      error("Das Marktangebot " + number(id) + " bietet kein" +
+            (kind == state::ItemKind::Machine    ? "e Maschine"
+             : kind == state::ItemKind::Computer ? "en Computer"
+                                                 : "e Abholzungsrechte") +
+            " an.");
+      return nullptr;
+    }
+    const OwnerRef seller{o->sellerId(), o->sellerKind()};
+    if (ownOffer && !(seller == actor_)) {
+      error("Das Marktangebot " + number(id) + " ist von " + who(seller) + ", nicht von " + who(actor_) + ".");
+    }
+    return o;
+  }
+  const state::Forest* checkForest(int64_t number, bool own) {
+    const auto* f = forestAt(number);
+    if (f == nullptr) {
+      error("Den Wald " + this->number(number) + " gibt es nicht.");
+      return nullptr;
+    }
+    const OwnerRef owner{f->ownerId(), f->ownerKind()};
+    if (own && !(owner == actor_)) {
+      error("Wald " + this->number(number) + " gehört " + (owner == state::kPublicHand ? "der öffentlichen Hand" : who(owner)) +
+            ", nicht " + who(actor_) + ".");
+    }
+    return f;
+  }
+
+  // ---- relations between lines
+
+  // The same line for the same actor once more.
+  bool duplicate(const Command& c) {
+    const auto [it, fresh] = lines_.try_emplace(LineKey{c.text, ownerCode(actor_)}, pos_);
+    if (fresh) return false;
+    hint("Derselbe Befehl steht schon als " + line(it->second) + " im Zug; er würde zweimal ausgeführt.");
+    return true;
+  }
+
+  // A sale of `quantity` from `held`, after what earlier lines of the turn sell of the same item.
+  // `action` names it ("Verkauf von 500 Bretter").
+  void sale(Key item, int64_t quantity, int64_t held, const std::string& action) {
+    int64_t& sold = sold_[item];
+    const int64_t before = sold;
+    sold = saturatingAdd(sold, std::max<int64_t>(0, quantity));
+    if (quantity <= 0 || sold <= held) return;
+    std::string message = action + ", " + who(actor_) + " hat aber nur " + MoneyText(held);
+    if (before > 0) message += ", davon verkaufen frühere Befehle schon " + MoneyText(before);
+    message += ": " + MoneyText(saturatingAdd(sold, -std::max<int64_t>(held, before))) + " zu viel.";
+    error(std::move(message));
+  }
+
+  // A buy (or sell) of an item at a limit price: a sell at or below a buy of the same actor crosses.
+  void order(Item item, int64_t id, bool buy, int64_t price, const std::string& what) {
+    const Key key = ownerKey(actor_, static_cast<int64_t>(item), id);
+    auto& mine = buy ? buys_[key] : sells_[key];
+    const auto& other = buy ? sells_ : buys_;
+    if (const auto it = other.find(key); it != other.end()) {
+      const Earlier& e = it->second;
+      const int64_t buyPrice = buy ? price : e.value;
+      const int64_t sellPrice = buy ? e.value : price;
+      if (buyPrice >= sellPrice) {
+        hint(std::string(buy ? "Kauf" : "Verkauf") + " von " + what + " zu " + MoneyText(price) + ", " + line(e.position) +
+             (buy ? " verkauft dasselbe zu " : " kauft dasselbe zu ") + MoneyText(e.value) +
+             ": die Preise überkreuzen sich um " + MoneyText(saturatingAdd(buyPrice, -sellPrice)) + ".");
+      }
+    }
+    // Keep the highest buy and the lowest sell: any later crossing crosses one of them.
+    if (mine.position == kNone || (buy ? price > mine.value : price < mine.value)) mine = {pos_, price};
+  }
+
+  // ---- the lines
+
+  void checkLine(const Command& c, const CommandFields& f) {
+    checkActor();
+    const bool twice = duplicate(c);
+    switch (codeKey(f[1], f[2])) {
+      case codeKey("Wa", "F"):
+        checkNamedParty(f, 3, 4);
+        checkForest(f.number(5), false);
+        commit(kForestWorkCost);
+        return;
+
+      case codeKey("Pr", "A"): return assign(f, twice);
+      case codeKey("Pr", "ME"):
+      case codeKey("Pr", "MD"): {
+        const auto* m = checkMachine(f.number(3));
+        if (m == nullptr) return;
+        const bool logging = f[2] == "MD";
+        if (!twice) {
+          auto& first = (logging ? setUpLogging_ : setUp_)[Key{m->id()}];
+          if (first.position != kNone) {
+            error(machineName(*m) + " wird schon in " + line(first.position) +
+                  " eingestellt; nur eine der beiden Einstellungen kann gelten.");
+          } else {
+            first.position = pos_;
+          }
+        }
+        machineUse(*m, Use::SetUp);
+        if (logging) {
+          const int64_t forest = f.number(4);
+          if (checkForest(forest, false) != nullptr) {
+            const auto* wood = forestAt(forest);
+            const OwnerRef owner{wood->ownerId(), wood->ownerKind()};
+            if (!(owner == actor_) && !holdsRightIn(actor_, forest)) {
+              hint(who(actor_) + " hält im Wald " + number(forest) + " keine Abholzungsrechte; " + machineName(*m) +
+                   " kann dort nichts fällen.");
+            }
+          }
+        }
+        return;
+      }
+      case codeKey("Pr", "Pr"): {
+        const auto* m = checkMachine(f.number(4));
+        if (m == nullptr) return;
+        machineUse(*m, Use::Produce);
+        if (crewAfterTurn(*m) == 0) {
+          const int32_t needed = std::clamp(3 - m->automation() / 100, 0, 3);
+          hint(machineName(*m) + " soll produzieren, hat aber nach den Zuweisungen dieses Zuges keinen Arbeiter" +
+               (needed > 0 ? " (sie braucht " + number(needed) + ")." : "."));
+        }
+        return;
+      }
+      case codeKey("Pr", "Mr"): {
+        const auto* m = checkMachine(f.number(3));
+        if (m != nullptr) machineUse(*m, Use::Repair);
+        commit(f.number(4));
+        return;
+      }
+      case codeKey("Pr", "MV"): checkMachine(f.number(4)); return;
+      case codeKey("Pr", "CV"): computerOwned(f.number(4)); return;
+
+      case codeKey("Au", "LB"):
+      case codeKey("Au", "LA"): {
+        const auto* company = checkCompany(f.number(4));
+        const int64_t count = f.number(5);
+        if (f[2] == "LB") {
+          commit(saturatingTimes(count, s_.valueB));
+        } else if (company != nullptr) {
+          sale(ownerKey(actor_, static_cast<int64_t>(Item::Warehouses), company->id()), count, company->warehouses(),
+               "Abriss von " + MoneyText(count) + " Lagern");
+        }
+        return;
+      }
+      case codeKey("Au", "FK"): checkNamedParty(f, 3, 4); return;
+      case codeKey("Au", "CEO"): return ceoVote(f, twice);
+      case codeKey("Au", "CL"):
+      case codeKey("Au", "CLW"): {
+        const auto* company = checkCompany(f.number(3));
+        if (company == nullptr || twice) return;
+        auto& first = (f[2] == "CL" ? wages_ : wageProposals_)[Key{company->id()}];
+        if (first.position != kNone) {
+          hint(std::string(f[2] == "CL" ? "Den CEO-Lohn von " : "Einen CEO-Lohn für ") +
+               who({company->id(), kindOf(OwnerKind::Company)}) + (f[2] == "CL" ? " setzt schon " : " schlägt schon ") +
+               line(first.position) + " auf " + MoneyText(first.value) + (f[2] == "CL" ? " fest" : " vor") +
+               "; beide Löhne bleiben im Zug (" + MoneyText(f.number(5)) + " hier).");
+        } else {
+          first = {pos_, f.number(5)};
+        }
+        return;
+      }
+      case codeKey("Au", "FG"):
+      case codeKey("Au", "BG"): return founding(f);
+
+      case codeKey("Ha", "WK"):
+      case codeKey("Ha", "WV"): return goodsOrder(f, twice);
+      case codeKey("Ha", "AK"):
+      case codeKey("Ha", "AV"):
+      case codeKey("Ha", "FK"):
+      case codeKey("Ha", "FV"): return paperOrder(f, twice);
+      case codeKey("Ha", "MV"): {
+        checkNamedParty(f, 3, 4);
+        const auto* m = checkMachine(f.number(5));
+        if (m == nullptr) return;
+        machineSale(*m);
+        if (!twice) order(Item::Machine, m->id(), false, f.number(6), machineName(*m));
+        return;
+      }
+      case codeKey("Ha", "MK"):
+      case codeKey("Ha", "CK"): {
+        checkNamedParty(f, 3, 4);
+        const bool machine = f[2] == "MK";
+        const auto* o = checkOffer(f.number(5), machine ? state::ItemKind::Machine : state::ItemKind::Computer, false);
+        commit(f.number(6));
+        if (o == nullptr || twice) return;
+        if (machine) {
+          auto& first = bids_[ownerKey(actor_, o->id())];
+          if (first.position != kNone) {
+            hint("Auf das Marktangebot " + number(o->id()) + " bietet schon " + line(first.position) + " " +
+                 MoneyText(first.value) + "; beide Gebote bleiben im Zug (" + MoneyText(f.number(6)) + " hier).");
+          } else {
+            first = {pos_, f.number(6)};
+          }
+          if (const auto* m = ix_.machine(o->itemId())) order(Item::Machine, m->id(), true, f.number(6), machineName(*m));
+        }
+        return;
+      }
+      case codeKey("Ha", "MZ"):
+      case codeKey("Ha", "CZ"):
+        checkNamedParty(f, 3, 4);
+        checkOffer(f.number(5), f[2] == "MZ" ? state::ItemKind::Machine : state::ItemKind::Computer, true);
+        return;
+      case codeKey("Ha", "HZ"):
+        checkNamedParty(f, 3, 4);
+        checkOffer(f.number(5), state::ItemKind::LoggingRights, true);
+        return;
+      case codeKey("Ha", "CV"):
+        checkNamedParty(f, 3, 4);
+        computerOwned(f.number(5));
+        return;
+      case codeKey("Ha", "WlV"):
+      case codeKey("Ha", "WlK"):
+      case codeKey("Ha", "WlZ"): {
+        checkNamedParty(f, 3, 4);
+        const bool buy = f[2] == "WlK";
+        const auto* forest = checkForest(f.number(5), !buy);
+        if (buy) commit(f.number(6));
+        if (forest != nullptr && f[2] != "WlZ" && !twice) {
+          order(Item::Forest, f.number(5), buy, f.number(6), "Wald " + number(f.number(5)));
+        }
+        return;
+      }
+      case codeKey("Ha", "HV"):
+      case codeKey("Ha", "HK"): {
+        checkNamedParty(f, 3, 4);
+        const bool buy = f[2] == "HK";
+        const auto* right = ix_.loggingRight(f.number(5));
+        if (right == nullptr) {
+          error("Die Abholzungsrechte " + number(f.number(5)) + " gibt es nicht.");
+        } else if (!buy && !(OwnerRef{right->holderId(), right->holderKind()} == actor_)) {
+          error("Die Abholzungsrechte " + number(f.number(5)) + " hält " + who({right->holderId(), right->holderKind()}) +
+                ", nicht " + who(actor_) + ".");
+        }
+        if (buy) commit(f.number(6));
+        if (right != nullptr && !twice) {
+          order(Item::LoggingRights, right->id(), buy, f.number(6), "Abholzungsrechte " + number(right->id()));
+        }
+        return;
+      }
+
+      case codeKey("Ar", "U"):
+        checkWorker(f.number(3));
+        commit(trainingCost(f.number(4)));
+        return;
+      case codeKey("Ar", "K"): {
+        checkWorker(f.number(3));
+        const int64_t worker = f.number(3);
+        if (!notices_.count(Key{worker})) notices_[Key{worker}] = pos_;
+        if (const auto it = assigned_.find(Key{worker}); it != assigned_.end()) {
+          error(workerName(worker) + " wird in " + line(it->second.position) +
+                " einer Maschine zugewiesen und hier gekündigt; beides zugleich geht nicht.");
+        }
+        return;
+      }
+      case codeKey("Ar", "AE"): {
+        const auto* company = checkCompany(f.number(4));
+        if (ix_.worker(f.number(3)) == nullptr) error("Den Arbeiter " + number(f.number(3)) + " gibt es nicht.");
+        if (company != nullptr) hires_.try_emplace(Key{f.number(3), company->id()}, pos_);
+        return;
+      }
+      case codeKey("Ar", "LV"): {
+        const auto* company = checkCompany(f.number(3));
+        if (company != nullptr) checkWorker(f.number(4), OwnerRef{company->id(), kindOf(OwnerKind::Company)});
+        return;
+      }
+
+      case codeKey("Fo", "I"):
+        checkCompany(f.number(3));
+        commit(f.number(6));
+        return;
+
+      case codeKey("Fi", "KA"):
+        checkNamedParty(f, 3, 4);
+        if (ix_.creditOffer(f.number(5)) == nullptr) error("Das Kreditangebot " + number(f.number(5)) + " gibt es nicht.");
+        return;
+      case codeKey("Fi", "KT"): {
+        const auto* loan = ix_.loan(f.number(3));
+        if (loan == nullptr) {
+          error("Den Kredit " + number(f.number(3)) + " gibt es nicht.");
+        } else if (!(OwnerRef{loan->borrowerId(), loan->borrowerKind()} == actor_)) {
+          error("Den Kredit '" + loan->name + "' hat " + who({loan->borrowerId(), loan->borrowerKind()}) +
+                " aufgenommen, nicht " + who(actor_) + ".");
+        }
+        commit(f.number(4));
+        return;
+      }
+      case codeKey("Fi", "GS"):
+        checkNamedParty(f, 3, 4);
+        checkBank(f.number(5));
+        commit(f.amount(6));
+        return;
+      case codeKey("Fi", "GE"): {
+        checkNamedParty(f, 3, 4);
+        const auto* account = ix_.savingsAccount(f.number(5));
+        if (account == nullptr) {
+          error("Das Sparbuch " + number(f.number(5)) + " gibt es nicht.");
+          return;
+        }
+        const OwnerRef owner{account->ownerId(), account->ownerKind()};
+        if (!(owner == actor_)) {
+          error("Das Sparbuch " + number(account->id()) + " gehört " + who(owner) + ", nicht " + who(actor_) + ".");
+          return;
+        }
+        // A withdrawal is a sale of savings: no more than the balance.
+        sale(ownerKey(actor_, static_cast<int64_t>(Item::Savings), account->id()), f.number(6), account->balance(),
+             "Abhebung von " + MoneyText(f.number(6)) + " vom Sparbuch " + number(account->id()));
+        return;
+      }
+      case codeKey("Fi", "DA"):
+      case codeKey("Fi", "NA"):
+        checkNamedParty(f, 3, 4);
+        if (actor_.kind != kindOf(OwnerKind::Company) && actor_.kind != kindOf(OwnerKind::Bank)) {
+          error(who(actor_) + " ist weder Firma noch Bank.");
+        }
+        return;
+      case codeKey("Fi", "IK"): {
+        checkNamedParty(f, 3, 4);
+        const auto* stock = ix_.stock(f.number(5));
+        if (stock == nullptr) {
+          error("Die Aktie " + number(f.number(5)) + " gibt es nicht.");
+          return;
+        }
+        // Subscriptions are at the issue price; a line without a price pays the nominal value.
+        const int64_t price = f.number(7) > 0 ? f.number(7) : stock->nominalValue();
+        commit(saturatingTimes(f.number(6), price));
+        return;
+      }
+      case codeKey("Fi", "IK2"): return founderShares(f);
+      case codeKey("Fi", "KKF"):
+        checkNamedParty(f, 3, 4);
+        checkBank(f.number(5));
+        return;
+      case codeKey("Fi", "KKK"):
+      case codeKey("Fi", "KKL"): {
+        const bool close = f[2] == "KKK";
+        if (close) {
+          checkNamedParty(f, 4, 5);
+        } else {
+          checkNamedParty(f, 3, 4);
+        }
+        const int64_t bankId = f.number(close ? 3 : 5);
+        if (const auto* bank = checkBank(bankId); bank != nullptr && !hasCurrentAccount(actor_, bankId)) {
+          error(who(actor_) + " hat bei " + who({bank->id(), kindOf(OwnerKind::Bank)}) + " kein Kontokorrentkonto.");
+        }
+        return;
+      }
+
+      case codeKey("Po", "G"): return lawProposal(f, twice);
+      case codeKey("Po", "S"): {
+        checkNamedParty(f, 3, std::nullopt, kindOf(OwnerKind::Player));
+        const auto* initiative = ix_.lawInitiative(f.number(4));
+        if (initiative == nullptr) {
+          error("Die Gesetzesinitiative " + number(f.number(4)) + " gibt es nicht.");
+          return;
+        }
+        if (twice) return;
+        const auto [it, fresh] = votes_.try_emplace(Key{f.number(3), initiative->id()}, Earlier{pos_, f.number(5)});
+        if (!fresh) {
+          error("Über die Gesetzesinitiative '" + initiative->title + "' stimmt schon " + line(it->second.position) +
+                " ab (" + (it->second.value == 0 ? "Ja" : "Nein") + "); nur eine Stimme zählt.");
+        }
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  void computerOwned(int64_t id) {
+    const auto* computer = ix_.computer(id);
+    if (computer == nullptr) {
+      error("Den Computer " + number(id) + " gibt es nicht.");
+    } else if (!(OwnerRef{computer->ownerId(), computer->ownerKind()} == actor_)) {
+      error("Computer " + number(id) + " gehört " + who({computer->ownerId(), computer->ownerKind()}) + ", nicht " +
+            who(actor_) + ".");
+    }
+  }
+
+  // Workers at the machine once the turn's assignments are done: those of its places the turn
+  // leaves alone, and those the turn sends there.
+  int64_t crewAfterTurn(const state::Machine& m) const {
+    int64_t crew = 0;
+    for (size_t slot = 0; slot < 3; ++slot) {
+      const int32_t w = m.workers(slot);
+      if (w != 0 && ix_.worker(w) != nullptr && finalMachine_.find(Key{w}) == finalMachine_.end()) ++crew;
+    }
+    if (const auto it = gained_.find(Key{m.id()}); it != gained_.end()) crew += it->second;
+    return crew;
+  }
+
+  // A machine sold and used in the same turn.
+  enum class Use : int64_t { SetUp, Produce, Repair };
+  static std::string_view useText(int64_t use) {
+    static constexpr std::string_view kTexts[] = {"eingestellt", "zum Produzieren eingesetzt", "repariert"};
+    return kTexts[use];
+  }
+  void machineSale(const state::Machine& m) {
+    if (const auto it = used_.find(Key{m.id()}); it != used_.end()) {
+      error(machineName(m) + " wird in " + line(it->second.position) + " " + std::string(useText(it->second.value)) +
+            " und hier zum Verkauf angeboten; eine verkaufte Maschine kann das nicht mehr.");
+    }
+    machinesOffered_.try_emplace(Key{m.id()}, pos_);
+  }
+  void machineUse(const state::Machine& m, Use use) {
+    used_.try_emplace(Key{m.id()}, Earlier{pos_, static_cast<int64_t>(use)});
+    if (const auto it = machinesOffered_.find(Key{m.id()}); it != machinesOffered_.end()) {
+      error(machineName(m) + " wird in " + line(it->second) + " zum Verkauf angeboten und hier " +
+            std::string(useText(static_cast<int64_t>(use))) + "; eine verkaufte Maschine kann das nicht mehr.");
+    }
+  }
+
+  void assign(const CommandFields& f, bool twice) {
+    const int64_t worker = f.number(3);
+    checkWorker(worker);
+    if (f[4] == "-1") return;
+    const auto* m = checkMachine(f.number(4));
+    if (m == nullptr || twice) return;
+    const auto [it, fresh] = assigned_.try_emplace(Key{worker}, Earlier{pos_, m->id()});
+    if (!fresh && it->second.value != m->id()) {
+      const auto* other = ix_.machine(it->second.value);
+      error(workerName(worker) + " wird schon in " + line(it->second.position) + " " +
+            (other != nullptr ? machineName(*other) : "einer anderen Maschine") +
+            " zugewiesen; ein Arbeiter arbeitet nur an einer Maschine.");
+    }
+    if (const auto notice = notices_.find(Key{worker}); notice != notices_.end() && fresh) {
+      error(workerName(worker) + " wird in " + line(notice->second) +
+            " gekündigt und hier einer Maschine zugewiesen; beides zugleich geht nicht.");
+    }
+  }
+
+  void ceoVote(const CommandFields& f, bool twice) {
+    checkNamedParty(f, 3, std::nullopt, kindOf(OwnerKind::Player));
+    const OwnerRef entity{static_cast<int32_t>(f.number(4)), static_cast<int32_t>(f.number(5))};
+    if ((entity.kind != kindOf(OwnerKind::Company) && entity.kind != kindOf(OwnerKind::Bank)) || !exists(entity)) {
+      error("Die Firma oder Bank " + who(entity) + " gibt es nicht.");
+      return;
+    }
+    const int32_t stockId = state::stockIdOf(s_, entity.kind, entity.id);
+    const auto* stock = ix_.stock(stockId);
+    if (stock == nullptr || heldUnder(holdingsOf(actor_, false), stock->name) <= 0) {
+      error(who(actor_) + " hält keine Aktien von " + who(entity) + " und kann nicht über ihren CEO abstimmen.");
+    }
+    const int64_t candidate = f.number(6);
+    const bool nobody = candidate < 0 || f.number(7) < 0;
+    if (!nobody && !exists({static_cast<int32_t>(candidate), static_cast<int32_t>(f.number(7))})) {
+      error("Den Kandidaten " + who({static_cast<int32_t>(candidate), static_cast<int32_t>(f.number(7))}) + " gibt es nicht.");
+    }
+    if (twice) return;
+    const Key key = ownerKey(actor_, ownerCode(entity));
+    const OwnerRef chosen{static_cast<int32_t>(candidate), static_cast<int32_t>(f.number(7))};
+    const auto [it, fresh] = ceoVotes_.try_emplace(key, Earlier{pos_, nobody ? -1 : ownerCode(chosen)});
+    if (fresh) return;
+    const Earlier& e = it->second;
+    const std::string earlier =
+        e.value < 0 ? "für niemanden"
+                    : "für " + who({static_cast<int32_t>(e.value >> 2), static_cast<int32_t>(e.value & 3)});
+    hint(line(e.position) + " votiert schon " + earlier + " als CEO von " + who(entity) +
+         "; beide Voten bleiben im Zug, welches gilt, entscheidet der Server.");
+  }
+
+  void founding(const CommandFields& f) {
+    checkNamedParty(f, 4, 5);
+    const std::string name(f[3]);
+    const bool bank = f[2] == "BG";
+    if (const auto holder = nameHolder(name)) {
+      error("Den Namen '" + name + "' trägt schon " + who(*holder) + ".");
+    } else if (const auto [it, fresh] = foundings_.try_emplace(name, Earlier{pos_, bank ? 2 : 1}); !fresh) {
+      error("Eine Firma oder Bank namens '" + name + "' gründet schon " + line(it->second.position) + ".");
+    }
+    // The minimum capital of the law, as the founding dialog asks it.
+    const int law = bank ? 18 : 17;
+    const int64_t minimum = s_.laws.setting(law);
+    if (f.number(6) < minimum) {
+      error("Das Startkapital " + MoneyText(f.number(6)) + " liegt unter dem gesetzlichen Minimum von " +
+            MoneyText(minimum) + ": es fehlen " + MoneyText(saturatingAdd(minimum, -f.number(6))) + ".");
+    }
+  }
+
+  // The founder's subscription: the founder pays its shares at the value per share of the founding.
+  void founderShares(const CommandFields& f) {
+    checkNamedParty(f, 3, 4);
+    const auto it = foundings_.find(std::string(f[5]));
+    if (it == foundings_.end() || it->second.value != f.number(6)) {
+      error("Der Zug gründet keine " + std::string(f.number(6) == 2 ? "Bank" : "Firma") + " namens '" + std::string(f[5]) +
+            "' vor diesem Befehl.");
+      return;
+    }
+    const CommandFields founding(turn_.commands[it->second.position].text);
+    const int64_t shares = founding.number(7);
+    if (shares > 0) commit(saturatingTimes(f.number(7), founding.number(6) / shares));
+  }
+
+  void goodsOrder(const CommandFields& f, bool twice) {
+    checkNamedParty(f, 3, 4);
+    const bool buy = f[2] == "WK";
+    const int goods = state::bitIndex(static_cast<int32_t>(f.number(5) & 0x7FF));
+    // Storable goods are numbers 2 .. 11, kept in the warehouse slots 0 .. 9.
+    if (goods < 2) {
+      error("Die Ware " + number(f.number(5)) + " gibt es nicht.");
+      return;
+    }
+    const size_t slot = static_cast<size_t>(goods - 2);
+    const std::string what(state::goodsName(goods));
+    const int64_t quantity = f.number(6), price = f.number(7);
+    if (buy) {
+      commit(saturatingTimes(quantity, price));
+    } else {
+      const auto* company = actor_.kind == kindOf(OwnerKind::Company) ? ix_.company(actor_.id) : nullptr;
+      sale(ownerKey(actor_, static_cast<int64_t>(Item::Goods), goods), quantity, company ? company->arrayA[slot] : 0,
+           "Verkauf von " + MoneyText(quantity) + " " + what);
+    }
+    if (!twice) order(Item::Goods, goods, buy, price, what);
+  }
+
+  void paperOrder(const CommandFields& f, bool twice) {
+    checkNamedParty(f, 3, 4);
+    const bool funds = f[2][0] == 'F';
+    const bool buy = f[2][1] == 'K';
+    const int64_t id = f.number(5), quantity = f.number(6), price = f.number(7);
+    std::string name;
+    if (funds) {
+      const auto* fund = ix_.fund(id);
+      if (fund == nullptr) {
+        error("Den Fond " + number(id) + " gibt es nicht.");
+        return;
+      }
+      name = fund->name;
+    } else {
+      const auto* stock = ix_.stock(id);
+      if (stock == nullptr) {
+        error("Die Aktie " + number(id) + " gibt es nicht.");
+        return;
+      }
+      name = stock->name;
+    }
+    const std::string what = (funds ? "Anteile " : "Aktien ") + name;
+    const Item item = funds ? Item::Funds : Item::Shares;
+    if (buy) {
+      commit(saturatingTimes(quantity, price));
+    } else {
+      sale(ownerKey(actor_, static_cast<int64_t>(item), id), quantity, heldUnder(holdingsOf(actor_, funds), name),
+           "Verkauf von " + MoneyText(quantity) + " " + what);
+    }
+    if (!twice) order(item, id, buy, price, what);
+  }
+
+  void lawProposal(const CommandFields& f, bool twice) {
+    checkNamedParty(f, 3, std::nullopt, kindOf(OwnerKind::Player));
+    const int64_t law = f.number(4), setting = f.number(5), second = f.number(6);
+    if (law < 1 || law > state::kLawCount) {
+      error("Das Gesetz " + number(law) + " gibt es nicht.");
+      return;
+    }
+    if (!twice) {
+      if (proposal_ != kNone) {
+        hint(line(proposal_) + " schlägt schon ein Gesetz vor; ein Zug trägt höchstens einen Vorschlag.");
+      } else {
+        proposal_ = pos_;
+      }
+    }
+    const int l = static_cast<int>(law);
+    const std::string title = "'" + std::string(state::lawName(l)) + "'";
+    const auto outside = [&](int64_t value, int64_t low, int64_t high, std::string_view what) {
+      if (value >= low && value <= high) return;
+      error(std::string(what) + " " + MoneyText(value) + " liegt außerhalb dessen, was das Gesetz " + title +
+            " zulässt (" + MoneyText(low) + " bis " + MoneyText(high) + "): " +
+            MoneyText(value < low ? saturatingAdd(low, -value) : saturatingAdd(value, -high)) +
+            (value < low ? " zu wenig." : " zu viel."));
+    };
+    switch (lawSide(l)) {
+      case LawSide::TwoSettings: return outside(setting, 0, 1, "Die Einstellung");
+      case LawSide::Options: return outside(setting, 0, 2, "Die Einstellung");
+      case LawSide::Numeric:
+      case LawSide::AgeLimit: {
+        // The dialog's range, widened by a setting in force outside it.
+        const LawRange range = numericLawRange(l);
+        const int64_t inForce = s_.laws.setting(l);
+        return outside(setting, std::min(range.min, inForce), std::max(range.max, inForce), "Die Einstellung");
+      }
+      case LawSide::Benefit:
+        if (setting != -1 && setting != 1 && setting != 2) {
+          error("Die Art " + number(setting) + " gibt es beim Gesetz " + title + " nicht (nur -1, 1 oder 2).");
+        }
+        return outside(second, numericLawRange(l).min, numericLawRange(l).max, "Der Betrag");
+      case LawSide::Forest:
+        outside(setting, 0, 1, "Die Einstellung");
+        if (forestAt(second) == nullptr) error("Den Wald " + number(second) + " gibt es nicht.");
+        return;
+      case LawSide::VotingRule:
+        outside(setting, 0, state::kLawCount, "Das Gesetz");
+        return outside(second, 0, 3, "Der Abstimmungsmodus");
+      case LawSide::None:
+        return;
+    }
+  }
+
+  const StateIndex& ix_;
+  const state::GameState& s_;
+  const Turn& turn_;
+  const state::Player* player_;
+  TurnCheck out_;
+
+  size_t pos_ = 0;
+  OwnerRef actor_;
+  std::optional<std::string> description_;
+  bool lineFailed_ = false;  // the line has a Fehler
+  bool actorChecked_ = false;
+  OwnerRef lastActor_;
+  std::string actorProblem_;  // the Fehler of lastActor_, "" for none
+
+  // Built before the pass.
+  KeyMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released)
+  KeyMap<int64_t> gained_;        // machine -> workers the turn sends there
+
+  // Built on demand.
+  bool namesBuilt_ = false;
+  std::unordered_map<std::string_view, OwnerRef> names_;
+
+  // What earlier lines did.
+  // A line of the turn (its text stays in the turn while the check runs) and its actor.
+  struct LineKey {
+    std::string_view text;
+    int64_t owner = 0;
+    friend bool operator==(const LineKey&, const LineKey&) = default;
+  };
+  struct LineKeyHash {
+    size_t operator()(const LineKey& k) const noexcept {
+      return std::hash<std::string_view>()(k.text) ^ static_cast<size_t>(k.owner * 0x9E3779B97F4A7C15LL);
+    }
+  };
+  std::unordered_map<LineKey, size_t, LineKeyHash> lines_;
+  KeyMap<Earlier> assigned_;          // worker -> first assignment (machine)
+  KeyMap<size_t> notices_;            // worker -> notice
+  KeyMap<size_t> hires_;              // (worker, company) -> hiring
+  KeyMap<Earlier> setUp_, setUpLogging_;
+  KeyMap<Earlier> used_;              // machine -> first use (value: a Use)
+  KeyMap<size_t> machinesOffered_;    // machine -> sale offer
+  KeyMap<int64_t> sold_;              // item -> quantity sold by earlier lines
+  KeyMap<Earlier> buys_, sells_;      // item -> highest buy, lowest sell
+  KeyMap<Earlier> wages_, wageProposals_;
+  KeyMap<Earlier> bids_;              // (actor, machine offer) -> first bid
+  KeyMap<Earlier> ceoVotes_;          // (actor, entity) -> first vote (candidate, -1 nobody)
+  KeyMap<Earlier> votes_;             // (player, initiative) -> first vote
+  std::unordered_map<std::string, Earlier> foundings_;  // name -> founding (value: entity kind)
+  size_t proposal_ = kNone;
+  std::unordered_map<int64_t, Purse> purses_;
+  std::vector<int64_t> purseOrder_;
+};
+
+}  // namespace
+
+std::string_view severityText(Severity severity) {
+  return severity == Severity::Fehler ? "Fehler" : "Hinweis";
+}
+
+TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player) {
+  return Checker(index, turn, player).run();
+}
+
+}  // namespace ovrel::turn
