@@ -94,7 +94,7 @@ TEST(PoliticsViews, EachLawTitleStandsBesideItsOwnSentence) {
     EXPECT_EQ(row->cells[0], c.title);
     EXPECT_EQ(row->cells[2].rfind(c.sentence, 0), 0u) << row->cells[2];
   }
-  for (const auto& row : view.rows) EXPECT_TRUE(titles.insert(row.cells[0]).second) << row.cells[0] << " twice";
+  for (const auto& row : view.rows) EXPECT_TRUE(titles.insert(std::string(row.cells[0])).second) << row.cells[0] << " twice";
 }
 
 TEST(PoliticsViews, ForestLawsAppearInAWorldWithForests) {
