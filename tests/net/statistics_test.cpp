@@ -243,7 +243,7 @@ TEST(Statistics, SnapshotsOfARound) {
 
 namespace {
 
-int64_t amountOf(const std::string& text) {
+int64_t amountOf(std::string_view text) {
   std::string digits;
   for (const char c : text) {
     if (c != '\'') digits += c;
