@@ -164,10 +164,16 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
   EXPECT_EQ(model->turn().commands.size(), before);
   EXPECT_EQ(window.statusField(2)->text(), "Doch keinen Konkurs anmelden");
 
-  // "Kredit aufnehmen" on the company's inner tab: selecting an offer takes it.
+  // "Kredit aufnehmen" on the company's inner tab: selecting an offer shows it, a double click
+  // takes it.
   whenShown<CreditDialog>([](CreditDialog& d) {
     ASSERT_GT(d.offers()->model()->rowCount(), 0);
     d.offers()->selectRow(0);
+    EXPECT_EQ(d.taken()->model()->rowCount(), 0);
+    const QRect first = d.offers()->visualRect(d.offers()->model()->index(0, 0));
+    // A double click as the mouse gives it: a click, then the second press.
+    QTest::mouseClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(d.taken()->model()->rowCount(), 1);
     EXPECT_TRUE(d.details()->toPlainText().startsWith("Kredit: "))
         << d.details()->toPlainText().toStdString();
