@@ -299,7 +299,8 @@ TEST(Statistics, SeriesChartTheFiguresTheBalanceSheetsShow) {
     views::ViewContext ctx(index);
     ctx.selectedCompany = c.id();
     const views::View b = views::companyBalance(ctx, c.id());
-    EXPECT_EQ(last(ctx, 201), shown(b, 3, "Bilanzsumme")) << "Bilanzsumme";
+    // The asset side's total (this made-up sheet does not balance; a real one shows one total).
+    EXPECT_EQ(last(ctx, 201), shown(b, 0, "Bilanzsumme")) << "Bilanzsumme";
     EXPECT_EQ(last(ctx, 202), shown(b, 3, "Eigenkapital")) << "EigenKapital";
     EXPECT_EQ(last(ctx, 203), shown(b, 3, "Kredite")) << "Kredite";
     const auto profit = shown(b, 3, "Gewinn");
