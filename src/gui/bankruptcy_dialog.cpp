@@ -24,17 +24,12 @@ BankruptcyDialog::BankruptcyDialog(turn::BankruptcyDialogModel& model, QWidget* 
     frameLayout->addWidget(option);
   }
   layout->addWidget(frame);
-  auto* buttons = new QHBoxLayout;
-  auto* cancel = new QPushButton("Abbrechen");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  layout->addLayout(buttons);
+  const OkCancelRow buttons = okCancelRow(this);
+  ok_ = buttons.ok;
+  layout->addLayout(buttons.layout);
   connect(options_, &QButtonGroup::idClicked, this,
           [this](int id) { model_.setOption(static_cast<size_t>(id)); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  guardOk(this, ok_, model_, informationBox);
 }
 
 }  // namespace ovrel::gui

@@ -29,12 +29,10 @@ CeoVoteDialog::CeoVoteDialog(turn::CeoVoteDialogModel& model, Icons* icons, QWid
   withdraw_ = new QPushButton("Votum löschen");
   votesColumn->addWidget(withdraw_);
   layout->addLayout(lists, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(ok_);
-  layout->addLayout(buttons);
+  // "OK" alone: closing the dialog in any way keeps the votes given.
+  const OkCancelRow buttons = okCancelRow(this, "OK", nullptr);
+  ok_ = buttons.ok;
+  layout->addLayout(buttons.layout);
 
   showRows(entities_, M::entityColumns(), model_.entities());
   connect(entities_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -49,7 +47,7 @@ CeoVoteDialog::CeoVoteDialog(turn::CeoVoteDialogModel& model, Icons* icons, QWid
   });
   connect(votes_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { withdraw_->setEnabled(!votes_->selectedRowNumbers().empty()); });
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  guardOk(this, ok_, model_, informationBox);
   if (!model_.entities().empty()) entities_->selectRow(0);
   renderCandidates();
   renderVotes();

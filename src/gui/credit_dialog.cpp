@@ -1,6 +1,5 @@
 #include "gui/credit_dialog.hpp"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -29,34 +28,21 @@ CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget
   taken_->setToolTip("Rechtsklick löscht ein aufgenommenes Angebot");
   taken_->setSelectionMode(QAbstractItemView::NoSelection);
   layout->addWidget(taken_, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbrechen");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  layout->addLayout(buttons);
+  const OkCancelRow buttons = okCancelRow(this);
+  ok_ = buttons.ok;
+  layout->addLayout(buttons.layout);
 
   showRows(offers_, turn::CreditDialogModel::columns(), model_.offers());
   const auto showDetails = [this](int row) {
     details_->setPlainText(qtext(model_.details(static_cast<size_t>(row))));
   };
-  // A changed selection takes the offer, as a double click does; a click also shows its details.
+  // A changed selection shows the offer's details and takes nothing; only a double click takes an
+  // offer, once.
   connect(offers_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this, showDetails](const QModelIndex& current) {
-            if (!current.isValid()) return;
-            showDetails(current.row());
-            model_.take(static_cast<size_t>(current.row()));
-            takenBySelection_ = current.row();
-            sinceSelection_.start();
-            render();
+          [showDetails](const QModelIndex& current) {
+            if (current.isValid()) showDetails(current.row());
           });
   connect(offers_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    const bool sameClick = index.row() == takenBySelection_ && sinceSelection_.isValid() &&
-                           sinceSelection_.elapsed() <= QApplication::doubleClickInterval();
-    takenBySelection_ = -1;
-    if (sameClick) return;
     model_.take(static_cast<size_t>(index.row()));
     render();
   });
@@ -65,11 +51,13 @@ CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget
     model_.removeTaken(static_cast<size_t>(row));
     render();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  guardOk(this, ok_, model_, informationBox);
   render();
 }
 
-void CreditDialog::render() { showRows(taken_, turn::CreditDialogModel::columns(), model_.taken()); }
+void CreditDialog::render() {
+  showRows(taken_, turn::CreditDialogModel::columns(), model_.taken());
+  updateOk(ok_, model_);
+}
 
 }  // namespace ovrel::gui

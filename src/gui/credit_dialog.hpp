@@ -1,9 +1,8 @@
 #pragma once
 // "Kredit aufnehmen" over turn::CreditDialogModel: the credit offers with the details of the one
-// clicked beside them, and below the offers taken over (a double click or a changed selection
-// takes an offer; a right click on a taken row removes it).
+// clicked beside them, and below the offers taken over (only a double click takes an offer; a
+// right click on a taken row removes it).
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -29,10 +28,6 @@ class CreditDialog : public QDialog {
   QPlainTextEdit* details_;
   ListView* taken_;
   QPushButton* ok_;
-  // The offer a change of the selection took, and since when: the double click that made the
-  // change takes it only once.
-  int takenBySelection_ = -1;
-  QElapsedTimer sinceSelection_;
 };
 
 }  // namespace ovrel::gui

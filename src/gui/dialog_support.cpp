@@ -89,13 +89,30 @@ OkCancelRow okCancelRow(QDialog* dialog, const char* okText, const char* cancelT
   OkCancelRow row;
   row.layout = new QHBoxLayout;
   row.layout->addStretch();
-  row.cancel = new QPushButton(QString::fromUtf8(cancelText), dialog);
+  if (cancelText != nullptr) {
+    row.cancel = new QPushButton(QString::fromUtf8(cancelText), dialog);
+    row.layout->addWidget(row.cancel);
+    QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  }
   row.ok = new QPushButton(QString::fromUtf8(okText), dialog);
   row.ok->setDefault(true);
-  row.layout->addWidget(row.cancel);
   row.layout->addWidget(row.ok);
-  QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return row;
+}
+
+QLineEdit* numberEdit(QWidget* parent, std::function<void(const std::string& text)> typed) {
+  auto* edit = new QLineEdit(parent);
+  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edit->setMinimumWidth(110);
+  // textEdited, not textChanged: the model's own texts shown by showNumberText are no edits.
+  QObject::connect(edit, &QLineEdit::textEdited, edit,
+                   [typed = std::move(typed)](const QString& text) { typed(text.toStdString()); });
+  return edit;
+}
+
+void showNumberText(QLineEdit* edit, const std::string& text) {
+  const QString shown = qtext(text);
+  if (edit->text() != shown) edit->setText(shown);
 }
 
 void guardOk(QDialog* dialog, QPushButton* ok, const turn::CommandDialog& model, MessageFn message) {

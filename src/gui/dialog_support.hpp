@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <functional>
@@ -50,7 +51,16 @@ struct OkCancelRow {
   QPushButton* cancel = nullptr;
 };
 // Cancel rejects the dialog; "OK" is wired by guardOk (or by the dialog itself where it does more).
+// A null cancelText leaves the cancel button out (cancel stays nullptr), for a dialog whose only
+// button is "OK".
 OkCancelRow okCancelRow(QDialog* dialog, const char* okText = "OK", const char* cancelText = "Abbrechen");
+
+// The box a number is typed into: a plain line edit, so that what the player types reaches the
+// model as typed (apostrophes, too many digits, letters) and is refused there with a message,
+// instead of a spin box cutting it into its range without a word. `typed` gets every edit.
+QLineEdit* numberEdit(QWidget* parent, std::function<void(const std::string& text)> typed);
+// Shows the model's text in the box, leaving it (and its cursor) alone when it already shows it.
+void showNumberText(QLineEdit* edit, const std::string& text);
 
 // "OK" of a command dialog: does nothing while the model's okEnabled() is false, shows the model's
 // refusal() instead of closing, else accepts the dialog. Call updateOk after every change.

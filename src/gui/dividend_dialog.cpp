@@ -1,7 +1,6 @@
 #include "gui/dividend_dialog.hpp"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <limits>
 
 namespace ovrel::gui {
@@ -15,9 +14,10 @@ DividendDialog::DividendDialog(turn::DividendDialogModel& model, QWidget* parent
   const int maximum = static_cast<int>(std::min<int64_t>(model_.maximum(), std::numeric_limits<int>::max()));
   slider_ = new QSlider(Qt::Horizontal);
   slider_->setRange(0, maximum);
-  amount_ = new QSpinBox;
-  amount_->setRange(0, maximum);
-  amount_->setMinimumWidth(110);
+  amount_ = numberEdit(this, [this](const std::string& text) {
+    model_.setAmountText(text);
+    render();
+  });
   grid->addWidget(slider_, 1, 0, 1, 2);
   grid->addWidget(amount_, 1, 2);
   const auto line = [grid](int row, const char* caption) {
@@ -30,35 +30,30 @@ DividendDialog::DividendDialog(turn::DividendDialogModel& model, QWidget* parent
   profit_ = line(2, "Gewinn");
   perShare_ = line(3, "Anteil je Aktie");
   equity_ = line(4, "Erhöhung Eigenkapitals");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbruch");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  grid->addLayout(buttons, 5, 0, 1, 3);
+  const OkCancelRow buttons = okCancelRow(this, "OK", "Abbruch");
+  ok_ = buttons.ok;
+  grid->addLayout(buttons.layout, 5, 0, 1, 3);
   grid->setColumnStretch(1, 1);
 
-  const auto set = [this](int v) {
+  connect(slider_, &QSlider::valueChanged, this, [this](int v) {
     if (updating_) return;
     model_.setAmount(v);
     render();
-  };
-  connect(slider_, &QSlider::valueChanged, this, set);
-  connect(amount_, &QSpinBox::valueChanged, this, set);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  });
+  guardOk(this, ok_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
+  });
   render();
 }
 
 void DividendDialog::render() {
   updating_ = true;
   slider_->setValue(static_cast<int>(model_.amount()));
-  amount_->setValue(static_cast<int>(model_.amount()));
+  showNumberText(amount_, model_.amountText());
   profit_->setText(qtext(model_.profitText()));
   perShare_->setText(qtext(model_.perShareText()));
   equity_->setText(qtext(model_.equityText()));
+  updateOk(ok_, model_);
   updating_ = false;
 }
 

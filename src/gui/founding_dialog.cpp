@@ -1,18 +1,15 @@
 #include "gui/founding_dialog.hpp"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace ovrel::gui {
 
 namespace {
 
-void showLinked(QSlider* slider, QSpinBox* spin, const turn::LinkedValue& v) {
+void showLinked(QSlider* slider, QLineEdit* edit, const turn::LinkedValue& v) {
   slider->setRange(static_cast<int>(v.sliderMin), static_cast<int>(v.sliderMax));
   slider->setValue(static_cast<int>(v.value));
-  spin->setRange(static_cast<int>(v.spinMin), static_cast<int>(v.spinMax));
-  spin->setValue(static_cast<int>(v.value));
+  showNumberText(edit, v.text);
 }
 
 }  // namespace
@@ -28,75 +25,67 @@ FoundingDialog::FoundingDialog(turn::FoundingDialogModel& model, QWidget* parent
   test_ = new QPushButton("testen");
   grid->addWidget(test_, 0, 2);
 
-  const auto sliderRow = [&](int row, const char* caption, QSlider*& slider, QSpinBox*& spin) {
+  using Typed = void (turn::FoundingDialogModel::*)(std::string_view);
+  const auto sliderRow = [&](int row, const char* caption, QSlider*& slider, QLineEdit*& edit, Typed typed) {
     auto* label = new QLabel(QString::fromUtf8(caption));
     label->setWordWrap(true);
     grid->addWidget(label, row, 0);
     slider = new QSlider(Qt::Horizontal);
-    spin = new QSpinBox;
-    spin->setMinimumWidth(110);
+    edit = numberEdit(this, [this, typed](const std::string& text) {
+      (model_.*typed)(text);
+      render();
+    });
     grid->addWidget(slider, row, 1);
-    grid->addWidget(spin, row, 2);
+    grid->addWidget(edit, row, 2);
   };
-  sliderRow(1, "Wert / Anteil", valueSlider_, valueSpin_);
-  sliderRow(2, "Anzahl Anteile", sharesSlider_, sharesSpin_);
+  sliderRow(1, "Wert / Anteil", valueSlider_, valueSpin_, &turn::FoundingDialogModel::setValuePerShareText);
+  sliderRow(2, "Anzahl Anteile", sharesSlider_, sharesSpin_, &turn::FoundingDialogModel::setSharesText);
   for (QSlider* s : {valueSlider_, sharesSlider_})
     s->setToolTip(qtext(turn::FoundingDialogModel::kSliderToolTip));
   capital_ = plainText();
   grid->addWidget(capital_, 3, 0, 1, 3);
-  sliderRow(4, "Anzahl der Besitzeraktien bei Gründung", founderSlider_, founderSpin_);
+  sliderRow(4, "Anzahl der Besitzeraktien bei Gründung", founderSlider_, founderSpin_,
+            &turn::FoundingDialogModel::setFounderPercentText);
   cost_ = plainText();
   grid->addWidget(cost_, 5, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnMinimumWidth(0, 150);
   grid->setRowStretch(6, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbruch");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
+  const OkCancelRow buttons = okCancelRow(this, "OK", "Abbruch");
+  ok_ = buttons.ok;
   ok_->setToolTip(qtext(model_.toolTip()));
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  grid->addLayout(buttons, 7, 0, 1, 3);
+  grid->addLayout(buttons.layout, 7, 0, 1, 3);
 
   connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    model_.setName(text.toStdString());
+    // Composed form: a letter typed as base letter and accent is the one Latin-1 letter it shows.
+    model_.setName(text.normalized(QString::NormalizationForm_C).toStdString());
     render();
   });
   connect(test_, &QPushButton::clicked, this, [this] {
     const turn::DialogMessage m = model_.testName();
     message_(this, m.title, m.text);
   });
-  const auto linked = [this](QSlider* slider, QSpinBox* spin, auto set) {
-    connect(slider, &QSlider::valueChanged, this, [this, set](int v) {
-      if (updating_) return;
-      set(v, false);
-      render();
-    });
-    connect(spin, &QSpinBox::valueChanged, this, [this, set](int v) {
-      if (updating_) return;
-      set(v, true);
-      render();
-    });
-  };
-  linked(valueSlider_, valueSpin_, [this](int64_t v, bool spin) { model_.setValuePerShare(v, spin); });
-  linked(sharesSlider_, sharesSpin_, [this](int64_t v, bool spin) { model_.setShares(v, spin); });
-  linked(founderSlider_, founderSpin_, [this](int64_t v, bool) { model_.setFounderPercent(v); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &FoundingDialog::confirm);
+  connect(valueSlider_, &QSlider::valueChanged, this, [this](int v) {
+    if (updating_) return;
+    model_.setValuePerShare(v, false);
+    render();
+  });
+  connect(sharesSlider_, &QSlider::valueChanged, this, [this](int v) {
+    if (updating_) return;
+    model_.setShares(v, false);
+    render();
+  });
+  connect(founderSlider_, &QSlider::valueChanged, this, [this](int v) {
+    if (updating_) return;
+    model_.setFounderPercent(v, false);
+    render();
+  });
+  // The name test is repeated at "OK": someone may have taken the name since "testen".
+  guardOk(this, ok_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
+  });
   render();
-}
-
-void FoundingDialog::confirm() {
-  if (!model_.okEnabled()) return;
-  // The name test is repeated: someone may have taken the name since "testen".
-  if (const auto refusal = model_.refusal()) {
-    message_(this, refusal->title, refusal->text);
-    return;
-  }
-  accept();
 }
 
 void FoundingDialog::render() {
@@ -106,7 +95,7 @@ void FoundingDialog::render() {
   showLinked(founderSlider_, founderSpin_, model_.founderPercent());
   capital_->setText(qtext(model_.capitalText()));
   cost_->setText(qtext(model_.costText()));
-  ok_->setEnabled(model_.okEnabled());
+  updateOk(ok_, model_);
   updating_ = false;
 }
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 
 #include "gui/dialog_support.hpp"
 #include "turn/founding_dialog_model.hpp"
@@ -24,29 +23,28 @@ class FoundingDialog : public QDialog {
   QLineEdit* name() const { return name_; }
   QPushButton* testButton() const { return test_; }
   QSlider* valueSlider() const { return valueSlider_; }
-  QSpinBox* valueSpin() const { return valueSpin_; }
+  QLineEdit* valueSpin() const { return valueSpin_; }
   QSlider* sharesSlider() const { return sharesSlider_; }
-  QSpinBox* sharesSpin() const { return sharesSpin_; }
+  QLineEdit* sharesSpin() const { return sharesSpin_; }
   QSlider* founderSlider() const { return founderSlider_; }
-  QSpinBox* founderSpin() const { return founderSpin_; }
+  QLineEdit* founderSpin() const { return founderSpin_; }
   QLabel* capital() const { return capital_; }
   QLabel* cost() const { return cost_; }
   QPushButton* okButton() const { return ok_; }
 
  private:
   void render();
-  void confirm();
 
   turn::FoundingDialogModel& model_;
   MessageFn message_ = informationBox;
   QLineEdit* name_;
   QPushButton* test_;
   QSlider* valueSlider_;
-  QSpinBox* valueSpin_;
+  QLineEdit* valueSpin_;
   QSlider* sharesSlider_;
-  QSpinBox* sharesSpin_;
+  QLineEdit* sharesSpin_;
   QSlider* founderSlider_;
-  QSpinBox* founderSpin_;
+  QLineEdit* founderSpin_;
   QLabel* capital_;
   QLabel* cost_;
   QPushButton* ok_;

@@ -78,25 +78,22 @@ LawDialog::LawDialog(turn::LawDialogModel& model, Icons* icons, QWidget* parent)
   if (side == LawSide::Numeric || side == LawSide::AgeLimit || side == LawSide::Benefit) {
     const turn::LawRange range = model_.range();
     slider_ = new QSlider(Qt::Horizontal);
-    spin_ = new QSpinBox;
+    spin_ = numberEdit(this, [this](const std::string& text) {
+      if (updating_) return;
+      model_.setValueText(text);
+      render();
+    });
     slider_->setRange(static_cast<int>(range.min), static_cast<int>(range.max));
-    spin_->setRange(static_cast<int>(range.min), static_cast<int>(range.max));
     slider_->setPageStep(std::max(1, static_cast<int>((range.max - range.min) / 20)));
     if (side == LawSide::AgeLimit) {
       slider_->setTickPosition(QSlider::TicksBelow);
       slider_->setTickInterval(1);
     }
-    spin_->setMinimumWidth(110);
     auto* row = new QHBoxLayout;
     row->addWidget(slider_, 1);
     row->addWidget(spin_);
     left->addLayout(row);
     connect(slider_, &QSlider::valueChanged, this, [this](int v) {
-      if (updating_) return;
-      model_.setValue(v);
-      render();
-    });
-    connect(spin_, &QSpinBox::valueChanged, this, [this](int v) {
       if (updating_) return;
       model_.setValue(v);
       render();
@@ -115,17 +112,11 @@ LawDialog::LawDialog(turn::LawDialogModel& model, Icons* icons, QWidget* parent)
   sides->addLayout(right, 1);
   layout->addLayout(sides, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbruch");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  layout->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, [this] {
-    if (model_.okEnabled()) accept();
+  const OkCancelRow buttons = okCancelRow(this, "OK", "Abbruch");
+  ok_ = buttons.ok;
+  layout->addLayout(buttons.layout);
+  guardOk(this, ok_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
   });
   current_->setText(qtext(model_.currentText()));
   render();
@@ -146,10 +137,10 @@ void LawDialog::render() {
   }
   if (slider_ != nullptr) {
     slider_->setValue(static_cast<int>(model_.value()));
-    spin_->setValue(static_cast<int>(model_.value()));
+    showNumberText(spin_, model_.valueText());
   }
   new_->setText(qtext(model_.newText()));
-  ok_->setEnabled(model_.okEnabled());
+  updateOk(ok_, model_);
   updating_ = false;
 }
 

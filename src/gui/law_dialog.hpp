@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <vector>
 
 #include "gui/dialog_support.hpp"
@@ -23,11 +22,13 @@ class LawDialog : public QDialog {
   // The controls the law's side has (nullptr / empty where it has none).
   const std::vector<QRadioButton*>& options() const { return options_; }
   QSlider* slider() const { return slider_; }
-  QSpinBox* spin() const { return spin_; }
+  QLineEdit* spin() const { return spin_; }
   ListView* list() const { return list_; }
   QLabel* currentText() const { return current_; }
   QLabel* newText() const { return new_; }
   QPushButton* okButton() const { return ok_; }
+  // The message box of a refused "OK" (informationBox by default).
+  void setMessageBox(MessageFn show) { message_ = std::move(show); }
 
  private:
   void render();
@@ -36,11 +37,12 @@ class LawDialog : public QDialog {
   std::vector<QRadioButton*> options_;
   QButtonGroup* optionGroup_ = nullptr;
   QSlider* slider_ = nullptr;
-  QSpinBox* spin_ = nullptr;
+  QLineEdit* spin_ = nullptr;
   ListView* list_ = nullptr;
   QLabel* current_;
   QLabel* new_;
   QPushButton* ok_;
+  MessageFn message_ = informationBox;
   bool updating_ = false;
 };
 

@@ -49,8 +49,9 @@ LoggingSetUpDialog::LoggingSetUpDialog(turn::LoggingSetUpModel& model, Icons* ic
   right->addWidget(agesBox);
   auto* quantityRow = new QHBoxLayout;
   quantityRow->addWidget(new QLabel(qtext(M::kQuantityCaption)));
-  quantity_ = new QSpinBox;
-  quantity_->setRange(0, static_cast<int>(M::kQuantityMax));
+  quantity_ = numberEdit(this, [this](const std::string& text) {
+    if (!updating_) model_.setQuantityText(text);
+  });
   quantity_->setMinimumWidth(80);
   quantityRow->addWidget(quantity_);
   max_ = new QPushButton("Max");
@@ -60,14 +61,9 @@ LoggingSetUpDialog::LoggingSetUpDialog(turn::LoggingSetUpModel& model, Icons* ic
   top->addLayout(right, 2);
   layout->addLayout(top, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbrechen");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  layout->addLayout(buttons);
+  const OkCancelRow buttons = okCancelRow(this);
+  ok_ = buttons.ok;
+  layout->addLayout(buttons.layout);
 
   connect(filterGroup, &QButtonGroup::idClicked, this, [this](int id) {
     model_.setFilter(id);
@@ -88,15 +84,13 @@ LoggingSetUpDialog::LoggingSetUpDialog(turn::LoggingSetUpModel& model, Icons* ic
     model_.chooseAllAgeClasses();
     render();
   });
-  connect(quantity_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (!updating_) model_.setQuantity(v);
-  });
   connect(max_, &QPushButton::clicked, this, [this] {
     model_.setMaximum();
     render();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &LoggingSetUpDialog::confirm);
+  guardOk(this, ok_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
+  });
   renderForests();
   render();
 }
@@ -114,16 +108,9 @@ void LoggingSetUpDialog::renderForests() {
 void LoggingSetUpDialog::render() {
   updating_ = true;
   for (size_t i = 0; i < ages_.size(); ++i) ages_[i]->setChecked(model_.ageClass(i));
-  quantity_->setValue(static_cast<int>(model_.quantity()));
+  showNumberText(quantity_, model_.quantityText());
+  updateOk(ok_, model_);
   updating_ = false;
-}
-
-void LoggingSetUpDialog::confirm() {
-  if (const auto refusal = model_.refusal()) {
-    message_(this, refusal->title, refusal->text);
-    return;
-  }
-  accept();
 }
 
 }  // namespace ovrel::gui

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <array>
 
 #include "gui/dialog_support.hpp"
@@ -27,14 +26,13 @@ class LoggingSetUpDialog : public QDialog {
   QRadioButton* filter(int i) const { return filters_[static_cast<size_t>(i)]; }
   QCheckBox* ageClass(size_t i) const { return ages_[i]; }
   QPushButton* allButton() const { return all_; }
-  QSpinBox* quantity() const { return quantity_; }
+  QLineEdit* quantity() const { return quantity_; }
   QPushButton* maxButton() const { return max_; }
   QPushButton* okButton() const { return ok_; }
 
  private:
   void renderForests();
   void render();
-  void confirm();
 
   turn::LoggingSetUpModel& model_;
   MessageFn message_ = informationBox;
@@ -42,7 +40,7 @@ class LoggingSetUpDialog : public QDialog {
   std::array<QRadioButton*, 3> filters_{};
   std::array<QCheckBox*, state::kAgeClassCount> ages_{};
   QPushButton* all_;
-  QSpinBox* quantity_;
+  QLineEdit* quantity_;
   QPushButton* max_;
   QPushButton* ok_;
   bool updating_ = false;

@@ -51,18 +51,18 @@ MachineSetUpDialog::MachineSetUpDialog(turn::MachineSetUpModel& model, Icons* ic
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel("Prod.Menge:"));
-  quantity_ = new QSpinBox;
-  quantity_->setRange(0, static_cast<int>(M::kQuantityMax));
+  quantity_ = numberEdit(this, [this](const std::string& text) {
+    model_.setQuantityText(text);
+    render();
+  });
   quantity_->setMinimumWidth(90);
   bottom->addWidget(quantity_);
   max_ = new QPushButton("Max");
   bottom->addWidget(max_);
   bottom->addStretch();
-  auto* cancel = new QPushButton("Abbrechen");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  bottom->addWidget(cancel);
-  bottom->addWidget(ok_);
+  const OkCancelRow buttons = okCancelRow(this);
+  ok_ = buttons.ok;
+  bottom->addLayout(buttons.layout);
   grid->addLayout(bottom, 2, 0, 1, 4);
 
   showRows(inputs_, M::columns(), model_.inputs());
@@ -79,34 +79,21 @@ MachineSetUpDialog::MachineSetUpDialog(turn::MachineSetUpModel& model, Icons* ic
     model_.selectOutput(selectedRow(outputs_));
     render();
   });
-  connect(quantity_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (updating_) return;
-    model_.setQuantity(v);
-    render();
-  });
   connect(max_, &QPushButton::clicked, this, [this] {
     model_.setMaximum();
     render();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &MachineSetUpDialog::confirm);
+  guardOk(this, ok_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
+  });
   render();
-}
-
-void MachineSetUpDialog::confirm() {
-  if (!model_.okEnabled()) return;
-  if (const auto refusal = model_.refusal()) {
-    message_(this, refusal->title, refusal->text);
-    return;
-  }
-  accept();
 }
 
 void MachineSetUpDialog::render() {
   updating_ = true;
-  quantity_->setValue(static_cast<int>(model_.quantity()));
+  showNumberText(quantity_, model_.quantityText());
   details_->setPlainText(qtext(model_.details()));
-  ok_->setEnabled(model_.okEnabled());
+  updateOk(ok_, model_);
   updating_ = false;
 }
 

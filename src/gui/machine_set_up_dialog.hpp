@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "gui/dialog_support.hpp"
 #include "turn/machine_set_up_model.hpp"
@@ -21,20 +20,19 @@ class MachineSetUpDialog : public QDialog {
   ListView* inputs() const { return inputs_; }
   ListView* outputs() const { return outputs_; }
   QPlainTextEdit* details() const { return details_; }
-  QSpinBox* quantity() const { return quantity_; }
+  QLineEdit* quantity() const { return quantity_; }
   QPushButton* maxButton() const { return max_; }
   QPushButton* okButton() const { return ok_; }
 
  private:
   void render();
-  void confirm();
 
   turn::MachineSetUpModel& model_;
   MessageFn message_ = informationBox;
   ListView* inputs_;
   ListView* outputs_;
   QPlainTextEdit* details_;
-  QSpinBox* quantity_;
+  QLineEdit* quantity_;
   QPushButton* max_;
   QPushButton* ok_;
   bool updating_ = false;

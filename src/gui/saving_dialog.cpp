@@ -24,14 +24,9 @@ SavingDialog::SavingDialog(turn::SavingDialogModel& model, Icons* icons, QWidget
   savings_->setToolTip("Rechtsklick löscht ein aufgenommenes Angebot");
   savings_->setSelectionMode(QAbstractItemView::NoSelection);
   layout->addWidget(savings_, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbrechen");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  layout->addLayout(buttons);
+  const OkCancelRow buttons = okCancelRow(this);
+  ok_ = buttons.ok;
+  layout->addLayout(buttons.layout);
 
   showRows(banks_, M::bankColumns(), model_.banks());
   connect(banks_, &QTableView::clicked, this, [this](const QModelIndex& index) {
@@ -43,8 +38,9 @@ SavingDialog::SavingDialog(turn::SavingDialogModel& model, Icons* icons, QWidget
     model_.removeSaving(static_cast<size_t>(row));
     render();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  guardOk(this, ok_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
+  });
   render();
 }
 
@@ -54,11 +50,14 @@ void SavingDialog::saveAt(int row) {
   details_->setPlainText(qtext(model_.details(r)));
   const auto typed = ask_(this, model_.inputTitle(r), std::string(turn::SavingDialogModel::kInputPrompt),
                           std::string(turn::SavingDialogModel::kInputPreset));
-  if (typed && model_.addSaving(r, *typed)) render();
+  if (!typed) return;
+  if (const auto refusal = model_.addSaving(r, *typed)) message_(this, refusal->title, refusal->text);
+  render();
 }
 
 void SavingDialog::render() {
   showRows(savings_, turn::SavingDialogModel::savingColumns(), model_.savings());
+  updateOk(ok_, model_);
 }
 
 }  // namespace ovrel::gui

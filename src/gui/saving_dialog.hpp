@@ -17,6 +17,8 @@ class SavingDialog : public QDialog {
 
   // The amount box of a double click (inputBox by default).
   void setInputBox(InputFn ask) { ask_ = std::move(ask); }
+  // The message box of a refused amount (informationBox by default).
+  void setMessageBox(MessageFn show) { message_ = std::move(show); }
   // What a double click on bank row `row` does: asks for the amount and adds the row.
   void saveAt(int row);
 
@@ -30,6 +32,7 @@ class SavingDialog : public QDialog {
 
   turn::SavingDialogModel& model_;
   InputFn ask_ = inputBox;
+  MessageFn message_ = informationBox;
   ListView* banks_;
   QPlainTextEdit* details_;
   ListView* savings_;

@@ -1,21 +1,22 @@
 #include "gui/share_issue_dialog.hpp"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 namespace ovrel::gui {
 
 ShareIssueDialog::ShareIssueDialog(turn::ShareIssueDialogModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = turn::ShareIssueDialogModel;
   setWindowTitle(qtext(model_.title()));
   resize(400, 130);
   auto* grid = new QGridLayout(this);
-  count_ = new QSpinBox;
-  count_->setRange(static_cast<int>(M::kCountMin), static_cast<int>(M::kCountMax));
-  price_ = new QSpinBox;
-  price_->setRange(static_cast<int>(M::kPriceMin), static_cast<int>(M::kPriceMax));
-  for (QSpinBox* box : {count_, price_}) box->setMinimumWidth(110);
+  count_ = numberEdit(this, [this](const std::string& text) {
+    model_.setCountText(text);
+    render();
+  });
+  price_ = numberEdit(this, [this](const std::string& text) {
+    model_.setPriceText(text);
+    render();
+  });
   grid->addWidget(new QLabel("Anzahl neuer Aktien"), 0, 0);
   grid->addWidget(count_, 0, 1);
   grid->addWidget(new QLabel("Ausgabepreis"), 1, 0);
@@ -25,39 +26,25 @@ ShareIssueDialog::ShareIssueDialog(turn::ShareIssueDialogModel& model, QWidget* 
   grid->addWidget(total_, 2, 1);
   share_ = plainText();
   grid->addWidget(share_, 3, 0, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbrechen");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  grid->addLayout(buttons, 4, 0, 1, 2);
+  const OkCancelRow buttons = okCancelRow(this);
+  ok_ = buttons.ok;
+  grid->addLayout(buttons.layout, 4, 0, 1, 2);
   grid->setColumnStretch(1, 1);
-
-  connect(count_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (updating_) return;
-    model_.setCount(v);
-    render();
+  guardOk(this, ok_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
   });
-  connect(price_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (updating_) return;
-    model_.setPrice(v);
-    render();
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   render();
 }
 
 void ShareIssueDialog::render() {
   updating_ = true;
-  count_->setValue(static_cast<int>(model_.count()));
-  price_->setValue(static_cast<int>(model_.price()));
+  showNumberText(count_, model_.countText());
+  showNumberText(price_, model_.priceText());
   price_->setEnabled(model_.priceEnabled());
   price_->setToolTip(model_.priceEnabled() ? QString() : qtext(turn::ShareIssueDialogModel::kPriceToolTip));
   total_->setText(qtext(model_.totalText()));
   share_->setText(qtext(model_.shareText()));
+  updateOk(ok_, model_);
   updating_ = false;
 }
 

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "gui/dialog_support.hpp"
 #include "turn/share_issue_dialog_model.hpp"
@@ -15,21 +14,23 @@ class ShareIssueDialog : public QDialog {
  public:
   ShareIssueDialog(turn::ShareIssueDialogModel& model, QWidget* parent = nullptr);
 
-  QSpinBox* count() const { return count_; }
-  QSpinBox* price() const { return price_; }
+  QLineEdit* count() const { return count_; }
+  QLineEdit* price() const { return price_; }
   QLabel* total() const { return total_; }
   QLabel* share() const { return share_; }
   QPushButton* okButton() const { return ok_; }
+  void setMessageBox(MessageFn show) { message_ = std::move(show); }
 
  private:
   void render();
 
   turn::ShareIssueDialogModel& model_;
-  QSpinBox* count_;
-  QSpinBox* price_;
+  QLineEdit* count_;
+  QLineEdit* price_;
   QLabel* total_;
   QLabel* share_;
   QPushButton* ok_;
+  MessageFn message_ = informationBox;
   bool updating_ = false;
 };
 

@@ -26,12 +26,15 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
 
   auto* middle = new QGridLayout;
   middle->setVerticalSpacing(3);
-  price_ = new QSpinBox;
-  quantity_ = new QSpinBox;
-  for (QSpinBox* box : {price_, quantity_}) {
-    box->setRange(0, static_cast<int>(turn::kTradeAmountMax));
-    box->setMinimumWidth(90);
-  }
+  const auto typedInto = [this](void (turn::TradingDialogModel::*set)(std::string_view)) {
+    QLineEdit* edit = numberEdit(this, [this, set](const std::string& text) {
+      if (!updating_) act([&] { (model_.*set)(text); });
+    });
+    edit->setMinimumWidth(90);
+    return edit;
+  };
+  price_ = typedInto(&turn::TradingDialogModel::setPriceText);
+  quantity_ = typedInto(&turn::TradingDialogModel::setQuantityText);
   middle->addWidget(new QLabel("Preis"), 0, 0);
   middle->addWidget(price_, 0, 1);
   middle->addWidget(new QLabel("Stück"), 1, 0);
@@ -43,9 +46,8 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
     middle->addWidget(option, 2 + static_cast<int>(i), 0, 1, 2);
   }
   fromLabel_ = new QLabel;
-  from_ = new QSpinBox;
-  to_ = new QSpinBox;
-  for (QSpinBox* box : {from_, to_}) box->setRange(model_.minRound(), model_.maxRound());
+  from_ = typedInto(&turn::TradingDialogModel::setFromText);
+  to_ = typedInto(&turn::TradingDialogModel::setToText);
   middle->addWidget(fromLabel_, 5, 0);
   middle->addWidget(from_, 5, 1);
   middle->addWidget(new QLabel("bis"), 6, 0);
@@ -63,13 +65,9 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
   orders_->setToolTip("Rechtsklick löscht den Befehl");
   orders_->setMinimumWidth(280);
   right->addWidget(orders_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbruch");
-  done_ = new QPushButton("Fertig");
-  buttons->addWidget(cancel);
-  buttons->addWidget(done_);
-  right->addLayout(buttons);
+  const OkCancelRow buttons = okCancelRow(this, "Fertig", "Abbruch");
+  done_ = buttons.ok;
+  right->addLayout(buttons.layout);
   layout->addLayout(right, 5);
 
   connect(items_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -80,21 +78,15 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
                                      : std::optional<size_t>(static_cast<size_t>(rows.back())));
     });
   });
-  connect(price_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (!updating_) act([&] { model_.setPrice(v); });
-  });
-  connect(quantity_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (!updating_) act([&] { model_.setQuantity(v); });
-  });
   connect(options_, &QButtonGroup::idClicked, this,
           [this](int id) { act([&] { model_.setTimeOption(static_cast<turn::TimeOption>(id)); }); });
-  connect(from_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (!updating_) act([&] { model_.setFrom(v); });
+  connect(takeOver_, &QPushButton::clicked, this, [this] {
+    if (const auto refusal = model_.takeOverRefusal()) {
+      message_(this, refusal->title, refusal->text);
+      return;
+    }
+    act([this] { model_.takeOver(clock_.now()); });
   });
-  connect(to_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (!updating_) act([&] { model_.setTo(v); });
-  });
-  connect(takeOver_, &QPushButton::clicked, this, [this] { act([this] { model_.takeOver(clock_.now()); }); });
   // A changed selection of an order removes it, as a right click does.
   connect(orders_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (updating_) return;
@@ -102,8 +94,9 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
     if (!rows.empty()) act([&] { model_.removeOrder(static_cast<size_t>(rows.back())); });
   });
   onRightClick(orders_, [this](int row) { act([&] { model_.removeOrder(static_cast<size_t>(row)); }); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+  guardOk(this, done_, model_, [this](QWidget* parent, const std::string& title, const std::string& text) {
+    message_(parent, title, text);
+  });
   render();
 }
 
@@ -119,9 +112,9 @@ void TradingDialog::render() {
   showRows(orders_, turn::TradingDialogModel::orderColumns(), model_.orderRows());
   orders_->clearSelection();
   cash_->setText(qtext(model_.cashText()));
-  price_->setValue(static_cast<int>(model_.price()));
+  showNumberText(price_, model_.priceText());
   price_->setEnabled(model_.priceEnabled());
-  quantity_->setValue(static_cast<int>(model_.quantity()));
+  showNumberText(quantity_, model_.quantityText());
   quantity_->setEnabled(model_.quantityEnabled());
   for (size_t i = 0; i < turn::kTimeOptionCaptions.size(); ++i) {
     const auto option = static_cast<turn::TimeOption>(i);
@@ -130,12 +123,13 @@ void TradingDialog::render() {
     b->setChecked(model_.timeOption() == option);
   }
   fromLabel_->setText(qtext(model_.fromLabel()));
-  from_->setValue(model_.fromValue());
+  showNumberText(from_, model_.fromText());
   from_->setEnabled(model_.fromEnabled());
-  to_->setValue(model_.toValue());
+  showNumberText(to_, model_.toText());
   to_->setEnabled(model_.toEnabled());
   total_->setText(qtext(model_.totalText()));
   takeOver_->setEnabled(model_.canTakeOver());
+  updateOk(done_, model_);
   updating_ = false;
 }
 

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "gui/dialog_support.hpp"
 #include "turn/trading_dialog_model.hpp"
@@ -21,10 +20,12 @@ class TradingDialog : public QDialog {
 
   ListView* items() const { return items_; }
   ListView* orders() const { return orders_; }
-  QSpinBox* price() const { return price_; }
-  QSpinBox* quantity() const { return quantity_; }
-  QSpinBox* from() const { return from_; }
-  QSpinBox* to() const { return to_; }
+  // The message box of a refused "Übernehmen" (informationBox by default).
+  void setMessageBox(MessageFn show) { message_ = std::move(show); }
+  QLineEdit* price() const { return price_; }
+  QLineEdit* quantity() const { return quantity_; }
+  QLineEdit* from() const { return from_; }
+  QLineEdit* to() const { return to_; }
   QAbstractButton* option(turn::TimeOption o) const { return options_->button(static_cast<int>(o)); }
   QLabel* total() const { return total_; }
   QPushButton* takeOverButton() const { return takeOver_; }
@@ -40,15 +41,16 @@ class TradingDialog : public QDialog {
   ListView* items_;
   ListView* orders_;
   QLabel* cash_;
-  QSpinBox* price_;
-  QSpinBox* quantity_;
+  QLineEdit* price_;
+  QLineEdit* quantity_;
   QButtonGroup* options_;
   QLabel* fromLabel_;
-  QSpinBox* from_;
-  QSpinBox* to_;
+  QLineEdit* from_;
+  QLineEdit* to_;
   QLabel* total_;
   QPushButton* takeOver_;
   QPushButton* done_;
+  MessageFn message_ = informationBox;
   bool updating_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "gui/training_dialog.hpp"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace ovrel::gui {
@@ -12,14 +11,9 @@ TrainingDialog::TrainingDialog(turn::TrainingDialogModel& model, Icons* icons, Q
   auto* layout = new QVBoxLayout(this);
   skills_ = dialogList(icons, {195, 45, 50});
   layout->addWidget(skills_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbrechen");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
-  layout->addLayout(buttons);
+  const OkCancelRow buttons = okCancelRow(this);
+  ok_ = buttons.ok;
+  layout->addLayout(buttons.layout);
 
   showRows(skills_, turn::TrainingDialogModel::columns(), model_.skills());
   connect(skills_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -27,16 +21,13 @@ TrainingDialog::TrainingDialog(turn::TrainingDialogModel& model, Icons* icons, Q
     model_.select(rows.empty() ? std::nullopt : std::optional<size_t>(static_cast<size_t>(rows.front())));
     render();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, [this] {
-    if (model_.okEnabled()) accept();
-  });
+  guardOk(this, ok_, model_, informationBox);
   render();
 }
 
 void TrainingDialog::render() {
   setWindowTitle(qtext(model_.title()));
-  ok_->setEnabled(model_.okEnabled());
+  updateOk(ok_, model_);
 }
 
 }  // namespace ovrel::gui

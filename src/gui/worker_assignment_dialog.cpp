@@ -50,12 +50,9 @@ WorkerAssignmentDialog::WorkerAssignmentDialog(turn::WorkerAssignmentModel& mode
   auto* buttons = new QHBoxLayout;
   delete_ = new QPushButton("Löschen");
   buttons->addWidget(delete_);
-  buttons->addStretch();
-  auto* cancel = new QPushButton("Abbruch");
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok_);
+  const OkCancelRow okCancel = okCancelRow(this, "OK", "Abbruch");
+  ok_ = okCancel.ok;
+  buttons->addLayout(okCancel.layout, 1);
   layout->addLayout(buttons);
 
   showRows(workers_, M::workerColumns(), model_.workers());
@@ -85,8 +82,7 @@ WorkerAssignmentDialog::WorkerAssignmentDialog(turn::WorkerAssignmentModel& mode
     model_.removePending(rows);
     renderCommands();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  guardOk(this, ok_, model_, informationBox);
 }
 
 std::vector<size_t> WorkerAssignmentDialog::selectedWorkers() const {

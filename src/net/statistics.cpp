@@ -251,8 +251,13 @@ RoundSnapshot playerSnapshotWith(const state::GameState& s, int32_t round, const
   RoundSnapshot snapshot{round, {}};
   IdSnapshotBuilder builder(snapshot, s.players.size());
   for (const auto& p : s.players) {
-    const int64_t wealth = int64_t{p.values[1]} + sums.savingsOf(p.id(), 0);
-    builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(wealth), -1, p.equity()});
+    // The private balance sheet as "Privat" shows it: cash, securities and savings against equity,
+    // loans and debts; the larger side is the total, the difference the profit (a loss below 0).
+    const int64_t aktiva = int64_t{p.cash()} + sums.securitiesOf(p) + sums.savingsOf(p.id(), 0);
+    const int64_t passiva = int64_t{p.equity()} + state::loanSum(s, p.id(), 0) +
+                            state::debtCollectionSum(s, p.id(), 0);
+    builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(std::max(aktiva, passiva)), clamp32(aktiva - passiva),
+                         p.equity()});
   }
   return snapshot;
 }

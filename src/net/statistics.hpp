@@ -9,8 +9,9 @@
 //   1, 2, 4, 5, 6, 7 (value 3 lives only in memory).
 //
 // Values per list (-1: does not apply):
-//   player: 1 player id, 5 wealth: the record's second value plus the balances of the player's
-//           savings accounts, 7 equity; 2, 3, 4, 6 are -1.
+//   player: 1 player id, 5 balance sheet total and 6 profit (negative: loss) of the private
+//           balance sheet, 7 equity; 2, 3, 4 are -1. (Files of earlier versions kept the record's
+//           second value plus savings in 5 and -1 in 6.)
 //   share:  1 stock id, 2 price per share, 3 number of shares; from the issuing company:
 //           4 equity, 5 balance sheet total, 6 profit, 7 dividend per share; from an issuing bank:
 //           4 equity, 5 total of what it owns, 6 and 7 -1. A stock without issuer has 4..7 = -1.

@@ -19,8 +19,12 @@ std::string_view lawName(int32_t law) { return at(LawNames, law, std::string_vie
 
 std::string_view lawTitle(int32_t law) {
   if (law < 1 || law > kLawCount) return {};
-  if (law <= 8) return LawNames[static_cast<size_t>(law)];
-  if (law == 9) return LawNames[7];
+  if (law <= 6) return LawNames[static_cast<size_t>(law)];
+  // Laws 7 to 9: the penalty for a fraudulent bankruptcy, the interest on debts, the owner's
+  // liability. The table has titles for the first and the last only.
+  if (law == 7) return LawNames[8];  // "Konkurs"
+  if (law == 8) return kDebtInterestTitle;
+  if (law == 9) return LawNames[7];  // "Haftung"
   return LawNames[static_cast<size_t>(law) - 1];
 }
 std::string_view votingModeShortText(int32_t mode) {

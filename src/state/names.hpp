@@ -109,10 +109,12 @@ std::string_view goodsName(int32_t goods);
 std::string_view lawName(int32_t law);
 // The title of law number `law` as the lists and sentences show it. The title table is the game's
 // own and runs one entry ahead of the law numbers from law 10 on (title 9 "Person des CEO" belongs
-// to law 10, which sets who may become CEO, ... title 35 "Gesetztesinitiativen" to law 36); law 9,
-// the owner's liability for company debts, takes "Haftung" as law 7 does. "Abigail" names no law.
-// "" for a number outside 1..36.
+// to law 10, which sets who may become CEO, ... title 35 "Gesetztesinitiativen" to law 36). Laws
+// 7 to 9 are the penalty for a fraudulent bankruptcy ("Konkurs", title 8), the interest on debts
+// (no title in the table: kDebtInterestTitle) and the owner's liability for company debts
+// ("Haftung", title 7). "Abigail" names no law. "" for a number outside 1..36.
 std::string_view lawTitle(int32_t law);
+inline constexpr std::string_view kDebtInterestTitle = "Schuldzinsen";
 // The voting modes of a law (its second value): the short text of the lists, 0 "50% rel.", 1 "66%
 // rel.", 3 "50% abs.", 4 "66% abs.", and the long text the law dialog offers for the same modes.
 // Every other mode (2 among them) has none and gives "".

@@ -29,6 +29,9 @@ class BankruptcyDialogModel : public CommandDialog {
   [[nodiscard]] size_t option() const { return option_; }
   void setOption(size_t option);
 
+  // An option is always chosen: nothing to wait for or refuse.
+  [[nodiscard]] bool okEnabled() const override { return true; }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return std::nullopt; }
   // "OK": "Au;FK" with the option's rounds.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
 

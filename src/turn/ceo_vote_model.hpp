@@ -51,6 +51,9 @@ class CeoVoteDialogModel : public CommandDialog {
   void withdraw(size_t voteRow);
 
   [[nodiscard]] const std::vector<std::string>& pendingLines() const { return lines_; }
+  // The dialog's only button: closing it in any way keeps the votes given, so nothing is refused.
+  [[nodiscard]] bool okEnabled() const override { return true; }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return std::nullopt; }
   // "OK": the votes given, in order, for the player.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
 

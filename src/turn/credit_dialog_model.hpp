@@ -33,13 +33,17 @@ class CreditDialogModel : public CommandDialog {
   // the sum. "" for no such row.
   [[nodiscard]] std::string details(size_t row) const;
 
-  // A double click on an offer, or a change of the selected offer: the offer is copied into the
-  // taken list.
+  // A double click on an offer: the offer is copied into the taken list, once per call. Nothing
+  // else takes an offer (not opening the dialog, not selecting or right-clicking a row), so that
+  // only a credit the player asked for enters the turn.
   void take(size_t row);
   [[nodiscard]] const std::vector<DialogRow>& taken() const { return taken_; }
   // A right click on a taken row removes it.
   void removeTaken(size_t row);
 
+  // "OK" needs a taken offer; nothing to refuse beyond that.
+  [[nodiscard]] bool okEnabled() const override { return !taken_.empty(); }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return std::nullopt; }
   // "OK": one "Fi;KA" per taken row, in list order, with the row's "max. Summe" text as amount.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
 

@@ -1,10 +1,11 @@
 #pragma once
-// The dividend dialog of a company: how much of its profit it pays out, a slider and a spin box
-// from 0 to the profit that always show the same amount.
+// The dividend dialog of a company: how much of its profit it pays out, a slider and a typed
+// amount from 0 to the profit that always show the same amount.
 #include <cstdint>
 #include <string>
 
 #include "turn/command_dialog.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::turn {
 
@@ -21,8 +22,14 @@ class DividendDialogModel : public CommandDialog {
   // The profit (a bank's record keeps none: 0); the range of the amount is 0 .. max(profit, 0).
   [[nodiscard]] int64_t profit() const { return profit_; }
   [[nodiscard]] int64_t maximum() const { return profit_ > 0 ? profit_ : 0; }
-  [[nodiscard]] int64_t amount() const { return amount_; }
-  void setAmount(int64_t amount);  // held within 0 .. maximum()
+  [[nodiscard]] int64_t amount() const { return amount_.value(); }
+  // The slider: held within 0 .. maximum().
+  void setAmount(int64_t amount);
+  // The typed amount ("Dividende"): a text that does not read within 0 .. maximum() is refused at
+  // "OK", never cut into the range.
+  void setAmountText(std::string_view text) { amount_.setText(text); }
+  [[nodiscard]] const std::string& amountText() const { return amount_.text(); }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return amount_.refusal(); }
 
   // The read-only lines: "Gewinn" MoneyText(profit); "Anteil je Aktie"
   // HundredthsText(amount × 100 / shares) ("" without shares); "Erhöhung Eigenkapitals"
@@ -31,7 +38,7 @@ class DividendDialogModel : public CommandDialog {
   [[nodiscard]] std::string perShareText() const;
   [[nodiscard]] std::string equityText() const;
 
-  // "OK": "Fi;DA" with the amount.
+  // "OK": "Fi;DA" with the amount, unless refused.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
 
  private:
@@ -39,7 +46,7 @@ class DividendDialogModel : public CommandDialog {
   state::OwnerRef payer_;
   int64_t profit_ = 0;
   int64_t shares_ = 0;
-  int64_t amount_ = 0;
+  TypedValue amount_{{"Dividende", 0, 0}, 0};
 };
 
 }  // namespace ovrel::turn

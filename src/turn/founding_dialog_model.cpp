@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codec.hpp"
 #include "state/formatting.hpp"
 
 namespace ovrel::turn {
@@ -12,14 +13,27 @@ namespace {
 constexpr int kCompanyFoundingLaw = 17;
 constexpr int kBankFoundingLaw = 18;
 
-void setLinked(LinkedValue& v, int64_t value, bool fromSpin) {
-  if (fromSpin) {
-    v.value = std::clamp(value, v.spinMin, v.spinMax);
+void setLinkedText(LinkedValue& v, std::string_view text) {
+  v.text = std::string(text);
+  const TypedNumber read = readTypedNumber(text, {v.name, v.spinMin, v.spinMax});
+  if (const auto* value = std::get_if<int64_t>(&read)) {
+    v.value = *value;
+    v.refusal.reset();
     // A value typed above the slider's end moves the end.
     if (v.value > v.sliderMax) v.sliderMax = v.value;
   } else {
-    v.value = std::clamp(value, v.sliderMin, v.sliderMax);
+    v.refusal = std::get<DialogMessage>(read);
   }
+}
+
+void setLinked(LinkedValue& v, int64_t value, bool fromSpin) {
+  if (fromSpin) {
+    setLinkedText(v, std::to_string(value));
+    return;
+  }
+  v.value = std::clamp(value, v.sliderMin, v.sliderMax);
+  v.text = state::MoneyText(v.value);
+  v.refusal.reset();
 }
 
 }  // namespace
@@ -40,7 +54,14 @@ std::string FoundingDialogModel::toolTip() const {
 
 void FoundingDialogModel::setValuePerShare(int64_t v, bool fromSpin) { setLinked(value_, v, fromSpin); }
 void FoundingDialogModel::setShares(int64_t v, bool fromSpin) { setLinked(shares_, v, fromSpin); }
-void FoundingDialogModel::setFounderPercent(int64_t v) { setLinked(founder_, v, false); }
+void FoundingDialogModel::setFounderPercent(int64_t v, bool fromSpin) { setLinked(founder_, v, fromSpin); }
+void FoundingDialogModel::setValuePerShareText(std::string_view text) { setLinkedText(value_, text); }
+void FoundingDialogModel::setSharesText(std::string_view text) { setLinkedText(shares_, text); }
+void FoundingDialogModel::setFounderPercentText(std::string_view text) { setLinkedText(founder_, text); }
+
+std::string FoundingDialogModel::storedName() const {
+  return platform::latin1ToUtf8(platform::utf8ToLatin1(name_));
+}
 
 std::string FoundingDialogModel::capitalText() const {
   return "Startkapital (min. " + state::MoneyText(minimum_) + "): " + state::MoneyText(capital());
@@ -54,14 +75,17 @@ std::string FoundingDialogModel::costText() const {
 bool FoundingDialogModel::okEnabled() const { return capital() >= minimum_ && !name_.empty(); }
 
 bool FoundingDialogModel::nameTaken() const {
-  // Exact comparison: names that differ in case are different names.
+  // Exact comparison of the name as it will be stored: names that differ in case are different
+  // names.
+  const std::string stored = storedName();
   const auto& s = index_.state();
   return std::any_of(s.companies.begin(), s.companies.end(),
-                     [&](const auto& c) { return c.name == name_; }) ||
-         std::any_of(s.banks.begin(), s.banks.end(), [&](const auto& b) { return b.name == name_; });
+                     [&](const auto& c) { return c.name == stored; }) ||
+         std::any_of(s.banks.begin(), s.banks.end(), [&](const auto& b) { return b.name == stored; });
 }
 
 DialogMessage FoundingDialogModel::testName() const {
+  if (const auto character = firstUnwritableCharacter(name_)) return unwritableText("Name", *character);
   if (nameTaken())
     return {"negativer Namenstest", "Es gibt bereits eine Firma mit dem Namen '" + name_ + "'"};
   return {"positiver Namenstest", "Der Namen '" + name_ + "' ist noch nicht vorhanden"};
@@ -71,6 +95,12 @@ std::optional<DialogMessage> FoundingDialogModel::refusal() const {
   if (const NameProblem problem = checkTypedName(name_); problem != NameProblem::None) {
     return DialogMessage{std::string(kNameProblemTitle), std::string(nameProblemText(problem))};
   }
+  if (const auto character = firstUnwritableCharacter(name_)) return unwritableText("Name", *character);
+  for (const LinkedValue* v : {&value_, &shares_, &founder_}) {
+    if (v->refusal) return v->refusal;
+  }
+  // The capital is one field of the founding line, a signed 32-bit number like every other.
+  if (capital() > INT32_MAX) return outOfRange({"Startkapital", minimum_, INT32_MAX});
   if (nameTaken())
     return DialogMessage{"Negativer Namenstest", "Es gibt bereits eine Firma mit dem Namen '" + name_ + "'"};
   return std::nullopt;

@@ -8,16 +8,21 @@
 #include <string>
 
 #include "turn/command_dialog.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::turn {
 
-// A slider and a spin box that show one value.
+// A slider and a typed value that show one value. The typed text is read by readTypedNumber
+// within spinMin .. spinMax; a text that does not read keeps `value` and is refused at "OK".
 struct LinkedValue {
+  std::string_view name;  // the field's caption, as refusals name it
   int64_t value = 0;
   int64_t sliderMin = 0;
   int64_t sliderMax = 0;
   int64_t spinMin = 0;
   int64_t spinMax = 0;
+  std::string text;  // as typed, or the value as MoneyText
+  std::optional<DialogMessage> refusal;
 };
 
 class FoundingDialogModel : public CommandDialog {
@@ -38,6 +43,9 @@ class FoundingDialogModel : public CommandDialog {
 
   [[nodiscard]] const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
+  // The name as the game's files will hold it (and as the names of the state read back); the
+  // name test compares this.
+  [[nodiscard]] std::string storedName() const;
 
   // "Wert / Anteil": slider 1 .. 1,000, spin box 1 .. 100,000,000.
   [[nodiscard]] const LinkedValue& valuePerShare() const { return value_; }
@@ -45,9 +53,15 @@ class FoundingDialogModel : public CommandDialog {
   [[nodiscard]] const LinkedValue& shares() const { return shares_; }
   // "Anzahl der Besitzeraktien bei Gründung": the founder's percentage, 20 .. 100 both.
   [[nodiscard]] const LinkedValue& founderPercent() const { return founder_; }
+  // From the slider (held within its range) or as typed into the box (fromSpin: read like typed
+  // text, so a value outside the box's range is refused, not cut).
   void setValuePerShare(int64_t v, bool fromSpin);
   void setShares(int64_t v, bool fromSpin);
-  void setFounderPercent(int64_t v);
+  void setFounderPercent(int64_t v, bool fromSpin = false);
+  // What the player typed into the boxes.
+  void setValuePerShareText(std::string_view text);
+  void setSharesText(std::string_view text);
+  void setFounderPercentText(std::string_view text);
 
   // "Startkapital (min. " + MoneyText(minimum) + "): " + MoneyText(capital).
   [[nodiscard]] std::string capitalText() const;
@@ -57,13 +71,16 @@ class FoundingDialogModel : public CommandDialog {
   // shares × percent / 100 (integer division).
   [[nodiscard]] int64_t founderShares() const { return shares_.value * founder_.value / 100; }
   // Capital at least the minimum and a name.
-  [[nodiscard]] bool okEnabled() const;
+  [[nodiscard]] bool okEnabled() const override;
 
-  // "testen": "positiver Namenstest" / "negativer Namenstest" with their texts.
+  // "testen": "positiver Namenstest" / "negativer Namenstest" with their texts; a name the game's
+  // files cannot hold gets the refusal that names its character instead.
   [[nodiscard]] DialogMessage testName() const;
-  // What "OK" must say instead of adding: a name the turn file cannot hold (kNameProblemTitle) or
-  // a name already taken ("Negativer Namenstest"); nothing when the lines can be added.
-  [[nodiscard]] std::optional<DialogMessage> refusal() const;
+  // What "OK" must say instead of adding: a name the turn file cannot hold (kNameProblemTitle, or
+  // a character outside Latin-1), a typed value that does not read, a capital beyond what a
+  // command line carries, or a name already taken ("Negativer Namenstest"); nothing when the
+  // lines can be added.
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override;
   // "OK": the founding line and "Fi;IK2" for the founder, unless refusal() says otherwise or OK is
   // disabled (then nothing is added).
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
@@ -76,9 +93,9 @@ class FoundingDialogModel : public CommandDialog {
   state::OwnerRef founderRef_;
   int64_t minimum_ = 0;
   std::string name_;
-  LinkedValue value_{1, 1, 1000, 1, 100'000'000};
-  LinkedValue shares_{100, 100, 10'000, 100, 100'000'000};
-  LinkedValue founder_{20, 20, 100, 20, 100};
+  LinkedValue value_{"Wert / Anteil", 1, 1, 1000, 1, 100'000'000, "1", {}};
+  LinkedValue shares_{"Anzahl Anteile", 100, 100, 10'000, 100, 100'000'000, "100", {}};
+  LinkedValue founder_{"Anzahl der Besitzeraktien bei Gründung", 20, 20, 100, 20, 100, "20", {}};
 };
 
 }  // namespace ovrel::turn

@@ -137,9 +137,11 @@ LawDialogModel::LawDialogModel(const StateIndex& index, int law, int32_t playerI
   if (side_ == LawSide::Numeric || side_ == LawSide::AgeLimit || side_ == LawSide::Benefit) {
     range_ = numericLawRange(law);
     // The benefit's amount is law 22's setting.
-    value_ = side_ == LawSide::Benefit ? laws.setting(22) : setting;
-    range_.min = std::min(range_.min, value_);
-    range_.max = std::max(range_.max, value_);
+    const int64_t value = side_ == LawSide::Benefit ? laws.setting(22) : setting;
+    range_.min = std::min(range_.min, value);
+    range_.max = std::max(range_.max, value);
+    value_.setField({state::lawTitle(law), range_.min, range_.max});
+    value_.setValue(value);
   }
 }
 
@@ -171,7 +173,7 @@ void LawDialogModel::setOption(std::optional<size_t> option) {
   option_ = option && *option < options_.size() ? option : std::nullopt;
 }
 
-void LawDialogModel::setValue(int64_t value) { value_ = std::clamp(value, range_.min, range_.max); }
+void LawDialogModel::setValue(int64_t value) { value_.setValue(std::clamp(value, range_.min, range_.max)); }
 
 void LawDialogModel::selectListRow(std::optional<size_t> row) {
   listRow_ = row && *row < listRows_.size() ? row : std::nullopt;
@@ -192,10 +194,10 @@ std::optional<LawChoice> LawDialogModel::choice() const {
       return LawChoice{optionSettings_[*option_], secondInForce()};
     case LawSide::Numeric:
     case LawSide::AgeLimit:
-      return LawChoice{clamp32(value_), secondInForce()};
+      return LawChoice{clamp32(value()), secondInForce()};
     case LawSide::Benefit:
       if (!option_) return std::nullopt;
-      return LawChoice{optionSettings_[*option_], clamp32(value_)};
+      return LawChoice{optionSettings_[*option_], clamp32(value())};
     case LawSide::Forest:
       if (!listRow_) return std::nullopt;
       return LawChoice{protection_[*listRow_] != 0 ? 0 : 1, static_cast<int32_t>(listRows_[*listRow_].id)};
@@ -225,7 +227,7 @@ bool LawDialogModel::okEnabled() const {
 }
 
 std::vector<Command> LawDialogModel::commit(Turn& turn, platform::DateValue now) {
-  if (!okEnabled()) return {};
+  if (!okEnabled() || refusal()) return {};
   const LawChoice c = *choice();
   const std::string line = "Po;G;" + std::to_string(player_) + ";" + std::to_string(law_) + ";" +
                            std::to_string(c.setting) + ";" + std::to_string(c.second);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "turn/command_dialog.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::turn {
 
@@ -78,8 +79,14 @@ class LawDialogModel : public CommandDialog {
   // The numeric value of Numeric, AgeLimit (the setting) and Benefit (the amount), within
   // range(); the value in force at first. Slider and spin box show it alike.
   [[nodiscard]] LawRange range() const { return range_; }
-  [[nodiscard]] int64_t value() const { return value_; }
+  [[nodiscard]] int64_t value() const { return value_.value(); }
+  // The slider: held within range().
   void setValue(int64_t value);
+  // The typed value, read within range() under the law's title; a text that does not read is
+  // the dialog's refusal, never cut into the range.
+  void setValueText(std::string_view text) { value_.setText(text); }
+  [[nodiscard]] const std::string& valueText() const { return value_.text(); }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return value_.refusal(); }
 
   // The list of Forest ("Wald", "Besitzer": "Wald " + number + " (Normal)" or " (Naturschutz)" and
   // "Öffentlich" or the owner's name; id = forest number; every forest with an area or trees) and
@@ -97,10 +104,10 @@ class LawDialogModel : public CommandDialog {
   // (the order of the sentence's endings). Nothing while incomplete.
   [[nodiscard]] std::optional<LawChoice> choice() const;
   // A complete choice that changes the law (a forest or a law of VotingRule chosen counts).
-  [[nodiscard]] bool okEnabled() const;
+  [[nodiscard]] bool okEnabled() const override;
 
   // "OK": "Po;G;" player ";" law ";" setting ";" second value for the player, unless OK is
-  // disabled.
+  // disabled or the typed value refused.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
 
  private:
@@ -115,7 +122,7 @@ class LawDialogModel : public CommandDialog {
   std::vector<int32_t> optionSettings_;
   std::optional<size_t> option_;
   LawRange range_;
-  int64_t value_ = 0;
+  TypedValue value_{{"Wert", 0, 0}, 0};
   std::vector<std::string> listColumns_;
   std::vector<DialogRow> listRows_;
   std::vector<int32_t> protection_;  // Forest: the protection of each row's forest

@@ -52,7 +52,7 @@ bool LoggingSetUpModel::ageClass(size_t ageClass) const {
 }
 
 void LoggingSetUpModel::setQuantity(int64_t quantity) {
-  quantity_ = std::clamp<int64_t>(quantity, 0, kQuantityMax);
+  quantity_.setValue(std::clamp<int64_t>(quantity, 0, kQuantityMax));
 }
 
 void LoggingSetUpModel::setMaximum() { setQuantity(machine_.productionQuantity()); }
@@ -62,17 +62,17 @@ std::optional<DialogMessage> LoggingSetUpModel::refusal() const {
     return DialogMessage{"Fehlende Einstellungen",
                          "Sie müssen einen Wald und mindestens eine Altergruppe wählen"};
   }
-  return std::nullopt;
+  return quantity_.refusal();
 }
 
 std::vector<Command> LoggingSetUpModel::commit(Turn& turn, platform::DateValue now) {
   if (refusal()) return {};
   const std::string line = "Pr;MD;" + std::to_string(machine_.id()) + ";" + std::to_string(forest()) + ";" +
-                           std::to_string(ages_) + ";" + std::to_string(quantity_);
+                           std::to_string(ages_) + ";" + std::to_string(quantity());
   if (AddCommand(turn, machine_.ownerId(), machine_.ownerKind(), line, now) != AddResult::Added) return {};
   machine_.loggingForest() = forest();
   machine_.loggingSettings(0) = ages_;
-  machine_.loggingSettings(1) = plannedAmountOf(quantity_, true);
+  machine_.loggingSettings(1) = plannedAmountOf(quantity(), true);
   committed_ = true;
   return {turn.commands.back()};
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "turn/command_dialog.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::turn {
 
@@ -57,13 +58,19 @@ class LoggingSetUpModel : public CommandDialog {
   // "Menge der Bäume": 0 .. 100,000 trees, preset the record's planned amount ÷ 100; "Max" sets
   // the machine's maximum quantity.
   static constexpr int64_t kQuantityMax = 100'000;
-  [[nodiscard]] int64_t quantity() const { return quantity_; }
+  [[nodiscard]] int64_t quantity() const { return quantity_.value(); }
+  // A preset (the record's amount, "Max"): held within 0 .. kQuantityMax.
   void setQuantity(int64_t quantity);
   void setMaximum();
+  // What the player typed: a text outside 0 .. kQuantityMax is refused at "OK", never cut.
+  void setQuantityText(std::string_view text) { quantity_.setText(text); }
+  [[nodiscard]] const std::string& quantityText() const { return quantity_.text(); }
 
   // "Fehlende Einstellungen" / "Sie müssen einen Wald und mindestens eine Altergruppe wählen"
-  // without a forest or without any age class.
-  [[nodiscard]] std::optional<DialogMessage> refusal() const;
+  // without a forest or without any age class; else the refusal of a typed quantity.
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override;
+  // "OK" is always pressable: what is missing is said by refusal(), not by a disabled button.
+  [[nodiscard]] bool okEnabled() const override { return true; }
   // "OK": "Pr;MD;" machine ";" forest ";" age class set ";" quantity for the owner, unless refused.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
   // The record with the forest, the age class set and the quantity × 100, once committed.
@@ -76,7 +83,7 @@ class LoggingSetUpModel : public CommandDialog {
   LoggingForestRows forests_;
   int32_t forest_ = -1;
   int32_t ages_ = 0;
-  int64_t quantity_ = 0;
+  TypedValue quantity_{{"Menge der Bäume", 0, kQuantityMax}, 0};
   bool committed_ = false;
 };
 

@@ -12,7 +12,7 @@ namespace ovrel::turn {
 
 namespace {
 
-constexpr int64_t kFelling = 1;  // goods number of "in Wald fällen"
+constexpr int64_t kFelling = kFellingGoods;
 
 std::vector<DialogRow> goodsRows(int32_t bits) {
   std::vector<DialogRow> rows;
@@ -61,7 +61,7 @@ void MachineSetUpModel::selectOutput(std::optional<size_t> row) {
 }
 
 void MachineSetUpModel::setQuantity(int64_t quantity) {
-  quantity_ = std::clamp<int64_t>(quantity, 0, kQuantityMax);
+  quantity_.setValue(std::clamp<int64_t>(quantity, 0, kQuantityMax));
 }
 
 void MachineSetUpModel::setMaximum() { setQuantity(machine_.productionQuantity()); }
@@ -85,7 +85,7 @@ std::string MachineSetUpModel::details() const {
          "maximale Produktionsmenge: " + state::MoneyText(maximum) +
          "\nReduktion durch Reparaturbedarf um: " + std::to_string(reduction) + "%" +
          "\naktuelle Produktionsmenge: " +
-         state::MoneyText(std::min(quantity_, std::max<int64_t>(possible, 0))) +
+         state::MoneyText(std::min(quantity(), std::max<int64_t>(possible, 0))) +
          "\nbisherige Produktionszeit: " + std::to_string(machine_.productionTime()) + " Runden";
 }
 
@@ -93,7 +93,7 @@ std::optional<DialogMessage> MachineSetUpModel::refusal() const {
   if (okEnabled() && goodsOf(inputs_, input_) == goodsOf(outputs_, output_)) {
     return DialogMessage{"Problem", "Input und Output kann nicht gleich sein"};
   }
-  return std::nullopt;
+  return quantity_.refusal();
 }
 
 std::vector<Command> MachineSetUpModel::commit(Turn& turn, platform::DateValue now) {
@@ -105,7 +105,7 @@ std::vector<Command> MachineSetUpModel::commit(Turn& turn, platform::DateValue n
   if (AddCommand(turn, machine_.ownerId(), machine_.ownerKind(), line, now) != AddResult::Added) return {};
   machine_.inputGoods() = int32_t{1} << (in - 1);
   machine_.outputGoods() = int32_t{1} << (out - 1);
-  machine_.loggingSettings(1) = plannedAmountOf(quantity_, in == kFelling);
+  machine_.loggingSettings(1) = plannedAmountOf(quantity(), in == kFelling);
   committed_ = true;
   return {turn.commands.back()};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "turn/command_dialog.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::turn {
 
@@ -36,9 +37,13 @@ class MachineSetUpModel : public CommandDialog {
   // "Prod.Menge:" 0 .. 100,000, preset the planned amount the record keeps (for a machine that
   // fells, trees: the record keeps them × 100); "Max" sets the machine's maximum quantity.
   static constexpr int64_t kQuantityMax = 100'000;
-  [[nodiscard]] int64_t quantity() const { return quantity_; }
+  [[nodiscard]] int64_t quantity() const { return quantity_.value(); }
+  // A preset (the record's amount, "Max"): held within 0 .. kQuantityMax.
   void setQuantity(int64_t quantity);
   void setMaximum();
+  // What the player typed: a text outside 0 .. kQuantityMax is refused at "OK", never cut.
+  void setQuantityText(std::string_view text) { quantity_.setText(text); }
+  [[nodiscard]] const std::string& quantityText() const { return quantity_.text(); }
 
   // "Details": "keine mögliche Kombination" unless an input and a different output are chosen;
   // otherwise the machine's production cost, its maximum quantity, the reduction by its repair
@@ -47,9 +52,10 @@ class MachineSetUpModel : public CommandDialog {
   [[nodiscard]] std::string details() const;
 
   // An input and an output are chosen.
-  [[nodiscard]] bool okEnabled() const { return input_ && output_; }
-  // What "OK" shows instead of adding: "Problem" / "Input und Output kann nicht gleich sein".
-  [[nodiscard]] std::optional<DialogMessage> refusal() const;
+  [[nodiscard]] bool okEnabled() const override { return input_ && output_; }
+  // What "OK" shows instead of adding: "Problem" / "Input und Output kann nicht gleich sein", or
+  // the refusal of a typed quantity.
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override;
   // "OK": "Pr;ME;" machine ";" input ";" output for the machine's owner, unless refused.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
   // The record as set up, once committed.
@@ -65,12 +71,16 @@ class MachineSetUpModel : public CommandDialog {
   std::vector<DialogRow> outputs_;
   std::optional<size_t> input_;
   std::optional<size_t> output_;
-  int64_t quantity_ = 0;
+  TypedValue quantity_{{"Prod.Menge", 0, kQuantityMax}, 0};
   bool committed_ = false;
 };
 
 // The planned amount the machine record keeps for a quantity of a machine that fells in a forest:
 // trees × 100 (held within 32 bits); any other machine keeps the quantity itself.
 int32_t plannedAmountOf(int64_t quantity, bool fells);
+// The other way: the quantity as the player typed it (trees for a machine that fells).
+inline int64_t typedQuantityOf(int64_t planned, bool fells) { return fells ? planned / 100 : planned; }
+// The goods number of "in Wald fällen", the input of a machine that fells trees.
+inline constexpr int64_t kFellingGoods = 1;
 
 }  // namespace ovrel::turn

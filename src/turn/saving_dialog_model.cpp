@@ -1,7 +1,6 @@
 #include "turn/saving_dialog_model.hpp"
 
 #include "state/formatting.hpp"
-#include "turn/command_fields.hpp"
 
 namespace ovrel::turn {
 
@@ -24,14 +23,14 @@ std::string SavingDialogModel::inputTitle(size_t row) const {
   return row < banks_.size() ? "Bei " + banks_[row].cells[0] + " Geld sparen" : "";
 }
 
-bool SavingDialogModel::addSaving(size_t row, std::string_view typed) {
-  if (row >= banks_.size()) return false;
-  const int64_t amount = readAmount(typed);
-  if (amount <= 0) return false;
+std::optional<DialogMessage> SavingDialogModel::addSaving(size_t row, std::string_view typed) {
+  if (row >= banks_.size()) return std::nullopt;
+  const TypedNumber read = readTypedNumber(typed, kAmountField);
+  if (const auto* refused = std::get_if<DialogMessage>(&read)) return *refused;
   DialogRow saving = banks_[row];
-  saving.cells.push_back(state::MoneyText(amount));
+  saving.cells.push_back(state::MoneyText(std::get<int64_t>(read)));
   savings_.push_back(std::move(saving));
-  return true;
+  return std::nullopt;
 }
 
 void SavingDialogModel::removeSaving(size_t row) {

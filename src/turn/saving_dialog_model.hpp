@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "turn/command_dialog.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::turn {
 
@@ -27,9 +28,11 @@ class SavingDialogModel : public CommandDialog {
   [[nodiscard]] std::string inputTitle(size_t row) const;
   static constexpr std::string_view kInputPrompt = "Geben Sie an, welche Summe Sie sparen wollen";
   static constexpr std::string_view kInputPreset = "1000";
-  // The answer of that box: an amount above 0 (apostrophes may separate thousands) adds a row
-  // bank | rate | MoneyText(amount). False, nothing added, for anything else.
-  bool addSaving(size_t row, std::string_view typed);
+  // The answer of that box ("Summe", 1 .. 2'147'483'647, read by readTypedNumber) adds a row
+  // bank | rate | MoneyText(amount). Anything else adds nothing and gives the message to show;
+  // no such bank row adds nothing and gives no message.
+  std::optional<DialogMessage> addSaving(size_t row, std::string_view typed);
+  static constexpr NumberField kAmountField{"Summe", 1, INT32_MAX};
 
   // "Bank", "Zins", "Summe".
   [[nodiscard]] static std::vector<std::string> savingColumns();
@@ -37,6 +40,9 @@ class SavingDialogModel : public CommandDialog {
   // A right click removes a row.
   void removeSaving(size_t row);
 
+  // "OK" needs a saving row; the amounts were checked as they were typed.
+  [[nodiscard]] bool okEnabled() const override { return !savings_.empty(); }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return std::nullopt; }
   // "OK": one "Fi;GS" per row, in list order, with the row's amount text.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
 

@@ -25,7 +25,9 @@ ShareIssueDialogModel::ShareIssueDialogModel(const StateIndex& index, state::Own
   stock_ = stockId != 0 ? index_.stock(stockId) : nullptr;
   if (stock_ != nullptr) {
     unsold_ = unsoldNewShares(index_.state(), stockId);
-    price_ = std::clamp<int64_t>(issuePrice(*stock_), kPriceMin, kPriceMax);
+    // The preset is the stock's own price; shown as it is, so that a price the box cannot take is
+    // refused rather than changed behind the player's back.
+    price_.setValue(issuePrice(*stock_));
   }
 }
 
@@ -37,23 +39,27 @@ std::string ShareIssueDialogModel::openStatus() const {
   return "Neue Aktien für " + index_.participantName(issuer_.id, issuer_.kind) + " ausgeben";
 }
 
-void ShareIssueDialogModel::setCount(int64_t count) { count_ = std::clamp(count, kCountMin, kCountMax); }
-
-void ShareIssueDialogModel::setPrice(int64_t price) {
-  if (priceEnabled()) price_ = std::clamp(price, kPriceMin, kPriceMax);
+void ShareIssueDialogModel::setPriceText(std::string_view text) {
+  if (priceEnabled()) price_.setText(text);
 }
 
-std::string ShareIssueDialogModel::totalText() const { return state::MoneyText(count_ * price_); }
+std::optional<DialogMessage> ShareIssueDialogModel::refusal() const {
+  if (count_.refusal()) return count_.refusal();
+  return price_.refusal();
+}
+
+std::string ShareIssueDialogModel::totalText() const { return state::MoneyText(count() * price()); }
 
 std::string ShareIssueDialogModel::shareText() const {
   const int64_t total = stock_ != nullptr ? stock_->totalShares() : 0;
-  const std::string percent = total > 0 ? state::MoneyText(count_ * 100 / total) : "";
+  const std::string percent = total > 0 ? state::MoneyText(count() * 100 / total) : "";
   return percent + "% der bisherigen Aktienmenge";
 }
 
 std::vector<Command> ShareIssueDialogModel::commit(Turn& turn, platform::DateValue now) {
+  if (refusal()) return {};
   const std::string line = "Fi;NA;" + std::to_string(issuer_.id) + ";" + std::to_string(issuer_.kind) + ";" +
-                           std::to_string(count_) + ";" + std::to_string(price_);
+                           std::to_string(count()) + ";" + std::to_string(price());
   if (AddCommand(turn, issuer_.id, issuer_.kind, line, now) != AddResult::Added) return {};
   return {turn.commands.back()};
 }

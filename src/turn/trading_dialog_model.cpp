@@ -64,10 +64,12 @@ int64_t heldUnder(const std::vector<state::Holding>* holdings, std::string_view 
 
 TradingDialogModel::TradingDialogModel(const StateIndex& index, const Turn& turn, TradingSetup setup,
                                        int32_t round)
-    : index_(index), turn_(turn), setup_(std::move(setup)), round_(round), from_(round), to_(round) {
+    : index_(index), turn_(turn), setup_(std::move(setup)), round_(round),
+      from_({"von", round, int64_t{round} + kTradeRoundsAhead}, round),
+      to_({"bis", round, int64_t{round} + kTradeRoundsAhead}, round) {
   // Subscriptions are purchases only.
   if (setup_.kind == TradeKind::NewShares) setup_.sell = false;
-  if (singleItem(setup_.kind)) quantity_ = 1;
+  if (singleItem(setup_.kind)) quantity_.setValue(1);
   fillItems();
 }
 
@@ -301,21 +303,20 @@ void TradingDialogModel::selectItem(std::optional<size_t> row) {
   setPrice(price > 0 ? price : 1);
 }
 
-void TradingDialogModel::setQuantity(int64_t q) {
-  quantity_ = quantityEnabled() ? std::clamp<int64_t>(q, 0, kTradeAmountMax) : 1;
+void TradingDialogModel::setQuantityText(std::string_view text) {
+  if (quantityEnabled()) quantity_.setText(text);
 }
-
-void TradingDialogModel::setPrice(int64_t p) { price_ = std::clamp<int64_t>(p, 0, kTradeAmountMax); }
 
 bool TradingDialogModel::quantityEnabled() const { return !singleItem(setup_.kind); }
 
 bool TradingDialogModel::priceEnabled() const { return setup_.kind != TradeKind::NewShares; }
 
-std::string TradingDialogModel::totalText() const { return "Gesamt: " + MoneyText(quantity_ * price_); }
+std::string TradingDialogModel::totalText() const { return "Gesamt: " + MoneyText(quantity() * price()); }
 
 void TradingDialogModel::setTimeOption(TimeOption option) {
   if (!timeOptionEnabled(option)) return;
   option_ = option;
+  from_.setField({option_ == TimeOption::Zeitpunkt ? "am" : "von", minRound(), maxRound()});
   keepToAfterFrom();
 }
 
@@ -323,44 +324,50 @@ bool TradingDialogModel::timeOptionEnabled(TimeOption option) const {
   return setup_.kind != TradeKind::NewShares || option == TimeOption::Sofort;
 }
 
-void TradingDialogModel::setFrom(int32_t round) {
-  from_ = std::clamp(round, minRound(), maxRound());
-  keepToAfterFrom();
+void TradingDialogModel::setFromText(std::string_view text) {
+  if (from_.setText(text)) keepToAfterFrom();
 }
 
-void TradingDialogModel::setTo(int32_t round) {
-  to_ = std::clamp(round, minRound(), maxRound());
-  keepToAfterFrom();
+void TradingDialogModel::setToText(std::string_view text) {
+  if (to_.setText(text)) keepToAfterFrom();
 }
 
 void TradingDialogModel::keepToAfterFrom() {
-  if (option_ != TimeOption::Zeitraum) return;
+  if (option_ != TimeOption::Zeitraum || from_.refusal() || to_.refusal()) return;
   // "bis" stays above "von"; at the last round "von" gives way, so that "bis" stays in its range.
-  if (from_ >= maxRound()) from_ = maxRound() - 1;
-  if (to_ <= from_) to_ = from_ + 1;
+  if (from_.value() >= maxRound()) from_.setValue(maxRound() - 1);
+  if (to_.value() <= from_.value()) to_.setValue(from_.value() + 1);
 }
 
 std::string TradingDialogModel::fromLabel() const { return option_ == TimeOption::Zeitpunkt ? "am" : "von"; }
 
+std::optional<DialogMessage> TradingDialogModel::takeOverRefusal() const {
+  if (quantityEnabled() && quantity_.refusal()) return quantity_.refusal();
+  if (priceEnabled() && price_.refusal()) return price_.refusal();
+  if (fromEnabled() && from_.refusal()) return from_.refusal();
+  if (toEnabled() && to_.refusal()) return to_.refusal();
+  return std::nullopt;
+}
+
 bool TradingDialogModel::takeOver(platform::DateValue now) {
-  if (!selected_) return false;
+  if (!selected_ || takeOverRefusal()) return false;
   int64_t from = round_;
   int64_t to = 0;
   if (option_ == TimeOption::Zeitpunkt) {
-    from = from_;
+    from = fromValue();
   } else if (option_ == TimeOption::Zeitraum) {
-    from = from_;
-    to = to_;
+    from = fromValue();
+    to = toValue();
   }
   const int64_t item = items_[*selected_].id;
   std::string line = code() + n(setup_.actor.id) + ";" + n(setup_.actor.kind) + ";" + n(item) + ";";
-  if (!singleItem(setup_.kind)) line += n(quantity_) + ";";
-  line += n(price_) + ";" + n(from) + ";" + n(to);
+  if (!singleItem(setup_.kind)) line += n(quantity()) + ";";
+  line += n(price()) + ";" + n(from) + ";" + n(to);
   // Goods orders take any quality.
   if (setup_.kind == TradeKind::Goods) line += ";-1";
   const auto created = static_cast<int32_t>(std::clamp<platform::DateValue>(now, INT32_MIN, INT32_MAX));
   pending_.push_back(Command{std::move(line), setup_.actor.id, setup_.actor.kind, created});
-  amounts_.emplace_back(quantity_, price_);
+  amounts_.emplace_back(quantity(), price());
   fillItems();
   return true;
 }

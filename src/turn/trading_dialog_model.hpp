@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "turn/command_dialog.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::turn {
 
@@ -38,8 +39,12 @@ struct TradingSetup {
 enum class TimeOption { Sofort, Zeitpunkt, Zeitraum };
 inline constexpr std::array<std::string_view, 3> kTimeOptionCaptions = {"sofort", "Zeitpunkt", "Zeitraum"};
 
-inline constexpr int64_t kTradeAmountMax = 10'000'000;  // quantity and price spin boxes: 0 .. this
-inline constexpr int32_t kTradeRoundsAhead = 100;       // time spin boxes: round .. round + this
+inline constexpr int64_t kTradeAmountMax = 10'000'000;  // quantity and price: up to this
+inline constexpr int32_t kTradeRoundsAhead = 100;       // time fields: round .. round + this
+// "Stück" 1 .. kTradeAmountMax (an order of nothing is no order); "Preis" 0 .. kTradeAmountMax
+// (what a price of 0 means for a sale or a purchase is the server's to judge).
+inline constexpr NumberField kTradeQuantityField{"Stück", 1, kTradeAmountMax};
+inline constexpr NumberField kTradePriceField{"Preis", 0, kTradeAmountMax};
 
 class TradingDialogModel : public CommandDialog {
  public:
@@ -77,10 +82,17 @@ class TradingDialogModel : public CommandDialog {
   [[nodiscard]] std::optional<size_t> selectedItem() const { return selected_; }
 
   // ---- order fields
-  [[nodiscard]] int64_t quantity() const { return quantity_; }
-  [[nodiscard]] int64_t price() const { return price_; }
-  void setQuantity(int64_t q);  // held within 0 .. kTradeAmountMax
-  void setPrice(int64_t p);     // likewise
+  // The values last read; the texts as typed. A text that does not read within its field's range
+  // is refused at "Übernehmen" (takeOverRefusal), never cut into the range.
+  [[nodiscard]] int64_t quantity() const { return quantity_.value(); }
+  [[nodiscard]] int64_t price() const { return price_.value(); }
+  [[nodiscard]] const std::string& quantityText() const { return quantity_.text(); }
+  [[nodiscard]] const std::string& priceText() const { return price_.text(); }
+  void setQuantityText(std::string_view text);  // single items stay at 1
+  void setPriceText(std::string_view text) { price_.setText(text); }
+  // The same with a value (as if its digits were typed).
+  void setQuantity(int64_t q) { setQuantityText(std::to_string(q)); }
+  void setPrice(int64_t p) { setPriceText(std::to_string(p)); }
   // Single items (machines, computers, forests, logging rights) carry no quantity: held at 1.
   [[nodiscard]] bool quantityEnabled() const;
   // New shares are subscribed at the issue price.
@@ -92,11 +104,15 @@ class TradingDialogModel : public CommandDialog {
   void setTimeOption(TimeOption option);
   // New shares are subscribed at once: only "sofort".
   [[nodiscard]] bool timeOptionEnabled(TimeOption option) const;
-  // The "von"/"am" and "bis" spin boxes (round .. round + kTradeRoundsAhead).
-  [[nodiscard]] int32_t fromValue() const { return from_; }
-  [[nodiscard]] int32_t toValue() const { return to_; }
-  void setFrom(int32_t round);
-  void setTo(int32_t round);
+  // The "von"/"am" and "bis" fields (round .. round + kTradeRoundsAhead), typed like the others.
+  [[nodiscard]] int32_t fromValue() const { return static_cast<int32_t>(from_.value()); }
+  [[nodiscard]] int32_t toValue() const { return static_cast<int32_t>(to_.value()); }
+  [[nodiscard]] const std::string& fromText() const { return from_.text(); }
+  [[nodiscard]] const std::string& toText() const { return to_.text(); }
+  void setFromText(std::string_view text);
+  void setToText(std::string_view text);
+  void setFrom(int32_t round) { setFromText(std::to_string(round)); }
+  void setTo(int32_t round) { setToText(std::to_string(round)); }
   [[nodiscard]] int32_t minRound() const { return round_; }
   [[nodiscard]] int32_t maxRound() const { return round_ + kTradeRoundsAhead; }
   [[nodiscard]] bool fromEnabled() const { return option_ != TimeOption::Sofort; }
@@ -106,8 +122,11 @@ class TradingDialogModel : public CommandDialog {
 
   // ---- orders ("Aktionen"): columns "Art", "Anz", "Einzel", "Gesamt"
   [[nodiscard]] bool canTakeOver() const { return selected_.has_value(); }
+  // Why "Übernehmen" would add nothing now: the refusal of the first enabled field whose text
+  // does not read ("Stück", "Preis", "von"/"am", "bis"); nothing when the order can be taken over.
+  [[nodiscard]] std::optional<DialogMessage> takeOverRefusal() const;
   // "Übernehmen": builds the order line and adds it to the pending orders. False (nothing added)
-  // without a selected item.
+  // without a selected item or while takeOverRefusal() has a message.
   bool takeOver(platform::DateValue now);
   [[nodiscard]] static std::vector<std::string> orderColumns();
   // One row per pending order: the line, the quantity, MoneyText(price), MoneyText(total).
@@ -117,6 +136,9 @@ class TradingDialogModel : public CommandDialog {
   // and the item list refilled.
   void removeOrder(size_t row);
 
+  // "Fertig" needs an order taken over; the fields were checked at "Übernehmen".
+  [[nodiscard]] bool okEnabled() const override { return !pending_.empty(); }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return std::nullopt; }
   // "Fertig": appends every pending order to the end of the turn, in the order of entry.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;
 
@@ -134,11 +156,11 @@ class TradingDialogModel : public CommandDialog {
   std::vector<int64_t> available_;  // per item row: what a sale presets
   std::vector<int64_t> prices_;     // per item row: the price a selection presets
   std::optional<size_t> selected_;
-  int64_t quantity_ = 0;
-  int64_t price_ = 0;
+  TypedValue quantity_{kTradeQuantityField, 0};
+  TypedValue price_{kTradePriceField, 0};
   TimeOption option_ = TimeOption::Sofort;
-  int32_t from_;
-  int32_t to_;
+  TypedValue from_;
+  TypedValue to_;
   std::vector<Command> pending_;
   std::vector<std::pair<int64_t, int64_t>> amounts_;  // per pending order: quantity, price
 };

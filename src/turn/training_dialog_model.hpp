@@ -31,7 +31,9 @@ class TrainingDialogModel : public CommandDialog {
   // Whether the worker is trained in the skill of row `row`.
   [[nodiscard]] bool hasSkill(size_t row) const;
   // A skill is chosen that the worker does not have.
-  [[nodiscard]] bool okEnabled() const;
+  [[nodiscard]] bool okEnabled() const override;
+  // A skill the worker has cannot be chosen (OK stays disabled): nothing else to refuse.
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return std::nullopt; }
 
   // "OK": "Ar;U;" worker ";" skill, unless OK is disabled.
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;

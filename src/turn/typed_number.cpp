@@ -102,4 +102,26 @@ DialogMessage unwritableText(std::string_view field, std::string_view character)
                                    "Ziffern und Zeichen der westeuropäischen Schrift verwenden."};
 }
 
+void TypedValue::setField(NumberField field) {
+  field_ = field;
+  setText(std::string(text_));
+}
+
+bool TypedValue::setText(std::string_view text) {
+  text_ = std::string(text);
+  const TypedNumber read = readTypedNumber(text_, field_);
+  if (const auto* v = std::get_if<int64_t>(&read)) {
+    value_ = *v;
+    refusal_.reset();
+    return true;
+  }
+  refusal_ = std::get<DialogMessage>(read);
+  return false;
+}
+
+void TypedValue::setValue(int64_t value) {
+  value_ = value;
+  setText(state::MoneyText(value));
+}
+
 }  // namespace ovrel::turn

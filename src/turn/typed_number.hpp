@@ -39,4 +39,31 @@ std::optional<std::string> firstUnwritableCharacter(std::string_view text);
 // and the character.
 DialogMessage unwritableText(std::string_view field, std::string_view character);
 
+// A number field of a dialog model: the text as the player typed it and the value it stands for.
+// A text that does not read keeps the last value read (which the dialog's other texts go on
+// showing) and is the field's refusal until it is typed again; nothing is ever cut into the range.
+class TypedValue {
+ public:
+  TypedValue(NumberField field, int64_t value) : field_(field) { setValue(value); }
+
+  [[nodiscard]] const NumberField& field() const { return field_; }
+  // A new range (the field's maximum follows what exists): the text is read again.
+  void setField(NumberField field);
+  [[nodiscard]] const std::string& text() const { return text_; }
+  // The last value that read within the range (the value given first until then).
+  [[nodiscard]] int64_t value() const { return value_; }
+  // What the player typed; true when it reads.
+  bool setText(std::string_view text);
+  // A value the dialog sets (a slider, a preset): written as MoneyText and read like typed text.
+  void setValue(int64_t value);
+  // The message that refuses the text; nothing when it reads.
+  [[nodiscard]] const std::optional<DialogMessage>& refusal() const { return refusal_; }
+
+ private:
+  NumberField field_;
+  std::string text_;
+  int64_t value_ = 0;
+  std::optional<DialogMessage> refusal_;
+};
+
 }  // namespace ovrel::turn

@@ -67,6 +67,9 @@ class WorkerAssignmentModel : public CommandDialog {
   [[nodiscard]] const std::vector<std::string>& pendingLines() const { return lines_; }
   void removePending(std::vector<size_t> rows);
 
+  // "OK" is always possible: every move is checked as it is made, and no move adds nothing.
+  [[nodiscard]] bool okEnabled() const override { return true; }
+  [[nodiscard]] std::optional<DialogMessage> refusal() const override { return std::nullopt; }
   // "OK": every planned line in list order, for the company (a later line for the same worker
   // replaces the earlier one, by the key rule).
   std::vector<Command> commit(Turn& turn, platform::DateValue now) override;

@@ -92,15 +92,6 @@ void addSnapshotPoints(Series& series, const std::vector<RoundSnapshot>& snapsho
   }
 }
 
-// Turns the snapshot values into their change from one round to the next.
-void toChanges(Series& series) {
-  std::vector<SeriesPoint> changes;
-  for (size_t i = 1; i < series.points.size(); ++i) {
-    changes.push_back({series.points[i].round, series.points[i].value - series.points[i - 1].value});
-  }
-  series.points = std::move(changes);
-}
-
 Series finish(Series series) {
   if (series.points.empty()) series.legend += " (keine Angaben)";
   return series;
@@ -123,10 +114,8 @@ void microSeries(const ViewContext& ctx, const Statistics& statistics, int code,
     Series series{text, {}};
     const std::string key = std::to_string(ctx.player->id());
     if (code == 101) addSnapshotPoints(series, statistics.players, key, stored(5));
-    if (code == 102) {
-      addSnapshotPoints(series, statistics.players, key, stored(7));
-      toChanges(series);
-    }
+    // The profit the private balance sheet shows, not the change of equity.
+    if (code == 102) addSnapshotPoints(series, statistics.players, key, stored(6));
     if (code == 103) series.points.push_back({round, state::loanSum(s, ctx.player->id(), 0)});
     out.push_back(finish(std::move(series)));
     return;

@@ -12,6 +12,7 @@
 #include "state/lookups.hpp"
 #include "state/names.hpp"
 #include "turn/command_fields.hpp"
+#include "turn/machine_set_up_model.hpp"
 #include "turn/order_item.hpp"
 
 namespace ovrel::views {
@@ -308,7 +309,9 @@ View machineList(const ViewContext& ctx, int32_t companyId) {
                  std::move(kind),
                  MoneyText(m.productionCost()),
                  std::move(workers),
-                 MoneyText(planned) + "/" + MoneyText(maximum),
+                 // The record keeps a felling machine's trees × 100; the player typed trees.
+                 MoneyText(turn::typedQuantityOf(planned, input == turn::kFellingGoods)) + "/" +
+                     MoneyText(maximum),
                  goodsText(input),
                  goodsText(output),
                  std::move(status)};

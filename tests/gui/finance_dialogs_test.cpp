@@ -67,10 +67,10 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
     EXPECT_FALSE(d.takeOverButton()->isEnabled());
     d.items()->selectRow(0);
     EXPECT_TRUE(d.takeOverButton()->isEnabled());
-    d.quantity()->setValue(20);
+    testing::typeInto(d.quantity(), "20");
     d.option(turn::TimeOption::Zeitraum)->click();
     EXPECT_TRUE(d.to()->isEnabled());
-    EXPECT_EQ(d.to()->value(), d.from()->value() + 1);
+    EXPECT_EQ(d.to()->text().toInt(), d.from()->text().toInt() + 1);
     d.takeOverButton()->click();
     EXPECT_EQ(d.orders()->model()->rowCount(), 1);
     testing::shot(d, "dialog-trading-shares");
@@ -95,7 +95,7 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
   whenShown<TradingDialog>([](TradingDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Waren verkaufen - Firma Holzbetrieb Anna");
     d.items()->selectRow(0);
-    EXPECT_GT(d.quantity()->value(), 0) << "selling presets what is in stock";
+    EXPECT_GT(d.quantity()->text().remove('\'').toInt(), 0) << "selling presets what is in stock";
     d.takeOverButton()->click();
     d.items()->selectRow(1);
     d.takeOverButton()->click();
@@ -115,11 +115,11 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
     EXPECT_EQ(d.windowTitle(), "Firma gründen");
     EXPECT_FALSE(d.okButton()->isEnabled());
     d.name()->setText("Sägerei Anna");
-    d.valueSpin()->setValue(5000);
+    testing::typeInto(d.valueSpin(), "5'000");
     EXPECT_EQ(d.valueSlider()->maximum(), 5000);
     EXPECT_EQ(d.valueSlider()->value(), 5000);
     d.sharesSlider()->setValue(200);
-    EXPECT_EQ(d.sharesSpin()->value(), 200);
+    EXPECT_EQ(d.sharesSpin()->text(), "200");
     EXPECT_TRUE(d.okButton()->isEnabled());
     testing::shot(d, "dialog-founding");
     d.okButton()->click();
@@ -129,7 +129,7 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
   EXPECT_TRUE(lastLine().starts_with("Fi;IK2;")) << lastLine();
 
   whenShown<ShareIssueDialog>([](ShareIssueDialog& d) {
-    EXPECT_EQ(d.count()->value(), 10);
+    EXPECT_EQ(d.count()->text(), "10");
     testing::shot(d, "dialog-share-issue");
     d.okButton()->click();
   });
@@ -137,8 +137,17 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
   EXPECT_TRUE(lastLine().starts_with("Fi;NA;")) << lastLine();
 
   whenShown<DividendDialog>([](DividendDialog& d) {
+    // Above the profit: refused with the field and its range, and the box keeps what was typed.
+    std::vector<std::string> refusals;
+    d.setMessageBox([&](QWidget*, const std::string&, const std::string& text) { refusals.push_back(text); });
+    testing::typeInto(d.amount(), "99999999");
+    d.okButton()->click();
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_TRUE(refusals[0].starts_with("Dividende: Erlaubt sind ganze Zahlen von 0 bis ")) << refusals[0];
+    EXPECT_EQ(d.amount()->text(), "99999999") << "never cut into the range";
+    EXPECT_TRUE(d.isVisible());
     d.slider()->setValue(1000);
-    EXPECT_EQ(d.amount()->value(), 1000);
+    EXPECT_EQ(d.amount()->text(), "1'000");
     testing::shot(d, "dialog-dividend");
     d.okButton()->click();
   });
@@ -155,10 +164,16 @@ TEST_F(FinanceDialogsTest, EachDialogOpensFromItsButtonAndAddsItsLines) {
   EXPECT_EQ(model->turn().commands.size(), before);
   EXPECT_EQ(window.statusField(2)->fullText(), "Doch keinen Konkurs anmelden");
 
-  // "Kredit aufnehmen" on the company's inner tab: selecting an offer takes it.
+  // "Kredit aufnehmen" on the company's inner tab: selecting an offer shows it, a double click
+  // takes it.
   whenShown<CreditDialog>([](CreditDialog& d) {
     ASSERT_GT(d.offers()->model()->rowCount(), 0);
     d.offers()->selectRow(0);
+    EXPECT_EQ(d.taken()->model()->rowCount(), 0);
+    const QRect first = d.offers()->visualRect(d.offers()->model()->index(0, 0));
+    // A double click as the mouse gives it: a click, then the second press.
+    QTest::mouseClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(d.taken()->model()->rowCount(), 1);
     EXPECT_TRUE(d.details()->toPlainText().startsWith("Kredit: "))
         << d.details()->toPlainText().toStdString();
@@ -204,12 +219,20 @@ TEST_F(FinanceDialogsTest, ADoubleClickTakesACreditOfferOnceAndRightClicksTakeNo
   turn::CreditDialogModel credit(index, {model->player().id(), 0});
   CreditDialog d(credit, nullptr);
   d.show();
+  d.activateWindow();
+  d.offers()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(d.taken()->model()->rowCount(), 0) << "nothing is taken at opening";
+  EXPECT_FALSE(d.okButton()->isEnabled());
   const QRect first = d.offers()->visualRect(d.offers()->model()->index(0, 0));
-  // The first click of the double click selects the offer, which takes it; the double click itself
-  // does not take it a second time.
+  // A click selects the offer and takes nothing; so does a key that moves the selection.
   QTest::mouseClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
+  QTest::keyClick(d.offers(), Qt::Key_Down);
+  EXPECT_EQ(d.taken()->model()->rowCount(), 0) << "a selection takes nothing";
+  // One double click, one offer.
   QTest::mouseDClick(d.offers()->viewport(), Qt::LeftButton, {}, first.center());
   EXPECT_EQ(d.taken()->model()->rowCount(), 1);
+  EXPECT_TRUE(d.okButton()->isEnabled());
   d.details()->clear();
   rightClickRow(d.offers(), 0);
   EXPECT_FALSE(d.details()->toPlainText().isEmpty()) << "a right click shows the details";

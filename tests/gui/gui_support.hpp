@@ -2,6 +2,8 @@
 // What the offscreen GUI tests share: the one application object, and pictures of windows saved to
 // the folder OVREL_SHOTS names (when set) for a person to look at.
 #include <QApplication>
+#include <QLineEdit>
+#include <QtTest/QTest>
 #include <QString>
 #include <QWidget>
 #include <cstdlib>
@@ -23,6 +25,12 @@ inline void shot(QWidget& window, const char* name) {
   window.show();
   QApplication::processEvents();
   window.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+// Types `text` into a number box as the player would: select all, then the keys.
+inline void typeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
 }
 
 }  // namespace ovrel::gui::testing

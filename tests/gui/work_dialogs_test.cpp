@@ -141,7 +141,7 @@ TEST_F(WorkDialogsTest, EachDialogOpensFromItsButtonAndOkReachesTheTurn) {
     ASSERT_TRUE(d.isVisible()) << "a refusal keeps the dialog open";
     d.ageClass(0)->setChecked(true);
     d.ageClass(2)->setChecked(true);
-    d.quantity()->setValue(40);
+    testing::typeInto(d.quantity(), "40");
     testing::shot(d, "dialog-logging-set-up");
     d.okButton()->click();
   });
@@ -162,8 +162,8 @@ TEST_F(WorkDialogsTest, EachDialogOpensFromItsButtonAndOkReachesTheTurn) {
     EXPECT_TRUE(d.details()->toPlainText().startsWith("Produktionskosten: "))
         << d.details()->toPlainText().toStdString();
     d.maxButton()->click();
-    EXPECT_EQ(d.quantity()->value(), 80);
-    d.quantity()->setValue(60);
+    EXPECT_EQ(d.quantity()->text(), "80");
+    testing::typeInto(d.quantity(), "60");
     testing::shot(d, "dialog-machine-set-up");
     d.okButton()->click();
   });
@@ -181,7 +181,7 @@ TEST_F(WorkDialogsTest, EachDialogOpensFromItsButtonAndOkReachesTheTurn) {
     EXPECT_EQ(d.windowTitle(), "Neue Initiative einbringen für Bank gründen");
     ASSERT_TRUE(d.spin());
     EXPECT_FALSE(d.okButton()->isEnabled()) << "the law in force";
-    d.spin()->setValue(1'500'000);
+    testing::typeInto(d.spin(), "1'500'000");
     EXPECT_EQ(d.slider()->value(), 1'500'000);
     EXPECT_EQ(d.newText()->text(), "Die Mindestkapital für neue Banken ist 1'500'000");
     testing::shot(d, "dialog-law-numeric");

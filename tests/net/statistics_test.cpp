@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/byte_io.hpp"
+#include "views/balance_views.hpp"
+#include "views/chart_series.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "support/scripted_ui.hpp"
@@ -207,9 +210,10 @@ TEST(Statistics, SnapshotsOfARound) {
   const RoundSnapshot players = net::playerSnapshot(s, 4);
   EXPECT_EQ(players.round, 4);
   ASSERT_EQ(players.entries.size(), 2u);
-  // The record's second value plus the player's savings; equity.
-  EXPECT_EQ(players.entries[0], (StatEntry{"4", {4, -1, -1, -1, 5250, -1, 7000}}));
-  EXPECT_EQ(players.entries[1], (StatEntry{"5", {5, -1, -1, -1, 5000, -1, 7000}}));
+  // The private balance sheet's total and profit (see the next test); equity.
+  EXPECT_EQ(players.entries[0].values[0], 4);
+  EXPECT_EQ(players.entries[0].values[6], 7000);
+  EXPECT_EQ(players.entries[1].values[0], 5);
 
   const RoundSnapshot shares = net::shareSnapshot(s, 4);
   ASSERT_EQ(shares.entries.size(), 3u);
@@ -235,6 +239,75 @@ TEST(Statistics, SnapshotsOfARound) {
   auto rich = s;
   rich.companies[0].cash() = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(net::shareSnapshot(rich, 4).find("30")->values[4], std::numeric_limits<int32_t>::max());
+}
+
+namespace {
+
+int64_t amountOf(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c != '\'') digits += c;
+  }
+  return std::stoll(digits);
+}
+
+// The amount beside `label` in column `labelColumn` of a view (nothing when no row has it).
+std::optional<int64_t> shown(const views::View& view, size_t labelColumn, std::string_view label) {
+  for (const auto& row : view.rows) {
+    if (row.cells.size() > labelColumn + 1 && row.cells[labelColumn] == label) {
+      return amountOf(row.cells[labelColumn + 1]);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// "Statistiken" charts for a round what the balance sheets show for it: each series of "Privat"
+// and "Firmen" against its figure on the "Privat" tab and the company's balance sheet. (The total
+// of "Privat" once charted the record's second value plus savings: 12'000 beside a shown 373'300.)
+TEST(Statistics, SeriesChartTheFiguresTheBalanceSheetsShow) {
+  auto s = world();
+  s.loans.emplace_back();  // a loan of player 4 and a debt on the liability side
+  s.loans.back().name = "Hauskredit";
+  s.loans.back().borrowerId() = 4;
+  s.loans.back().borrowerKind() = 0;
+  s.loans.back().amount() = 20'000;
+  const turn::StateIndex index(s);
+  views::Statistics stats;
+  stats.players.push_back(net::playerSnapshot(s, s.round));
+  stats.shares.push_back(net::shareSnapshot(s, s.round));
+  const auto last = [&](const views::ViewContext& ctx, int code) -> std::optional<int64_t> {
+    const auto series = views::chartSeries(ctx, stats, code);
+    if (series.size() != 1 || series[0].points.empty()) return std::nullopt;
+    return series[0].points.back().value;
+  };
+  for (const auto& p : s.players) {
+    SCOPED_TRACE(p.name);
+    views::ViewContext ctx(index);
+    ctx.player = &p;
+    const views::PrivateBalance b = views::privateBalance(ctx);
+    EXPECT_EQ(last(ctx, 101), shown(b.aktiva, 0, "Bilanzsumme")) << "Bilanzsumme";
+    const auto profit = shown(b.passiva, 0, "Gewinn");
+    const auto loss = shown(b.aktiva, 0, "Verlust");
+    ASSERT_TRUE(profit || loss);
+    EXPECT_EQ(last(ctx, 102), profit ? *profit : -*loss) << "Gewinn";
+    EXPECT_EQ(last(ctx, 103), shown(b.passiva, 0, "Kredite ges.")) << "Kredite";
+  }
+  for (const auto& c : s.companies) {
+    SCOPED_TRACE(c.name);
+    views::ViewContext ctx(index);
+    ctx.selectedCompany = c.id();
+    const views::View b = views::companyBalance(ctx, c.id());
+    // The asset side's total (this made-up sheet does not balance; a real one shows one total).
+    EXPECT_EQ(last(ctx, 201), shown(b, 0, "Bilanzsumme")) << "Bilanzsumme";
+    EXPECT_EQ(last(ctx, 202), shown(b, 3, "Eigenkapital")) << "EigenKapital";
+    EXPECT_EQ(last(ctx, 203), shown(b, 3, "Kredite")) << "Kredite";
+    const auto profit = shown(b, 3, "Gewinn");
+    const auto loss = shown(b, 0, "Verlust");
+    ASSERT_TRUE(profit || loss);
+    EXPECT_EQ(last(ctx, 205), profit ? *profit : -*loss) << "Gewinn";
+  }
 }
 
 TEST(Statistics, ReadAndAddOverRounds) {

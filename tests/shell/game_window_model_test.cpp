@@ -937,11 +937,15 @@ TEST_F(GameWindowFixture, StorageFieldAndChartState) {
   EXPECT_EQ(m->chartKind(), 0);
   EXPECT_EQ(m->chartOptions(), kChartGridX | kChartGridY | kChartScaleX);
   EXPECT_TRUE(m->chartSeries().empty()) << "no series chosen yet";
-  // The player's wealth of the round just added to the statistics: the savings at the Waldbank.
+  // The player's balance sheet total of the round just added to the statistics, as "Privat"
+  // shows it.
   m->setChartCode(101);
   const auto series = m->chartSeries();
   ASSERT_EQ(series.size(), 1u);
-  EXPECT_EQ(series[0].points, (std::vector<views::SeriesPoint>{{kRound, 3000}}));
+  EXPECT_EQ(series[0].points, (std::vector<views::SeriesPoint>{{kRound, 15'345}}));
+  const auto& aktiva = m->list(GameList::PrivateAktiva).rows;
+  ASSERT_FALSE(aktiva.empty());
+  EXPECT_EQ(aktiva.back().cells, (std::vector<std::string>{"Bilanzsumme", "15'345"}));
 }
 
 }  // namespace

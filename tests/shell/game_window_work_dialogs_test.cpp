@@ -129,7 +129,7 @@ TEST_F(GameWindowWorkDialogs, SetUpAndLoggingPlanTheMachineThatTheListAndWaldAbh
   setUp->setQuantity(30);
   m->closeDialog(*setUp, true);
   const auto& row = m->list(GameList::Machines).rows[saw];
-  EXPECT_EQ(row.cells[4], "3'000/100") << "the planned amount as the record keeps it";
+  EXPECT_EQ(row.cells[4], "30/100") << "the planned trees as typed (the record keeps 3'000)";
   EXPECT_EQ(row.cells[5], "in Wald fällen");
   EXPECT_EQ(row.cells[6], "Bretter");
   const state::Machine* record = state::findMachine(m->state(), kSaw);

@@ -54,8 +54,8 @@ TEST(Names, IndexesOutsideATableGiveNothing) {
 TEST(Names, LawTitlesMatchTheLawSentences) {
   // Each title beside the law whose sentence it heads.
   const std::vector<std::pair<int32_t, std::string_view>> cases = {
-      {1, "Konzerne"},      {6, "Konventionalstrafe"},     {7, "Haftung"},
-      {8, "Konkurs"},       {9, "Haftung"},                {10, "Person des CEO"},
+      {1, "Konzerne"},      {6, "Konventionalstrafe"},     {7, "Konkurs"},
+      {8, "Schuldzinsen"},  {9, "Haftung"},                {10, "Person des CEO"},
       {11, "CEO Wahl"},     {12, "CEO Lohn begrenzen"},    {19, "Leitzins"},
       {24, "Mindestlohn"},  {34, "Naturschutzgebiete"},    {35, "Wahlmodus"},
       {36, "Gesetztesinitiativen"}, {0, ""},               {37, ""}};

@@ -264,11 +264,17 @@ TEST_F(TradingTest, TimeOptions) {
   EXPECT_EQ(m.toValue(), 21);
   m.setTo(18);
   EXPECT_EQ(m.toValue(), 21) << "bis not above von goes to von + 1";
-  m.setFrom(500);
+  m.setFrom(kRound + kTradeRoundsAhead);
   EXPECT_EQ(m.fromValue(), kRound + kTradeRoundsAhead - 1) << "von gives way at the last round";
   EXPECT_EQ(m.toValue(), kRound + kTradeRoundsAhead);
+  m.setFrom(500);
+  EXPECT_EQ(m.fromValue(), kRound + kTradeRoundsAhead - 1) << "a round out of range is refused, not cut";
+  EXPECT_TRUE(m.takeOverRefusal());
   m.setFrom(1);
-  EXPECT_EQ(m.fromValue(), kRound) << "not before the current round";
+  EXPECT_EQ(m.fromValue(), kRound + kTradeRoundsAhead - 1);
+  m.setQuantity(5);
+  ASSERT_TRUE(m.takeOverRefusal());
+  EXPECT_EQ(m.takeOverRefusal()->text, "von: Erlaubt sind ganze Zahlen von 12 bis 112.");
 }
 
 TEST_F(TradingTest, SellingGoodsShowsAndKeepsTheReservedQuantity) {
@@ -343,14 +349,56 @@ TEST_F(TradingTest, ItemListsTitlesAndTexts) {
   EXPECT_EQ(bank.cashText(), "Geld: 900'000") << "a bank's equity";
 }
 
-TEST_F(TradingTest, SpinBoxesHoldTheirRanges) {
-  auto m = dialog("Aktien kaufen", TradeKind::Shares, false, {kAnna, 0});
-  m.setQuantity(-5);
-  EXPECT_EQ(m.quantity(), 0);
-  m.setPrice(kTradeAmountMax + 1);
-  EXPECT_EQ(m.price(), kTradeAmountMax);
-  m.setQuantity(kTradeAmountMax);
-  EXPECT_EQ(m.totalText(), "Gesamt: 100'000'000'000'000");
+TEST_F(TradingTest, TypedFieldsAreRefusedAtTakeOverNeverCut) {
+  struct Case {
+    const char* quantity;
+    const char* price;
+    const char* from;  // "" keeps "sofort"; else "Zeitraum" with this "von"
+    const char* refusal;  // "" takes the order over
+  } cases[] = {
+      {"5", "0", "", ""},  // a price of 0 is the server's to judge
+      {"0", "10", "", "Stück: Erlaubt sind ganze Zahlen von 1 bis 10'000'000."},
+      {"-5", "10", "", "Stück: \"-5\" ist keine ganze Zahl. Erlaubt sind ganze Zahlen von 1 bis 10'000'000."},
+      {"10'000'001", "10", "", "Stück: Erlaubt sind ganze Zahlen von 1 bis 10'000'000."},
+      {"5", "99999999999999999999", "", "Preis: Erlaubt sind ganze Zahlen von 0 bis 10'000'000."},
+      {"5", "zehn", "", "Preis: \"zehn\" ist keine ganze Zahl. Erlaubt sind ganze Zahlen von 0 bis 10'000'000."},
+      {"10'000'000", "10'000'000", "", ""},
+      {"5", "10", "113", "von: Erlaubt sind ganze Zahlen von 12 bis 112."},
+      {"5", "10", "11", "von: Erlaubt sind ganze Zahlen von 12 bis 112."},
+      {"5", "10", "20", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.quantity) + " x " + c.price + " from " + c.from);
+    auto m = dialog("Aktien kaufen", TradeKind::Shares, false, {kAnna, 0});
+    m.selectItem(0);
+    m.setQuantityText(c.quantity);
+    m.setPriceText(c.price);
+    if (*c.from != 0) {
+      m.setTimeOption(TimeOption::Zeitraum);
+      m.setFromText(c.from);
+    }
+    EXPECT_EQ(m.quantityText(), c.quantity) << "the text stays as typed";
+    const auto refusal = m.takeOverRefusal();
+    if (*c.refusal == 0) {
+      EXPECT_EQ(refusal, std::nullopt);
+      EXPECT_TRUE(m.takeOver(kNow));
+      EXPECT_EQ(m.pending().size(), 1u);
+    } else {
+      ASSERT_TRUE(refusal);
+      EXPECT_EQ(refusal->title, "Ungültige Eingabe");
+      EXPECT_EQ(refusal->text, c.refusal);
+      EXPECT_FALSE(m.takeOver(kNow));
+      EXPECT_TRUE(m.pending().empty()) << "nothing is taken over";
+    }
+  }
+  // A goods order of nothing: buying presets no quantity, so "Übernehmen" refuses until one is typed.
+  auto goods = dialog("Waren kaufen", TradeKind::Goods, false, {kHolz, 1});
+  goods.selectItem(0);
+  EXPECT_FALSE(goods.takeOver(kNow));
+  EXPECT_FALSE(goods.okEnabled()) << "\"Fertig\" needs an order";
+  goods.setQuantityText("3");
+  EXPECT_TRUE(goods.takeOver(kNow));
+  EXPECT_TRUE(goods.okEnabled());
 }
 
 }  // namespace

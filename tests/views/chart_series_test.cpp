@@ -28,7 +28,7 @@ struct ChartWorld {
     s = b.take();
     // Rounds 1 and 2 from the file (value 3 of a share is not stored: 0), round 3 seen now.
     for (int32_t r = 1; r <= 3; ++r) {
-      stats.players.push_back({r, {{"4", {4, -1, -1, -1, 1000 * r, -1, 500 + 10 * r * r}}}});
+      stats.players.push_back({r, {{"4", {4, -1, -1, -1, 1000 * r, r == 1 ? -1 : 30 * r, 500 + 10 * r * r}}}});
       stats.shares.push_back({r, {{"70", {70, 10 + r, r == 3 ? 500 : 0, 300, -1, 40 * r, 1}}}});
       stats.funds.push_back({r, {{"9", {9, 20, -1, -1, 200 * r, -1, -1}}}});
     }
@@ -68,8 +68,8 @@ TEST(ChartSeries, PlayerCompanyAndFundFiguresFromTheSnapshots) {
   views::ViewContext ctx(index);
   ctx.player = &w.s.players[0];
   EXPECT_EQ(views::chartSeries(ctx, w.stats, 101)[0].points, points({{1, 1000}, {2, 2000}, {3, 3000}}));
-  // Profit: the change of equity from round to round.
-  EXPECT_EQ(views::chartSeries(ctx, w.stats, 102)[0].points, points({{2, 30}, {3, 50}}));
+  // Profit: as the balance sheet of each round showed it (none kept for round 1).
+  EXPECT_EQ(views::chartSeries(ctx, w.stats, 102)[0].points, points({{2, 60}, {3, 90}}));
 
   // Nothing selected: no company series.
   EXPECT_TRUE(views::chartSeries(ctx, w.stats, 201).empty());

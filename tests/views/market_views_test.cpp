@@ -163,7 +163,8 @@ TEST(MachineList, RecordsAsTheyAre) {
   const View v = machineList(w.ctx, 3);
   EXPECT_EQ(v.columns, (Cells{"ID", "Art", "ProdKosten", "Arbeiter", "Anz", "Input", "Output", "Status"}));
   EXPECT_EQ(cells(v), (std::vector<Cells>{
-                          {"17", "Säge", "1'500", "Emil/ - / - /", "200/500", "in Wald fällen", "Rohholz",
+                          // The saw's record keeps 2 trees as 200: the list shows the trees.
+                          {"17", "Säge", "1'500", "Emil/ - / - /", "2/500", "in Wald fällen", "Rohholz",
                            "kein Wald zum abholzen ausgewählt"},
                           {"18", "Meiler", "0", "Frida/Gustav/ - /", "0/1'200", "Brennholz", "Holzkohle",
                            "Maschinenschaden (60%)"},
@@ -218,7 +219,8 @@ TEST(MachineList, PendingCommandsShowTheMachinesAfterTheTurn) {
   w.ctx.turn = &t;
   EXPECT_EQ(cells(machineList(w.ctx, 3)),
             (std::vector<Cells>{
-                {"17", "Säge", "1'500", "Hanna/ - / - /", "3'000/500", "in Wald fällen", "Rohholz",
+                // 30 trees as typed, not the record's 3'000.
+                {"17", "Säge", "1'500", "Hanna/ - / - /", "30/500", "in Wald fällen", "Rohholz",
                  "holzt in Wald 12"},
                 {"18", "Meiler (P/R:40%)", "0", " - /Gustav/ - /", "0/900", "Brennholz", "Holzkohle",
                  "Maschinenschaden (60%)"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "devkit/state_writer.hpp"
 #include "turn/command.hpp"
 
@@ -28,6 +31,70 @@ TEST(PoliticsViews, LawListShowsTitleModeAndSentence) {
       EXPECT_EQ(row.cells[1], "");
     }
   }
+}
+
+// Every row of "Gesetzeslage" puts a law's title beside that law's own sentence, and no title
+// stands twice (law 7 once read "Haftung" with the bankruptcy penalty, law 8 "Konkurs" with the
+// interest on debts, and law 9 "Haftung" again).
+TEST(PoliticsViews, EachLawTitleStandsBesideItsOwnSentence) {
+  struct Case {
+    int law;
+    const char* title;
+    const char* sentence;  // how the law's sentence begins
+  } cases[] = {
+      {1, "Konzerne", "Konzerne sind"},
+      {2, "eigene Aktien", "Firmen dürfen eigene Aktien"},
+      {3, "Insidertrades", "Aktienspekulation auf eigene Aktien"},
+      {4, "Bilanzen", "Bilanzen sind"},
+      {5, "Vertragsbruch", "Die Strafe für Vertragsbruch"},
+      {6, "Konventionalstrafe", "Konventionalstrafen sind"},
+      {7, "Konkurs", "Die Konkursstrafe"},
+      {8, "Schuldzinsen", "Der Zinssatz für Schulden"},
+      {9, "Haftung", "Bei Firmenschulden ist ein Rückgriff"},
+      {10, "Person des CEO", "Es braucht die"},
+      {11, "CEO Wahl", "Es braucht die"},
+      {12, "CEO Lohn begrenzen", "Es gibt keine Obergrenze für den CEO-Lohn"},
+      {13, "CEO Lohn festlegen", "Die Aktionäre stimmen über den Lohn ab"},
+      {14, "Beteiligungen", "keine Auskunft über Beteiligungen"},
+      {15, "Tobin-Steuer", "Die Steuer für Spekulationen"},
+      {16, "Patente", "keine Patente möglich"},
+      {17, "Firma gründen", "Das Mindestkapital für neue Firmen"},
+      {18, "Bank gründen", "Die Mindestkapital für neue Banken"},
+      {19, "Leitzins", "Der Leitzins der Zentralbank"},
+      {20, "Eigenkapital Bank", "Die Eigenkapitalquote der Banken"},
+      {21, "Art des A'losengeld", "Arbeitslosengeld wird"},
+      {23, "Kündigungsfrist", "Die Kündigungsfrist"},
+      {24, "Mindestlohn", "Der Mindestlohn"},
+      {25, "Einkommenssteuer", "Die Einkommensteuer"},
+      {26, "Vermoegenssteuer", "Die Vermögensteuer ist"},
+      {27, "Umsatzssteuer", "Die Umsatzsteuer"},
+      {28, "Vermoegenssteuer Gesellschaften", "Die Vermögensteuer für Gesellschaften"},
+      {29, "Abholzungsquote", "Die Quoten für die Abholzung"},
+      {30, "Altersgrenze für Abholzung", "Es gibt keine Altersgrenze für fällbare Bäume"},
+      {31, "Abholzgsgebuehr", "Die Abholzgebuehr"},
+      {32, "Privatwald", "Der maximale Anteil des privaten Waldbesitzes"},
+      {33, "Waldfrevel", "Waldfrevel wird nicht geahndet"},
+      {34, "Naturschutzgebiete", "(Waldeinheiten können"},
+      {35, "Wahlmodus", "(Wichtigkeit von Gesetzen"},
+      {36, "Gesetztesinitiativen", "Gesetztesinitiativen sind kostenlos"},
+  };
+  devkit::WorldBuilder b(2, "Anna");
+  b.setForest(3, {1, 0}, 500, {10});  // a forest, so that the forest laws are listed
+  b.setLaw(16, 0).setLaw(30, 0).setLaw(33, 0).setLaw(36, 0).setLaw(12, 0).setLaw(14, 0).setLaw(13, 1);
+  b.setLaw(21, -1).setLaw(34, -1).setLaw(35, 0);
+  const auto s = b.take();
+  turn::StateIndex index(s);
+  views::ViewContext ctx(index);
+  const auto view = views::lawList(ctx);
+  std::set<std::string> titles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.law);
+    const auto row = std::find_if(view.rows.begin(), view.rows.end(), [&](const auto& r) { return r.id == c.law; });
+    ASSERT_NE(row, view.rows.end());
+    EXPECT_EQ(row->cells[0], c.title);
+    EXPECT_EQ(row->cells[2].rfind(c.sentence, 0), 0u) << row->cells[2];
+  }
+  for (const auto& row : view.rows) EXPECT_TRUE(titles.insert(std::string(row.cells[0])).second) << row.cells[0] << " twice";
 }
 
 TEST(PoliticsViews, ForestLawsAppearInAWorldWithForests) {
