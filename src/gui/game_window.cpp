@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -36,6 +37,7 @@
 #include "gui/share_issue_dialog.hpp"
 #include "gui/summary_window.hpp"
 #include "gui/trading_dialog.hpp"
+#include "gui/turn_check_window.hpp"
 #include "gui/training_dialog.hpp"
 #include "gui/worker_assignment_dialog.hpp"
 #include "state/lookups.hpp"
@@ -95,6 +97,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QAction* summary = tools->addAction(icons_.icon("summary"), "Zusammenfassung");
   QAction* profitLoss = tools->addAction(icons_.icon("profit-loss"), "Gewinn- und Verlustrechnung");
+  QAction* check = tools->addAction(icons_.icon("severity-0"), qtext(views::kCheckTurnCaption));
   // The five buttons that belong to no tab stand in the tool bar's row, so that every tab has the
   // window's whole width for its lists.
   auto* top = new QHBoxLayout;
@@ -105,6 +108,16 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
 
   summary_ = new SummaryWindow([this](views::NoticeMode mode) { act([&] { model_.setNoticeMode(mode); }); }, this);
   profitLoss_ = new ProfitLossWindow(this);
+  turnCheck_ = new TurnCheckWindow(&icons_, this);
+  lists_.push_back({GameList::TurnCheck, turnCheck_->findings(), -1});
+  connect(turnCheck_->findings(), &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { act([&] { model_.showFinding(static_cast<size_t>(index.row())); }); });
+  buttons_.emplace_back(GameButton::CheckAgain, turnCheck_->checkAgain());
+  connect(turnCheck_->checkAgain(), &QPushButton::clicked, this, [this] { onButton(GameButton::CheckAgain); });
+  connect(check, &QAction::triggered, this, [this] { act([this] { model_.toggleTurnCheck(); }); });
+  connect(turnCheck_, &QDialog::finished, this, [this] {
+    if (model_.turnCheckOpen() && !updating_) act([this] { model_.toggleTurnCheck(); });
+  });
   lists_.push_back({GameList::Summary, summary_->notices(), -1});
   lists_.push_back({GameList::ProfitLoss, profitLoss_->statement(), -1});
   lists_.push_back({GameList::ProfitLossDetail, profitLoss_->detail(), -1});
@@ -154,6 +167,9 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
     if (i < 2) status_[i]->setFixedWidth(shell::kGameStatusFieldWidths[i]);
     bar->addWidget(status_[i], i == 2 ? 1 : 0);
   }
+  checkStatus_ = new ElidedLabel;
+  checkStatus_->setFixedWidth(190);
+  bar->addPermanentWidget(checkStatus_);
   layout->addWidget(bar);
   // Every command dialog exists in this window.
   for (size_t d = 0; d < shell::kGameDialogCount; ++d) {
@@ -632,8 +648,8 @@ QWidget* GameWindow::buildAktionen() {
   auto* layout = new QVBoxLayout;
   layout->addWidget(caption("Aktionen"));
   layout->addWidget(list(GameList::Commands), 2);
-  layout->addLayout(row({button(GameButton::Subscribe),
-                         button(GameButton::DeleteCommands)}));
+  layout->addLayout(row({button(GameButton::Subscribe), button(GameButton::DeleteCommands),
+                         button(GameButton::CheckTurn)}));
   layout->addWidget(caption("regelmässige Befehle"));
   layout->addWidget(list(GameList::StandingCommands), 1);
   layout->addLayout(row({button(GameButton::DeleteStanding)}));
@@ -789,9 +805,7 @@ void GameWindow::refresh() {
   const int tab = tabs_->currentIndex();
   std::vector<BoundList*> visible;
   for (auto& bound : lists_) {
-    if (bound.tab == tab || (bound.tab == -1 && ((bound.id == GameList::Summary && model_.summaryOpen()) ||
-                                                 (bound.id != GameList::Summary && model_.profitLossOpen()))))
-      visible.push_back(&bound);
+    if (bound.tab == tab || (bound.tab == -1 && toolWindowOpen(bound.id))) visible.push_back(&bound);
   }
   // The lists the tab shows are built side by side first ("Wald" has three over the long lists).
   std::vector<GameList> outdated;
@@ -818,6 +832,8 @@ void GameWindow::refresh() {
   if (tab == tabOf(GameTab::Statistiken) && shownChart_ != model_.chartVersion()) drawStatistics();
   summary_->setVisible(model_.summaryOpen());
   profitLoss_->setVisible(model_.profitLossOpen());
+  turnCheck_->setVisible(model_.turnCheckOpen());
+  if (changed) checkStatus_->setFullText(qtext(model_.turnCheckStatus()));
   updating_ = false;
 }
 
@@ -921,7 +937,44 @@ void GameWindow::runLoggingSetUp(int machineRow) {
 
 // ---- closing
 
+bool GameWindow::toolWindowOpen(GameList id) const {
+  switch (id) {
+    case GameList::Summary:
+      return model_.summaryOpen();
+    case GameList::ProfitLoss:
+    case GameList::ProfitLossDetail:
+      return model_.profitLossOpen();
+    case GameList::TurnCheck:
+      return model_.turnCheckOpen();
+    default:
+      return false;
+  }
+}
+
+views::SendAnswer GameWindow::askSendQuestion(const std::string& question) {
+  QMessageBox box(QMessageBox::Warning, qtext(views::kTurnCheckTitle), qtext(question), QMessageBox::NoButton, this);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QAbstractButton*> buttons;
+  for (const auto caption : views::kSendQuestionButtons) {
+    buttons.push_back(box.addButton(qtext(caption), QMessageBox::ActionRole));
+  }
+  box.setDefaultButton(static_cast<QPushButton*>(buttons[static_cast<size_t>(views::SendAnswer::Anzeigen)]));
+  box.setEscapeButton(buttons[static_cast<size_t>(views::SendAnswer::Abbrechen)]);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (box.clickedButton() == buttons[i]) return static_cast<views::SendAnswer>(i);
+  }
+  return views::SendAnswer::Abbrechen;
+}
+
 void GameWindow::finish(bool send) {
+  if (send) {
+    if (const auto question = model_.sendQuestion()) {
+      const bool goOn = model_.answerSendQuestion(askSendQuestion_(*question));
+      refresh();
+      if (!goOn) return;
+    }
+  }
   result_ = model_.close(send);
   if (!result_.closeWindow) {
     refresh();
@@ -930,6 +983,7 @@ void GameWindow::finish(bool send) {
   closing_ = true;
   summary_->hide();
   profitLoss_->hide();
+  turnCheck_->hide();
   accept();
 }
 

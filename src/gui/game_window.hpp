@@ -27,6 +27,7 @@ namespace ovrel::gui {
 
 class ProfitLossWindow;
 class SummaryWindow;
+class TurnCheckWindow;
 
 class GameWindow : public QDialog {
  public:
@@ -44,6 +45,9 @@ class GameWindow : public QDialog {
   ElidedLabel* statusField(int i) const { return status_[static_cast<size_t>(i)]; }
   // Redraws whatever changed in the model (called after every event; public for tests).
   void refresh();
+  // The answer to the question before sending a turn with Fehler; tests replace it.
+  void setSendQuestion(std::function<views::SendAnswer(const std::string&)> ask) { askSendQuestion_ = std::move(ask); }
+  ElidedLabel* checkStatus() const { return checkStatus_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -88,6 +92,9 @@ class GameWindow : public QDialog {
   void drawPrice();
   void showInfo(const std::optional<views::View>& view);
   void finish(bool send);
+  [[nodiscard]] bool toolWindowOpen(shell::GameList id) const;
+  // The question before sending a turn with Fehler: "Anzeigen", "Senden" or "Abbrechen".
+  views::SendAnswer askSendQuestion(const std::string& question);
   // The command dialog a button opens, over the model the game window model gives for it.
   template <typename Model, typename MakeDialog>
   void runDialog(Model model, MakeDialog makeDialog);
@@ -115,11 +122,15 @@ class GameWindow : public QDialog {
   ChartPanel* shareChart_ = nullptr;
   SummaryWindow* summary_ = nullptr;
   ProfitLossWindow* profitLoss_ = nullptr;
+  TurnCheckWindow* turnCheck_ = nullptr;
+  ElidedLabel* checkStatus_ = nullptr;  // "Prüfung: N Fehler, M Hinweise"
   bool updating_ = false;
   bool closing_ = false;
   uint64_t shownVersion_ = ~uint64_t{0};
   uint64_t shownChart_ = ~uint64_t{0};
   shell::CloseResult result_;
+  std::function<views::SendAnswer(const std::string&)> askSendQuestion_ =
+      [this](const std::string& question) { return askSendQuestion(question); };
 };
 
 // Opens the game window over `parent` for a model the main window opened, runs it modally and

@@ -134,6 +134,8 @@ void GameWindowModel::setDialogAvailable(GameDialog dialog, bool available) {
 
 void GameWindowModel::changed() {
   for (auto& v : cache_) v.reset();
+  // Whatever changed may have been the turn: it is checked again when next asked.
+  ++turnRevision_;
   ++version_;
 }
 
@@ -339,6 +341,11 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
          const auto who = m.actor();
          return views::profitAndLossDetail(m.ctx_, who.id, who.kind, m.profitLossLine_);
        }},
+      {{L::TurnCheck, std::nullopt, "", {70, 160, 330, 420}},
+       [](const M& m) {
+         // The check is made before the list is built (turnCheck()); a list asked for first shows it.
+         return m.turnCheck_ ? views::turnCheckList(*m.index_, *m.turnCheck_) : views::View{};
+       }},
   }};
   return kTable;
 }
@@ -363,12 +370,14 @@ views::View GameWindowModel::commandRows(const std::vector<turn::Command>& comma
 views::View GameWindowModel::buildList(GameList list) const { return listTable()[static_cast<size_t>(list)].build(*this); }
 
 const views::View& GameWindowModel::list(GameList list) {
+  if (list == GameList::TurnCheck) turnCheck();  // the findings of the turn as it stands
   auto& slot = cache_[static_cast<size_t>(list)];
   if (!slot) slot = buildList(list);
   return *slot;
 }
 
 void GameWindowModel::buildLists(const std::vector<GameList>& lists) {
+  if (std::find(lists.begin(), lists.end(), GameList::TurnCheck) != lists.end()) turnCheck();
   std::vector<GameList> missing;
   for (const GameList l : lists) {
     if (!cache_[static_cast<size_t>(l)] && std::find(missing.begin(), missing.end(), l) == missing.end())
@@ -697,6 +706,8 @@ const std::array<GameWindowModel::ButtonEntry, kGameButtonCount>& GameWindowMode
        [](M& m) { m.deleteCommands(); }},
       {B::DeleteStanding, "Löschen", D::None, [](M& m) { return !m.selectedRows(L::StandingCommands).empty(); },
        [](M& m) { m.deleteStandingCommands(); }},
+      {B::CheckTurn, views::kCheckTurnCaption, D::None, always, [](M& m) { m.toggleTurnCheck(); }},
+      {B::CheckAgain, views::kCheckAgainCaption, D::None, always, [](M& m) { m.checkAgain(); }},
   }};
   static_assert(
       [] {
@@ -797,6 +808,57 @@ bool GameWindowModel::toggleProfitLoss() {
   if (profitLossOpen_) s_.log.LogAppend("Zeige die Gewinn- und Verlustrechnung");
   ++version_;
   return profitLossOpen_;
+}
+
+// ---- the turn check
+
+const turn::TurnCheck& GameWindowModel::turnCheck() {
+  if (!turnCheck_ || turnChecked_ != turnRevision_) {
+    turnCheck_ = turn::CheckTurn(*index_, turn_, player_);
+    turnChecked_ = turnRevision_;
+    cache_[static_cast<size_t>(GameList::TurnCheck)].reset();
+  }
+  return *turnCheck_;
+}
+
+std::string GameWindowModel::turnCheckStatus() { return views::turnCheckStatus(turnCheck()); }
+
+bool GameWindowModel::toggleTurnCheck() {
+  turnCheckOpen_ = !turnCheckOpen_;
+  if (turnCheckOpen_) turnCheck();
+  ++version_;
+  return turnCheckOpen_;
+}
+
+void GameWindowModel::checkAgain() {
+  turnCheck_.reset();
+  turnCheck();
+  setStatus(turnCheckStatus());
+}
+
+void GameWindowModel::showFinding(size_t row) {
+  turnCheck();
+  const views::View& findings = list(GameList::TurnCheck);
+  if (row >= findings.rows.size()) return;
+  const int64_t command = findings.rows[row].id;
+  selection_[static_cast<size_t>(GameList::Commands)] = {command};
+  showTab(GameTab::Aktionen);
+  ++version_;
+}
+
+std::optional<std::string> GameWindowModel::sendQuestion() { return views::sendQuestion(turnCheck()); }
+
+bool GameWindowModel::answerSendQuestion(views::SendAnswer answer) {
+  switch (answer) {
+    case views::SendAnswer::Senden:
+      return true;
+    case views::SendAnswer::Anzeigen:
+      if (!turnCheckOpen_) toggleTurnCheck();
+      return false;
+    case views::SendAnswer::Abbrechen:
+      return false;
+  }
+  return false;
 }
 
 // ---- charts

@@ -40,11 +40,13 @@
 #include "turn/trading_dialog_model.hpp"
 #include "turn/typed_number.hpp"
 #include "turn/training_dialog_model.hpp"
+#include "turn/turn_check.hpp"
 #include "turn/worker_assignment_model.hpp"
 #include "views/chart_series.hpp"
 #include "views/forest_views.hpp"
 #include "views/market_views.hpp"
 #include "views/statistics_lists.hpp"
+#include "views/turn_check_view.hpp"
 #include "views/view.hpp"
 
 namespace ovrel::shell {
@@ -122,12 +124,13 @@ enum class GameList {
   // Aktionen
   Commands,          // "Bereich" (description), "Detail" (the line); several rows selectable
   StandingCommands,  // "Detail" (description), "Aktion" (the line); several rows selectable
-  // The two tool windows
+  // The tool windows
   Summary,           // "Zusammenfassung": the notices
   ProfitLoss,        // "Gewinn- und Verlustrechnung" of the actor of status field 2
   ProfitLossDetail,  // the lines of the ProfitLoss row selected
+  TurnCheck,         // "Zugprüfung": the findings of the turn check; row id = command position + 1
 };
-inline constexpr size_t kGameListCount = static_cast<size_t>(GameList::ProfitLossDetail) + 1;
+inline constexpr size_t kGameListCount = static_cast<size_t>(GameList::TurnCheck) + 1;
 
 // Where a list lies and how the window draws it: one row of the window's table of lists, which
 // also names the list's builder (GameWindowModel::list) and the view the command-line tool shows
@@ -223,8 +226,10 @@ enum class GameButton {
   Subscribe,       // "Abonnieren"
   DeleteCommands,  // "Löschen" under the command list
   DeleteStanding,  // "Löschen" under "regelmässige Befehle"
+  CheckTurn,       // "Zug prüfen": opens or closes the window "Zugprüfung"
+  CheckAgain,      // "Erneut prüfen" in that window
 };
-inline constexpr size_t kGameButtonCount = static_cast<size_t>(GameButton::DeleteStanding) + 1;
+inline constexpr size_t kGameButtonCount = static_cast<size_t>(GameButton::CheckAgain) + 1;
 
 struct ButtonState {
   std::string label;
@@ -505,6 +510,27 @@ class GameWindowModel {
   [[nodiscard]] bool summaryOpen() const { return summaryOpen_; }
   [[nodiscard]] bool profitLossOpen() const { return profitLossOpen_; }
 
+  // ---- the turn check
+  // The turn read against the round's world (turn::CheckTurn), as the turn stands now; checked
+  // again after every change of the turn.
+  [[nodiscard]] const turn::TurnCheck& turnCheck();
+  // "Prüfung: N Fehler, M Hinweise", for the status bar.
+  [[nodiscard]] std::string turnCheckStatus();
+  // "Zug prüfen": opens or closes "Zugprüfung"; true when it is open afterwards.
+  bool toggleTurnCheck();
+  [[nodiscard]] bool turnCheckOpen() const { return turnCheckOpen_; }
+  // "Erneut prüfen": checks the turn again and says so in status field 3.
+  void checkAgain();
+  // A double click on row `row` of the findings: the command it is about is selected in the
+  // "Aktionen" list, which is shown.
+  void showFinding(size_t row);
+  // "Ende mit senden" with Fehler in the turn asks first: the question, or nothing when the turn has
+  // no Fehler (Hinweise alone do not ask).
+  [[nodiscard]] std::optional<std::string> sendQuestion();
+  // The player's answer to it: "Senden" goes on to close and send (true); "Anzeigen" opens the
+  // findings and "Abbrechen" does nothing (false: nothing is stored, sent or closed).
+  bool answerSendQuestion(views::SendAnswer answer);
+
   // ---- charts
   // "Statistiken": the series code of the tree item selected (0: none), the chart kind (index into
   // kChartKinds) and the option bits; initially "Liniendiagramm" with grid X, grid Y and scaling X.
@@ -615,6 +641,11 @@ class GameWindowModel {
   int32_t profitLossLine_ = 0;
   std::optional<std::pair<GameList, int64_t>> priceOf_;
   bool summaryOpen_ = false;
+  bool turnCheckOpen_ = false;
+  // The check of the turn as it was at turnRevision_ (turnChecked_ says which revision it is of).
+  std::optional<turn::TurnCheck> turnCheck_;
+  uint64_t turnRevision_ = 0;
+  uint64_t turnChecked_ = ~uint64_t{0};
   bool profitLossOpen_ = false;
   int chartCode_ = 0;
   int chartKind_ = 0;

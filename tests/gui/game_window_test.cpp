@@ -157,6 +157,36 @@ TEST_F(GameWindowTest, TheDemoPlayersBankIssuesSharesForItself) {
   EXPECT_EQ(window.statusField(2)->toolTip(), window.statusField(2)->fullText());
 }
 
+TEST_F(GameWindowTest, SendingATurnWithFehlerAsksFirstAndShowsTheFindings) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  EXPECT_EQ(window.checkStatus()->fullText(), "Prüfung: 0 Fehler, 0 Hinweise");
+  // A machine set to produce and offered for sale in the same turn: a Fehler.
+  window.tabs()->setCurrentIndex(4);
+  window.refresh();
+  window.listOf(GameList::Machines)->selectRow(0);
+  click(window, GameButton::Produce);
+  ui.inputs.push_back("5'000");
+  click(window, GameButton::OfferMachine);
+  ASSERT_EQ(model->turn().commands.size(), 2u);
+  EXPECT_TRUE(window.checkStatus()->fullText().startsWith("Prüfung: 1 Fehler")) << window.checkStatus()->fullText().toStdString();
+
+  std::vector<std::string> asked;
+  window.setSendQuestion([&](const std::string& question) {
+    asked.push_back(question);
+    return views::SendAnswer::Anzeigen;
+  });
+  click(window, GameButton::EndWithSend);
+  ASSERT_EQ(asked, std::vector<std::string>{"Der Zug enthält 1 Fehler. Trotzdem senden?"});
+  EXPECT_TRUE(window.isVisible()) << "nothing is sent or closed";
+  EXPECT_FALSE(window.result().sendRequested);
+  ListView* findings = window.listOf(GameList::TurnCheck);
+  ASSERT_TRUE(findings->window()->isVisible()) << "\"Anzeigen\" opens the findings";
+  ASSERT_GE(findings->model()->rowCount(), 1);
+  testing::shot(*findings->window(), "game-turn-check");
+}
+
 TEST(ListChoiceDialog, NothingIsChosenUntilThePlayerChooses) {
   testing::app();
   shell::ListChoice choice{"Kontokorrent eröffnen", "Bei welcher Bank soll eröffnet werden",

@@ -1111,3 +1111,48 @@ TEST_F(GameWindowFixture, StatusFieldThreeNeverKeepsAStaleText) {
 
 }  // namespace
 }  // namespace ovrel::shell
+
+namespace ovrel::shell {
+namespace {
+
+TEST_F(GameWindowFixture, TheTurnIsCheckedAfterEveryChangeAndSendingWithFehlerAsksFirst) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->turnCheckStatus(), "Prüfung: 0 Fehler, 0 Hinweise");
+  EXPECT_FALSE(m->sendQuestion()) << "nothing to ask about an empty turn";
+
+  // A standing order for a machine that is gone, then a line that is fine.
+  m->selectCompany(kHolz);
+  turn::Turn stored;
+  stored.commands = {{"Pr;Pr;5;999", kHolz, 1, 0}};
+  ASSERT_TRUE(net::StoreTurn(base, "Wald", kRound, stored));
+  m.reset();
+  m = open();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->turnCheck().errors, 1u);
+  EXPECT_EQ(m->turnCheckStatus().rfind("Prüfung: 1 Fehler", 0), 0u) << m->turnCheckStatus();
+  ASSERT_TRUE(m->sendQuestion());
+  EXPECT_EQ(*m->sendQuestion(), "Der Zug enthält 1 Fehler. Trotzdem senden?");
+
+  // "Anzeigen" opens the findings and neither sends nor closes; "Abbrechen" does nothing.
+  EXPECT_FALSE(m->answerSendQuestion(views::SendAnswer::Abbrechen));
+  EXPECT_FALSE(m->turnCheckOpen());
+  EXPECT_FALSE(m->answerSendQuestion(views::SendAnswer::Anzeigen));
+  EXPECT_TRUE(m->turnCheckOpen());
+  EXPECT_TRUE(m->answerSendQuestion(views::SendAnswer::Senden));
+  ASSERT_EQ(m->list(GameList::TurnCheck).rows.size(), 1u);
+
+  // A double click on the finding selects its command on "Aktionen".
+  m->showFinding(0);
+  EXPECT_EQ(m->tab(), GameTab::Aktionen);
+  EXPECT_EQ(m->selectedRows(GameList::Commands), std::vector<size_t>{0});
+
+  // Deleting the line checks the turn again.
+  m->deleteCommands();
+  EXPECT_EQ(m->turnCheckStatus(), "Prüfung: 0 Fehler, 0 Hinweise");
+  EXPECT_TRUE(m->list(GameList::TurnCheck).rows.empty());
+  EXPECT_FALSE(m->sendQuestion());
+}
+
+}  // namespace
+}  // namespace ovrel::shell
