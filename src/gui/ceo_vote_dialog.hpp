@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "gui/dialog_support.hpp"
-#include "turn/ceo_vote_model.hpp"
+#include "turn/ceo_vote_dialog_model.hpp"
 
 namespace ovrel::gui {
 

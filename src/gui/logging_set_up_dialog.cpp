@@ -11,9 +11,9 @@
 
 namespace ovrel::gui {
 
-LoggingSetUpDialog::LoggingSetUpDialog(turn::LoggingSetUpModel& model, Icons* icons, QWidget* parent)
+LoggingSetUpDialog::LoggingSetUpDialog(turn::LoggingSetUpDialogModel& model, Icons* icons, QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = turn::LoggingSetUpModel;
+  using M = turn::LoggingSetUpDialogModel;
   setWindowTitle(qtext(M::kTitle));
   // Wider than the game had it, so that the forest list shows its four columns beside the ages.
   resize(770, 360);

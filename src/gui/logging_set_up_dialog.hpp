@@ -1,5 +1,5 @@
 #pragma once
-// "Einstellungen Abholzen" over turn::LoggingSetUpModel: the forests with their three filters (the
+// "Einstellungen Abholzen" over turn::LoggingSetUpDialogModel: the forests with their three filters (the
 // forest chosen before is chosen again), the twelve age classes with "Alle", and the number of
 // trees with "Max". "OK" shows the model's refusal instead of closing.
 #include <QButtonGroup>
@@ -11,13 +11,13 @@
 
 #include "gui/dialog_support.hpp"
 #include "state/game_state.hpp"
-#include "turn/logging_set_up_model.hpp"
+#include "turn/logging_set_up_dialog_model.hpp"
 
 namespace ovrel::gui {
 
 class LoggingSetUpDialog : public QDialog {
  public:
-  LoggingSetUpDialog(turn::LoggingSetUpModel& model, Icons* icons, QWidget* parent = nullptr);
+  LoggingSetUpDialog(turn::LoggingSetUpDialogModel& model, Icons* icons, QWidget* parent = nullptr);
 
   // The message box of a refused "OK" (informationBox by default).
   void setMessageBox(MessageFn show) { message_ = std::move(show); }
@@ -34,7 +34,7 @@ class LoggingSetUpDialog : public QDialog {
   void renderForests();
   void render();
 
-  turn::LoggingSetUpModel& model_;
+  turn::LoggingSetUpDialogModel& model_;
   MessageFn message_ = informationBox;
   ListView* forests_;
   std::array<QRadioButton*, 3> filters_{};

@@ -24,9 +24,9 @@ void selectRow(ListView* list, std::optional<size_t> row) {
 
 }  // namespace
 
-MachineSetUpDialog::MachineSetUpDialog(turn::MachineSetUpModel& model, Icons* icons, QWidget* parent)
+MachineSetUpDialog::MachineSetUpDialog(turn::MachineSetUpDialogModel& model, Icons* icons, QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = turn::MachineSetUpModel;
+  using M = turn::MachineSetUpDialogModel;
   setWindowTitle(qtext(model_.title()));
   resize(600, 300);
   auto* grid = new QGridLayout(this);

@@ -1,18 +1,18 @@
 #pragma once
-// "Maschine einstellen" over turn::MachineSetUpModel: input and output goods, the details of the
+// "Maschine einstellen" over turn::MachineSetUpDialogModel: input and output goods, the details of the
 // combination, and the quantity with "Max". "OK" shows the model's refusal instead of closing.
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "gui/dialog_support.hpp"
-#include "turn/machine_set_up_model.hpp"
+#include "turn/machine_set_up_dialog_model.hpp"
 
 namespace ovrel::gui {
 
 class MachineSetUpDialog : public QDialog {
  public:
-  MachineSetUpDialog(turn::MachineSetUpModel& model, Icons* icons, QWidget* parent = nullptr);
+  MachineSetUpDialog(turn::MachineSetUpDialogModel& model, Icons* icons, QWidget* parent = nullptr);
 
   // The message box of a refused "OK" (informationBox by default).
   void setMessageBox(MessageFn show) { message_ = std::move(show); }
@@ -27,7 +27,7 @@ class MachineSetUpDialog : public QDialog {
  private:
   void render();
 
-  turn::MachineSetUpModel& model_;
+  turn::MachineSetUpDialogModel& model_;
   MessageFn message_ = informationBox;
   ListView* inputs_;
   ListView* outputs_;

@@ -5,10 +5,10 @@
 
 namespace ovrel::gui {
 
-WorkerAssignmentDialog::WorkerAssignmentDialog(turn::WorkerAssignmentModel& model, Icons* icons,
+WorkerAssignmentDialog::WorkerAssignmentDialog(turn::WorkerAssignmentDialogModel& model, Icons* icons,
                                                QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = turn::WorkerAssignmentModel;
+  using M = turn::WorkerAssignmentDialogModel;
   setWindowTitle(qtext(M::kTitle));
   resize(760, 460);
   auto* layout = new QVBoxLayout(this);
@@ -98,7 +98,7 @@ std::optional<size_t> WorkerAssignmentDialog::selectedMachineRow() const {
 }
 
 void WorkerAssignmentDialog::renderCommands() {
-  showRows(commands_, turn::WorkerAssignmentModel::commandColumns(), model_.pending());
+  showRows(commands_, turn::WorkerAssignmentDialogModel::commandColumns(), model_.pending());
   renderButtons();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Arbeiter zuweisen" over turn::WorkerAssignmentModel: the company's workers (several can be
+// "Arbeiter zuweisen" over turn::WorkerAssignmentDialogModel: the company's workers (several can be
 // selected, "Nur ohne Beschäftigung" below), "->" and "<-" between them and the machines with their
 // worker places, and the planned lines under "Befehle" with "Löschen".
 #include <QCheckBox>
@@ -7,13 +7,13 @@
 #include <QPushButton>
 
 #include "gui/dialog_support.hpp"
-#include "turn/worker_assignment_model.hpp"
+#include "turn/worker_assignment_dialog_model.hpp"
 
 namespace ovrel::gui {
 
 class WorkerAssignmentDialog : public QDialog {
  public:
-  WorkerAssignmentDialog(turn::WorkerAssignmentModel& model, Icons* icons, QWidget* parent = nullptr);
+  WorkerAssignmentDialog(turn::WorkerAssignmentDialogModel& model, Icons* icons, QWidget* parent = nullptr);
 
   ListView* workers() const { return workers_; }
   QCheckBox* onlyWithoutWork() const { return onlyWithoutWork_; }
@@ -30,7 +30,7 @@ class WorkerAssignmentDialog : public QDialog {
   void renderCommands();
   void renderButtons();
 
-  turn::WorkerAssignmentModel& model_;
+  turn::WorkerAssignmentDialogModel& model_;
   ListView* workers_;
   QCheckBox* onlyWithoutWork_;
   ListView* machines_;

@@ -26,14 +26,14 @@
 #include "shell/session.hpp"
 #include "state/game_state.hpp"
 #include "turn/bankruptcy_dialog_model.hpp"
-#include "turn/ceo_vote_model.hpp"
+#include "turn/ceo_vote_dialog_model.hpp"
 #include "turn/command.hpp"
 #include "turn/credit_dialog_model.hpp"
 #include "turn/dividend_dialog_model.hpp"
 #include "turn/founding_dialog_model.hpp"
 #include "turn/law_dialog_model.hpp"
-#include "turn/logging_set_up_model.hpp"
-#include "turn/machine_set_up_model.hpp"
+#include "turn/logging_set_up_dialog_model.hpp"
+#include "turn/machine_set_up_dialog_model.hpp"
 #include "turn/saving_dialog_model.hpp"
 #include "turn/share_issue_dialog_model.hpp"
 #include "turn/state_index.hpp"
@@ -41,7 +41,7 @@
 #include "turn/typed_number.hpp"
 #include "turn/training_dialog_model.hpp"
 #include "turn/turn_check.hpp"
-#include "turn/worker_assignment_model.hpp"
+#include "turn/worker_assignment_dialog_model.hpp"
 #include "views/chart_series.hpp"
 #include "views/forest_views.hpp"
 #include "views/market_views.hpp"
@@ -477,14 +477,14 @@ class GameWindowModel {
   // field 3; nothing while the button is disabled or the dialog is not available. closeDialog()
   // closes them.
   // "Arbeit zuweisen": the acting company's workers and machines.
-  std::unique_ptr<turn::WorkerAssignmentModel> openWorkerAssignmentDialog();
+  std::unique_ptr<turn::WorkerAssignmentDialogModel> openWorkerAssignmentDialog();
   // "Ausbilden": the worker selected on "Arbeiter".
   std::unique_ptr<turn::TrainingDialogModel> openTrainingDialog();
   // "Einstellungen": the machine selected on "Produktion".
-  std::unique_ptr<turn::MachineSetUpModel> openMachineSetUpDialog();
+  std::unique_ptr<turn::MachineSetUpDialogModel> openMachineSetUpDialog();
   // A right click on row `row` of Machines: the logging set-up of that machine when it is a sawing
   // machine (its input is felling, "in Wald fällen") and the player acts for its company.
-  std::unique_ptr<turn::LoggingSetUpModel> openLoggingSetUpDialog(size_t row);
+  std::unique_ptr<turn::LoggingSetUpDialogModel> openLoggingSetUpDialog(size_t row);
   // "Initiative": the law dialog of the selected law, for the player.
   std::unique_ptr<turn::LawDialogModel> openLawDialog();
   // "Stimme abgeben": a yes / no / cancel box naming the selected initiative and its proposal;

@@ -10,9 +10,9 @@ namespace {
 constexpr int32_t kFelling = 1;  // goods number of "in Wald fällen": the input of a sawing machine
 }
 
-std::unique_ptr<turn::WorkerAssignmentModel> GameWindowModel::openWorkerAssignmentDialog() {
+std::unique_ptr<turn::WorkerAssignmentDialogModel> GameWindowModel::openWorkerAssignmentDialog() {
   if (!button(GameButton::AssignWork).enabled) return nullptr;
-  auto dialog = std::make_unique<turn::WorkerAssignmentModel>(*index_, actingCompany());
+  auto dialog = std::make_unique<turn::WorkerAssignmentDialogModel>(*index_, actingCompany());
   setStatus(dialog->openStatus());
   return dialog;
 }
@@ -26,14 +26,14 @@ std::unique_ptr<turn::TrainingDialogModel> GameWindowModel::openTrainingDialog()
   return dialog;
 }
 
-std::unique_ptr<turn::MachineSetUpModel> GameWindowModel::openMachineSetUpDialog() {
+std::unique_ptr<turn::MachineSetUpDialogModel> GameWindowModel::openMachineSetUpDialog() {
   if (!button(GameButton::SetUpMachine).enabled) return nullptr;
-  auto dialog = std::make_unique<turn::MachineSetUpModel>(*selectedMachine());
+  auto dialog = std::make_unique<turn::MachineSetUpDialogModel>(*selectedMachine());
   setStatus(dialog->openStatus());
   return dialog;
 }
 
-std::unique_ptr<turn::LoggingSetUpModel> GameWindowModel::openLoggingSetUpDialog(size_t row) {
+std::unique_ptr<turn::LoggingSetUpDialogModel> GameWindowModel::openLoggingSetUpDialog(size_t row) {
   if (!dialogs_[static_cast<size_t>(GameDialog::LoggingSetUp)]) return nullptr;
   const int32_t company = actingCompany();
   const views::View& machines = list(GameList::Machines);
@@ -53,7 +53,7 @@ std::unique_ptr<turn::LoggingSetUpModel> GameWindowModel::openLoggingSetUpDialog
     out.reselect = v.reselectRow;
     return out;
   };
-  auto dialog = std::make_unique<turn::LoggingSetUpModel>(*m, std::move(forests));
+  auto dialog = std::make_unique<turn::LoggingSetUpDialogModel>(*m, std::move(forests));
   setStatus(dialog->openStatus());
   return dialog;
 }

@@ -12,7 +12,7 @@
 #include "state/lookups.hpp"
 #include "state/names.hpp"
 #include "turn/command_fields.hpp"
-#include "turn/machine_set_up_model.hpp"
+#include "turn/machine_set_up_dialog_model.hpp"
 #include "turn/order_item.hpp"
 
 namespace ovrel::views {

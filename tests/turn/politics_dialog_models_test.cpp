@@ -1,7 +1,7 @@
 // The law dialog for every kind of left side, the vote on an initiative and the CEO vote dialog.
 #include <gtest/gtest.h>
 
-#include "turn/ceo_vote_model.hpp"
+#include "turn/ceo_vote_dialog_model.hpp"
 #include "turn/law_dialog_model.hpp"
 #include "work_world.hpp"
 

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "state/formatting.hpp"
-#include "turn/logging_set_up_model.hpp"
-#include "turn/machine_set_up_model.hpp"
+#include "turn/logging_set_up_dialog_model.hpp"
+#include "turn/machine_set_up_dialog_model.hpp"
 #include "turn/training_dialog_model.hpp"
-#include "turn/worker_assignment_model.hpp"
+#include "turn/worker_assignment_dialog_model.hpp"
 #include "work_world.hpp"
 
 namespace ovrel::turn {
@@ -33,7 +33,7 @@ std::vector<std::vector<std::string>> cellsOf(const std::vector<DialogRow>& rows
 }
 
 TEST_F(WorkDialogTest, AssignmentListsTheWorkersAndEveryWorkerPlace) {
-  WorkerAssignmentModel m(index, kHolz);
+  WorkerAssignmentDialogModel m(index, kHolz);
   using Cells = std::vector<std::vector<std::string>>;
   EXPECT_EQ(cellsOf(m.workers()), (Cells{{"Lotte Esche", "Maschinist-Säge", "Säge - 71"},
                                          {"Max Ulme", "keine", "Säge - 71"},
@@ -76,7 +76,7 @@ TEST_F(WorkDialogTest, AssignmentListsTheWorkersAndEveryWorkerPlace) {
 TEST_F(WorkDialogTest, AssignmentPlansLinesAndOkAddsThemInListOrder) {
   struct Case {
     const char* name;
-    std::function<void(WorkerAssignmentModel&)> act;
+    std::function<void(WorkerAssignmentDialogModel&)> act;
     std::vector<std::string> planned;
     std::vector<std::string> turnLines;
   } cases[] = {
@@ -112,7 +112,7 @@ TEST_F(WorkDialogTest, AssignmentPlansLinesAndOkAddsThemInListOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Turn t;
-    WorkerAssignmentModel m(index, kHolz);
+    WorkerAssignmentDialogModel m(index, kHolz);
     c.act(m);
     EXPECT_EQ(m.pendingLines(), c.planned);
     const auto pending = m.pending();
@@ -173,7 +173,7 @@ TEST_F(WorkDialogTest, TrainingOffersEverySkillButThoseTheWorkerHas) {
 }
 
 TEST_F(WorkDialogTest, SetUpShowsTheFiguresOfEachCombinationAndRefusesEqualGoods) {
-  MachineSetUpModel m(machine(kSaw));
+  MachineSetUpDialogModel m(machine(kSaw));
   EXPECT_EQ(m.title(), "Maschine einstellen: Säge - 71");
   EXPECT_EQ(m.openStatus(), "Maschine 'Säge - 71' einstellen");
   EXPECT_EQ(cellsOf(m.inputs()), (std::vector<std::vector<std::string>>{{"in Wald fällen"}, {"Rohholz"}}));
@@ -230,7 +230,7 @@ TEST_F(WorkDialogTest, SetUpAddsTheLineAndPlansTheRecord) {
   };
   for (const Case& c : cases) {
     Turn t;
-    MachineSetUpModel m(machine(kSaw));
+    MachineSetUpDialogModel m(machine(kSaw));
     m.selectInput(c.in);
     m.selectOutput(c.out);
     m.setQuantity(c.quantity);
@@ -264,7 +264,7 @@ LoggingForestRows fakeForests(int filter, int32_t chosen) {
 }
 
 TEST_F(WorkDialogTest, LoggingChoosesTheEarlierForestAgainAndRefusesWithoutForestOrAgeClass) {
-  LoggingSetUpModel m(machine(kSaw), fakeForests);
+  LoggingSetUpDialogModel m(machine(kSaw), fakeForests);
   EXPECT_EQ(m.openStatus(), "Abholzen von  Maschine 'Säge - 71'");
   EXPECT_EQ(m.forest(), 3);
   EXPECT_EQ(m.forestRow(), 1u);
@@ -293,7 +293,7 @@ TEST_F(WorkDialogTest, LoggingChoosesTheEarlierForestAgainAndRefusesWithoutFores
       {std::nullopt, {0}, false, std::nullopt},
   };
   for (const Case& c : cases) {
-    LoggingSetUpModel d(machine(kSaw), fakeForests);
+    LoggingSetUpDialogModel d(machine(kSaw), fakeForests);
     d.selectForest(c.forestRow);
     d.setAgeClass(2, false);
     for (size_t a : c.ages) d.setAgeClass(a, true);
@@ -311,7 +311,7 @@ TEST_F(WorkDialogTest, LoggingChoosesTheEarlierForestAgainAndRefusesWithoutFores
 }
 
 TEST_F(WorkDialogTest, LoggingAddsTheQuantityAsEnteredAndPlansItTimesHundred) {
-  LoggingSetUpModel m(machine(kSaw), fakeForests);
+  LoggingSetUpDialogModel m(machine(kSaw), fakeForests);
   m.selectForest(0);
   m.setAgeClass(0, true);
   m.setQuantity(40);

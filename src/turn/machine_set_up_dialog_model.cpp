@@ -1,4 +1,4 @@
-#include "turn/machine_set_up_model.hpp"
+#include "turn/machine_set_up_dialog_model.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -39,7 +39,7 @@ int32_t plannedAmountOf(int64_t quantity, bool fells) {
       std::clamp<int64_t>(amount, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-MachineSetUpModel::MachineSetUpModel(const state::Machine& machine)
+MachineSetUpDialogModel::MachineSetUpDialogModel(const state::Machine& machine)
     : machine_(machine), label_(MachineLabel(machine)) {
   inputs_ = goodsRows(machine.rawGoods());
   outputs_ = goodsRows(machine.finishedGoods());
@@ -49,33 +49,33 @@ MachineSetUpModel::MachineSetUpModel(const state::Machine& machine)
   setQuantity(fells() ? planned / 100 : planned);
 }
 
-std::string MachineSetUpModel::title() const { return "Maschine einstellen: " + label_; }
-std::string MachineSetUpModel::openStatus() const { return "Maschine '" + label_ + "' einstellen"; }
+std::string MachineSetUpDialogModel::title() const { return "Maschine einstellen: " + label_; }
+std::string MachineSetUpDialogModel::openStatus() const { return "Maschine '" + label_ + "' einstellen"; }
 
-void MachineSetUpModel::selectInput(std::optional<size_t> row) {
+void MachineSetUpDialogModel::selectInput(std::optional<size_t> row) {
   input_ = row && *row < inputs_.size() ? row : std::nullopt;
 }
 
-void MachineSetUpModel::selectOutput(std::optional<size_t> row) {
+void MachineSetUpDialogModel::selectOutput(std::optional<size_t> row) {
   output_ = row && *row < outputs_.size() ? row : std::nullopt;
 }
 
-void MachineSetUpModel::setQuantity(int64_t quantity) {
+void MachineSetUpDialogModel::setQuantity(int64_t quantity) {
   quantity_.setValue(std::clamp<int64_t>(quantity, 0, kQuantityMax));
 }
 
-void MachineSetUpModel::setMaximum() { setQuantity(machine_.productionQuantity()); }
+void MachineSetUpDialogModel::setMaximum() { setQuantity(machine_.productionQuantity()); }
 
-int64_t MachineSetUpModel::goodsOf(const std::vector<DialogRow>& rows, std::optional<size_t> row) const {
+int64_t MachineSetUpDialogModel::goodsOf(const std::vector<DialogRow>& rows, std::optional<size_t> row) const {
   return row ? rows[*row].id : 0;
 }
 
-bool MachineSetUpModel::fells() const {
+bool MachineSetUpDialogModel::fells() const {
   // The chosen input decides; before a choice, the machine's own.
   return input_ ? goodsOf(inputs_, input_) == kFelling : state::bitIndex(machine_.inputGoods()) == kFelling;
 }
 
-std::string MachineSetUpModel::details() const {
+std::string MachineSetUpDialogModel::details() const {
   if (!okEnabled() || goodsOf(inputs_, input_) == goodsOf(outputs_, output_))
     return "keine mögliche Kombination";
   const int64_t maximum = machine_.productionQuantity();
@@ -89,14 +89,14 @@ std::string MachineSetUpModel::details() const {
          "\nbisherige Produktionszeit: " + std::to_string(machine_.productionTime()) + " Runden";
 }
 
-std::optional<DialogMessage> MachineSetUpModel::refusal() const {
+std::optional<DialogMessage> MachineSetUpDialogModel::refusal() const {
   if (okEnabled() && goodsOf(inputs_, input_) == goodsOf(outputs_, output_)) {
     return DialogMessage{"Problem", "Input und Output kann nicht gleich sein"};
   }
   return quantity_.refusal();
 }
 
-std::vector<Command> MachineSetUpModel::commit(Turn& turn, platform::DateValue now) {
+std::vector<Command> MachineSetUpDialogModel::commit(Turn& turn, platform::DateValue now) {
   if (!okEnabled() || refusal()) return {};
   const int64_t in = goodsOf(inputs_, input_);
   const int64_t out = goodsOf(outputs_, output_);
@@ -110,7 +110,7 @@ std::vector<Command> MachineSetUpModel::commit(Turn& turn, platform::DateValue n
   return {turn.commands.back()};
 }
 
-std::vector<state::Machine> MachineSetUpModel::plannedMachines() const {
+std::vector<state::Machine> MachineSetUpDialogModel::plannedMachines() const {
   if (!committed_) return {};
   return {machine_};
 }

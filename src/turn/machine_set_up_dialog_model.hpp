@@ -14,9 +14,9 @@
 
 namespace ovrel::turn {
 
-class MachineSetUpModel : public CommandDialog {
+class MachineSetUpDialogModel : public CommandDialog {
  public:
-  explicit MachineSetUpModel(const state::Machine& machine);
+  explicit MachineSetUpDialogModel(const state::Machine& machine);
 
   // "Maschine einstellen: " + MachineLabel.
   [[nodiscard]] std::string title() const;

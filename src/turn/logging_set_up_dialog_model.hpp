@@ -27,9 +27,9 @@ struct LoggingForestRows {
 // forest chosen before (-1: none).
 using LoggingForestFn = std::function<LoggingForestRows(int filter, int32_t chosenForest)>;
 
-class LoggingSetUpModel : public CommandDialog {
+class LoggingSetUpDialogModel : public CommandDialog {
  public:
-  LoggingSetUpModel(const state::Machine& machine, LoggingForestFn forests);
+  LoggingSetUpDialogModel(const state::Machine& machine, LoggingForestFn forests);
 
   static constexpr std::string_view kTitle = "Einstellungen Abholzen";
   static constexpr std::string_view kAgeCaption = "Alter der zu fällenden Bäume";

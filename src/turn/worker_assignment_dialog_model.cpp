@@ -1,4 +1,4 @@
-#include "turn/worker_assignment_model.hpp"
+#include "turn/worker_assignment_dialog_model.hpp"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ size_t crewPlaces(const state::Machine& m) {
 
 }  // namespace
 
-WorkerAssignmentModel::WorkerAssignmentModel(const StateIndex& index, int32_t companyId)
+WorkerAssignmentDialogModel::WorkerAssignmentDialogModel(const StateIndex& index, int32_t companyId)
     : index_(index), company_(companyId) {
   const state::GameState& s = index_.state();
   for (const auto& e : s.employments) {
@@ -67,11 +67,11 @@ WorkerAssignmentModel::WorkerAssignmentModel(const StateIndex& index, int32_t co
   }
 }
 
-std::vector<std::string> WorkerAssignmentModel::workerColumns() { return {"Name", "Ausbildung", "Maschine"}; }
-std::vector<std::string> WorkerAssignmentModel::machineColumns() { return {"Name", "Produktion"}; }
-std::vector<std::string> WorkerAssignmentModel::commandColumns() { return {"Aktion", "Detail"}; }
+std::vector<std::string> WorkerAssignmentDialogModel::workerColumns() { return {"Name", "Ausbildung", "Maschine"}; }
+std::vector<std::string> WorkerAssignmentDialogModel::machineColumns() { return {"Name", "Produktion"}; }
+std::vector<std::string> WorkerAssignmentDialogModel::commandColumns() { return {"Aktion", "Detail"}; }
 
-void WorkerAssignmentModel::setOnlyWithoutWork(bool only) {
+void WorkerAssignmentDialogModel::setOnlyWithoutWork(bool only) {
   onlyWithoutWork_ = only;
   shownWorkers_.clear();
   for (size_t i = 0; i < allWorkers_.size(); ++i) {
@@ -79,16 +79,16 @@ void WorkerAssignmentModel::setOnlyWithoutWork(bool only) {
   }
 }
 
-bool WorkerAssignmentModel::isPlace(size_t row) const { return row < places_.size() && places_[row].place; }
+bool WorkerAssignmentDialogModel::isPlace(size_t row) const { return row < places_.size() && places_[row].place; }
 
-bool WorkerAssignmentModel::canAssign(const std::vector<size_t>& workerRows,
+bool WorkerAssignmentDialogModel::canAssign(const std::vector<size_t>& workerRows,
                                       std::optional<size_t> machineRow) const {
   if (!machineRow || *machineRow >= places_.size()) return false;
   return std::any_of(workerRows.begin(), workerRows.end(),
                      [this](size_t r) { return r < shownWorkers_.size(); });
 }
 
-void WorkerAssignmentModel::assign(const std::vector<size_t>& workerRows, std::optional<size_t> machineRow) {
+void WorkerAssignmentDialogModel::assign(const std::vector<size_t>& workerRows, std::optional<size_t> machineRow) {
   if (!canAssign(workerRows, machineRow)) return;
   const int32_t machine = places_[*machineRow].machine;
   for (size_t r : workerRows) {
@@ -96,18 +96,18 @@ void WorkerAssignmentModel::assign(const std::vector<size_t>& workerRows, std::o
   }
 }
 
-bool WorkerAssignmentModel::canRelease(std::optional<size_t> machineRow) const {
+bool WorkerAssignmentDialogModel::canRelease(std::optional<size_t> machineRow) const {
   return machineRow && isPlace(*machineRow) && places_[*machineRow].worker != 0;
 }
 
-void WorkerAssignmentModel::release(std::optional<size_t> machineRow) {
+void WorkerAssignmentDialogModel::release(std::optional<size_t> machineRow) {
   if (!canRelease(machineRow)) return;
   plan("Pr;A;" + n(places_[*machineRow].worker) + ";-1");
 }
 
-void WorkerAssignmentModel::plan(std::string line) { lines_.push_back(std::move(line)); }
+void WorkerAssignmentDialogModel::plan(std::string line) { lines_.push_back(std::move(line)); }
 
-std::vector<DialogRow> WorkerAssignmentModel::pending() const {
+std::vector<DialogRow> WorkerAssignmentDialogModel::pending() const {
   std::vector<DialogRow> rows;
   rows.reserve(lines_.size());
   for (size_t i = 0; i < lines_.size(); ++i) {
@@ -116,7 +116,7 @@ std::vector<DialogRow> WorkerAssignmentModel::pending() const {
   return rows;
 }
 
-void WorkerAssignmentModel::removePending(std::vector<size_t> rows) {
+void WorkerAssignmentDialogModel::removePending(std::vector<size_t> rows) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   // From the last row to the first, so that the rows still to remove keep their places.
@@ -125,7 +125,7 @@ void WorkerAssignmentModel::removePending(std::vector<size_t> rows) {
   }
 }
 
-std::vector<Command> WorkerAssignmentModel::commit(Turn& turn, platform::DateValue now) {
+std::vector<Command> WorkerAssignmentDialogModel::commit(Turn& turn, platform::DateValue now) {
   std::vector<Command> added;
   for (const auto& line : lines_) {
     if (AddCommand(turn, company_, 1, line, now) == AddResult::Added) added.push_back(turn.commands.back());

@@ -16,10 +16,10 @@
 
 namespace ovrel::turn {
 
-class WorkerAssignmentModel : public CommandDialog {
+class WorkerAssignmentDialogModel : public CommandDialog {
  public:
   // For company `companyId` (the acting company; the lines are given for it).
-  WorkerAssignmentModel(const StateIndex& index, int32_t companyId);
+  WorkerAssignmentDialogModel(const StateIndex& index, int32_t companyId);
 
   static constexpr std::string_view kTitle = "Arbeiter zuweisen";
   static constexpr std::string_view kWorkersToolTip =

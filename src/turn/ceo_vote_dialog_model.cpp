@@ -1,4 +1,4 @@
-#include "turn/ceo_vote_model.hpp"
+#include "turn/ceo_vote_dialog_model.hpp"
 
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"

@@ -1,9 +1,9 @@
-#include "turn/logging_set_up_model.hpp"
+#include "turn/logging_set_up_dialog_model.hpp"
 
 #include <algorithm>
 
 #include "turn/describe.hpp"
-#include "turn/machine_set_up_model.hpp"
+#include "turn/machine_set_up_dialog_model.hpp"
 
 namespace ovrel::turn {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kAllAgeClasses = (1 << state::kAgeClassCount) - 1;
 }
 
-LoggingSetUpModel::LoggingSetUpModel(const state::Machine& machine, LoggingForestFn forests)
+LoggingSetUpDialogModel::LoggingSetUpDialogModel(const state::Machine& machine, LoggingForestFn forests)
     : machine_(machine), fill_(std::move(forests)) {
   forest_ = machine.loggingForest() >= 0 ? machine.loggingForest() : -1;
   ages_ = machine.loggingSettings(0) & kAllAgeClasses;
@@ -19,45 +19,45 @@ LoggingSetUpModel::LoggingSetUpModel(const state::Machine& machine, LoggingFores
   setFilter(0);
 }
 
-std::string LoggingSetUpModel::openStatus() const {
+std::string LoggingSetUpDialogModel::openStatus() const {
   return "Abholzen von  Maschine '" + MachineLabel(machine_) + "'";
 }
 
-void LoggingSetUpModel::setFilter(int filter) {
+void LoggingSetUpDialogModel::setFilter(int filter) {
   filter_ = std::clamp(filter, 0, 2);
   forests_ = fill_ ? fill_(filter_, forest_) : LoggingForestRows{};
 }
 
-std::optional<size_t> LoggingSetUpModel::forestRow() const {
+std::optional<size_t> LoggingSetUpDialogModel::forestRow() const {
   for (size_t r = 0; r < forests_.rows.size(); ++r) {
     if (forests_.rows[r].id == forest_ && forest_ >= 0) return r;
   }
   return std::nullopt;
 }
 
-void LoggingSetUpModel::selectForest(std::optional<size_t> row) {
+void LoggingSetUpDialogModel::selectForest(std::optional<size_t> row) {
   forest_ = row && *row < forests_.rows.size() ? static_cast<int32_t>(forests_.rows[*row].id) : -1;
 }
 
-void LoggingSetUpModel::setAgeClass(size_t ageClass, bool chosen) {
+void LoggingSetUpDialogModel::setAgeClass(size_t ageClass, bool chosen) {
   if (ageClass >= state::kAgeClassCount) return;
   const int32_t bit = int32_t{1} << ageClass;
   ages_ = chosen ? (ages_ | bit) : (ages_ & ~bit);
 }
 
-void LoggingSetUpModel::chooseAllAgeClasses() { ages_ = kAllAgeClasses; }
+void LoggingSetUpDialogModel::chooseAllAgeClasses() { ages_ = kAllAgeClasses; }
 
-bool LoggingSetUpModel::ageClass(size_t ageClass) const {
+bool LoggingSetUpDialogModel::ageClass(size_t ageClass) const {
   return ageClass < state::kAgeClassCount && ((ages_ >> ageClass) & 1) != 0;
 }
 
-void LoggingSetUpModel::setQuantity(int64_t quantity) {
+void LoggingSetUpDialogModel::setQuantity(int64_t quantity) {
   quantity_.setValue(std::clamp<int64_t>(quantity, 0, kQuantityMax));
 }
 
-void LoggingSetUpModel::setMaximum() { setQuantity(machine_.productionQuantity()); }
+void LoggingSetUpDialogModel::setMaximum() { setQuantity(machine_.productionQuantity()); }
 
-std::optional<DialogMessage> LoggingSetUpModel::refusal() const {
+std::optional<DialogMessage> LoggingSetUpDialogModel::refusal() const {
   if (forest() < 0 || ages_ == 0) {
     return DialogMessage{"Fehlende Einstellungen",
                          "Sie müssen einen Wald und mindestens eine Altergruppe wählen"};
@@ -65,7 +65,7 @@ std::optional<DialogMessage> LoggingSetUpModel::refusal() const {
   return quantity_.refusal();
 }
 
-std::vector<Command> LoggingSetUpModel::commit(Turn& turn, platform::DateValue now) {
+std::vector<Command> LoggingSetUpDialogModel::commit(Turn& turn, platform::DateValue now) {
   if (refusal()) return {};
   const std::string line = "Pr;MD;" + std::to_string(machine_.id()) + ";" + std::to_string(forest()) + ";" +
                            std::to_string(ages_) + ";" + std::to_string(quantity());
@@ -77,7 +77,7 @@ std::vector<Command> LoggingSetUpModel::commit(Turn& turn, platform::DateValue n
   return {turn.commands.back()};
 }
 
-std::vector<state::Machine> LoggingSetUpModel::plannedMachines() const {
+std::vector<state::Machine> LoggingSetUpDialogModel::plannedMachines() const {
   if (!committed_) return {};
   return {machine_};
 }
