@@ -382,7 +382,7 @@ uint32_t machineSlots(const std::vector<const state::Machine*>& machines) {
   for (const auto* m : machines) {
     const auto bits = static_cast<uint32_t>(m->inputGoods()) | static_cast<uint32_t>(m->outputGoods());
     // Bit i stands for goods number i + 1, which slot i − 1 holds; felling (bit 0) is no goods.
-    slots |= (bits >> 2) & 0x3FFu;
+    slots |= (bits >> 1) & 0x3FFu;
   }
   return slots;
 }
