@@ -369,3 +369,65 @@ TEST(Changes, WithoutThePlayerInAWorld) {
   EXPECT_EQ(shown(v), (std::vector<Shown>{kHolzHeading, row("Firma", "", "Holzwerk", "neu"), heading("Bank 'Waldbank'"),
                                            row("Bank", "", "Waldbank", "neu")}));
 }
+
+#ifdef OVRELCTL_PROGRAM
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_dir.hpp"
+
+namespace {
+
+// Runs ovrelctl with the arguments; its standard output and exit code.
+std::pair<std::string, int> ovrelctl(const std::string& arguments) {
+  std::string out;
+  FILE* pipe = ::popen((std::string("'") + OVRELCTL_PROGRAM + "' " + arguments + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return {"", -1};
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+}  // namespace
+
+// `ovrelctl changes` prints the rows the view builds from the same two files.
+TEST(Changes, OvrelctlPrintsTheViewsRows) {
+  test::TempDir dir;
+  state::GameState after = world();
+  after.round = 6;
+  player(after, 4).cash() = 2500;
+  after.machines.front().id() = 12;
+  after.stocks[0].price() = 15;
+  const auto oldFile = dir.path() / "5.ovrgam";
+  const auto newFile = dir.path() / "6.ovrgam";
+  test::writeFile(oldFile, devkit::writeState(world()));
+  test::writeFile(newFile, devkit::writeState(after));
+  const View expected = compare(world(), after);
+  ASSERT_GT(expected.rows.size(), 5u);
+
+  const std::string files = "'" + oldFile.string() + "' '" + newFile.string() + "'";
+  const auto [json, code] = ovrelctl("changes " + files + " --player Anna --json");
+  ASSERT_EQ(code, 0);
+  const auto printed = nlohmann::json::parse(json);
+  ASSERT_EQ(printed["rows"].size(), expected.rows.size());
+  for (size_t i = 0; i < expected.rows.size(); ++i) {
+    const auto& r = expected.rows[i];
+    EXPECT_EQ(printed["rows"][i]["cells"], r.cells.toVector()) << i;
+    EXPECT_EQ(printed["rows"][i]["emphasis"], r.emphasis) << i;
+    EXPECT_EQ(printed["rows"][i]["colour"].is_null(), !r.colour.has_value()) << i;
+  }
+  EXPECT_EQ(printed["texts"], expected.texts);
+
+  const auto [csv, csvCode] = ovrelctl("changes " + files + " --player Anna --csv");
+  EXPECT_EQ(csvCode, 0);
+  EXPECT_TRUE(csv.starts_with("Was,Vorher,Nachher,Differenz\r\n")) << csv;
+
+  // Only states of the named player are compared.
+  EXPECT_EQ(ovrelctl("changes " + files + " --player Bert").second, 1);
+  EXPECT_EQ(ovrelctl("changes '" + oldFile.string() + "' --player Anna").second, 2);
+}
+#endif
