@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -161,6 +163,49 @@ std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors
 
 // ---- the figures of the balance sheets
 
+// The prices of a world's stocks (or funds) added up per holdings key, the name of the first record
+// with the same id (id 0 names none): a holding of `count` is worth count × that sum, which is what
+// detail::sharesValue and fundsValue add up stock by stock. Built once per world, so that the value
+// of each actor's holdings costs a look-up per holding instead of a walk over every stock.
+template <typename List, typename Price>
+std::unordered_map<std::string_view, int64_t> priceSums(const List& list, Price price,
+                                                       const std::function<const typename List::value_type*(int32_t)>& first) {
+  std::unordered_map<std::string_view, int64_t> sums;
+  sums.reserve(list.size());
+  for (const auto& r : list) {
+    const auto* f = first(r.id());
+    if (f == nullptr) continue;
+    int64_t& sum = sums[f->name];
+    sum = plus(sum, price(r));
+  }
+  return sums;
+}
+
+struct WorldPrices {
+  std::unordered_map<std::string_view, int64_t> stocks;
+  std::unordered_map<std::string_view, int64_t> funds;
+};
+
+WorldPrices worldPrices(const ViewContext& ctx) {
+  WorldPrices p;
+  p.stocks = priceSums(
+      ctx.state().stocks, [](const state::Stock& s) { return int64_t{s.price()}; },
+      [&](int32_t id) { return ctx.index.stock(id); });
+  p.funds = priceSums(
+      ctx.state().funds, [](const state::Fund& f) { return int64_t{f.unitPrice()}; },
+      [&](int32_t id) { return ctx.index.fund(id); });
+  return p;
+}
+
+int64_t holdingsValue(const std::vector<state::Holding>& holdings, const std::unordered_map<std::string_view, int64_t>& prices) {
+  int64_t sum = 0;
+  const detail::HeldCounts held = detail::heldCounts(&holdings);  // the first entry per key counts
+  for (const auto& [key, count] : held) {
+    if (const auto it = prices.find(key); it != prices.end()) sum = plus(sum, times(count, it->second));
+  }
+  return sum;
+}
+
 struct Figures {
   int64_t cash = 0;
   int64_t equity = 0;
@@ -169,13 +214,13 @@ struct Figures {
 };
 
 // The private balance sheet's figures (privateBalance).
-Figures playerFigures(const ViewContext& ctx, const state::Player& p, const ActorRecords& r) {
+Figures playerFigures(const ViewContext& ctx, const WorldPrices& prices, const state::Player& p, const ActorRecords& r) {
   Figures f;
   f.cash = p.cash();
   f.equity = p.equity();
   int64_t aktiva = p.cash();
-  aktiva = plus(aktiva, detail::sharesValue(ctx, &p.shareHoldings));
-  aktiva = plus(aktiva, detail::fundsValue(ctx, &p.fundHoldings));
+  aktiva = plus(aktiva, holdingsValue(p.shareHoldings, prices.stocks));
+  aktiva = plus(aktiva, holdingsValue(p.fundHoldings, prices.funds));
   aktiva = plus(aktiva, r.savingsSum);
   int64_t passiva = p.equity();
   passiva = plus(passiva, r.loansSum);
@@ -186,7 +231,8 @@ Figures playerFigures(const ViewContext& ctx, const state::Player& p, const Acto
 }
 
 // The company balance sheet's figures (companyBalance): its total is the asset side's.
-Figures companyFigures(const ViewContext& ctx, const state::Company& c, const ActorRecords& r) {
+Figures companyFigures(const ViewContext& ctx, const WorldPrices& prices, const state::Company& c,
+                       const ActorRecords& r) {
   const state::GameState& s = ctx.state();
   const state::Stock* stock = ctx.index.stock(c.stockId());
   int64_t goods = 0;
@@ -197,7 +243,8 @@ Figures companyFigures(const ViewContext& ctx, const state::Company& c, const Ac
   }
   int64_t aktiva = 0;
   for (const int64_t a :
-       {int64_t{c.cash()}, detail::sharesValue(ctx, &c.shareHoldings), detail::fundsValue(ctx, &c.fundHoldings),
+       {int64_t{c.cash()}, holdingsValue(c.shareHoldings, prices.stocks),
+        holdingsValue(c.fundHoldings, prices.funds),
         r.savingsSum, stock ? times(stock->initialShares(), stock->nominalValue()) : 0, r.machinesSum,
         r.computersSum, times(c.warehouses(), s.valueB), r.forestsSum, r.rightsSum, goods}) {
     aktiva = plus(aktiva, a);
@@ -323,45 +370,77 @@ std::string quoted(std::string_view prefix, std::string_view name) {
   return std::string(prefix) + " '" + std::string(name) + "'";
 }
 
-// The notices of `after` that `before` does not hold, each notice of `before` matching one of
-// `after` at most. Worlds of the same round usually share a long run at the start, which needs no
-// hashing.
-std::vector<const state::Notice*> newNotices(const std::vector<state::Notice>& before,
-                                             const std::vector<state::Notice>& after) {
-  auto same = [](const state::Notice& a, const state::Notice& b) { return a.values == b.values && a.text == b.text; };
+// How many notices at the start of both lists are the same: worlds of the same round usually share
+// a long run there, which needs no hashing.
+bool sameNotice(const state::Notice& a, const state::Notice& b) { return a.values == b.values && a.text == b.text; }
+size_t commonNoticeRun(const std::vector<state::Notice>& before, const std::vector<state::Notice>& after) {
   size_t start = 0;
-  while (start < before.size() && start < after.size() && same(before[start], after[start])) ++start;
-  std::vector<const state::Notice*> out;
-  if (start == after.size()) return out;
-  auto hashOf = [](const state::Notice& n) {
-    size_t h = std::hash<std::string_view>()(n.text);
-    for (const int32_t v : n.values) h = h * 1000003u ^ static_cast<uint32_t>(v);
-    return h;
-  };
-  // Chains of the remaining notices of `before` per hash.
-  constexpr uint32_t kEnd = UINT32_MAX;
-  std::unordered_map<size_t, uint32_t> first;
-  first.reserve(before.size() - start);
-  std::vector<uint32_t> next(before.size(), kEnd);
-  for (size_t i = before.size(); i-- > start;) {
-    auto [it, added] = first.try_emplace(hashOf(before[i]), static_cast<uint32_t>(i));
-    if (!added) {
-      next[i] = it->second;
-      it->second = static_cast<uint32_t>(i);
-    }
+  while (start < before.size() && start < after.size() && sameNotice(before[start], after[start])) ++start;
+  return start;
+}
+
+// The hashes of the notices of a list from `start` on (numbers and text). Eight bytes of text at a
+// time: a round's 10^5 notices are hashed in a millisecond. Equal hashes are compared in full.
+uint64_t noticeHash(const state::Notice& n) {
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  uint64_t h = n.text.size();
+  for (const int32_t v : n.values) h = (h ^ static_cast<uint32_t>(v)) * kMix;
+  const char* p = n.text.data();
+  size_t left = n.text.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * kMix;
+    h ^= h >> 29;
   }
-  std::vector<bool> used(before.size(), false);
-  for (size_t j = start; j < after.size(); ++j) {
-    const auto it = first.find(hashOf(after[j]));
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, left);
+  h = (h ^ tail) * kMix;
+  return h ^ (h >> 32);
+}
+
+std::vector<uint64_t> noticeHashes(const std::vector<state::Notice>& list, size_t start) {
+  std::vector<uint64_t> hashes;
+  hashes.reserve(list.size() - std::min(start, list.size()));
+  for (size_t i = start; i < list.size(); ++i) hashes.push_back(noticeHash(list[i]));
+  return hashes;
+}
+
+// The notices of `after` from `start` on that `before` does not hold from there on, each notice of
+// `before` matching one of `after` at most; the hashes are noticeHashes of each from `start`.
+std::vector<const state::Notice*> newNotices(const std::vector<state::Notice>& before,
+                                             const std::vector<state::Notice>& after, size_t start,
+                                             const std::vector<uint64_t>& hashesBefore,
+                                             const std::vector<uint64_t>& hashesAfter) {
+  std::vector<const state::Notice*> out;
+  if (start >= after.size()) return out;
+  // The rest of `before` in an open-addressing table of positions (+1; 0 is empty), each slot
+  // beside the hash of its notice: a table of 10^5 notices is two flat blocks, not 10^5 nodes.
+  constexpr uint32_t kMatched = UINT32_MAX;
+  size_t size = 16;
+  while (size < 2 * hashesBefore.size()) size *= 2;
+  std::vector<uint32_t> slots(size, 0);
+  std::vector<uint64_t> hashes(size, 0);
+  for (size_t i = 0; i < hashesBefore.size(); ++i) {
+    const uint64_t h = hashesBefore[i];
+    size_t k = static_cast<size_t>(h >> 7) & (size - 1);
+    while (slots[k] != 0) k = (k + 1) & (size - 1);
+    slots[k] = static_cast<uint32_t>(start + i + 1);
+    hashes[k] = h;
+  }
+  for (size_t j = 0; j < hashesAfter.size(); ++j) {
+    const uint64_t h = hashesAfter[j];
+    const state::Notice& n = after[start + j];
     bool matched = false;
-    for (uint32_t i = it == first.end() ? kEnd : it->second; i != kEnd; i = next[i]) {
-      if (!used[i] && same(before[i], after[j])) {
-        used[i] = true;
+    for (size_t k = static_cast<size_t>(h >> 7) & (size - 1); slots[k] != 0; k = (k + 1) & (size - 1)) {
+      if (hashes[k] != h || slots[k] == kMatched) continue;
+      if (sameNotice(before[slots[k] - 1], n)) {
+        slots[k] = kMatched;  // matched once; later probes go on past it
         matched = true;
         break;
       }
     }
-    if (!matched) out.push_back(&after[j]);
+    if (!matched) out.push_back(&n);
   }
   return out;
 }
@@ -371,6 +450,7 @@ std::vector<const state::Notice*> newNotices(const std::vector<state::Notice>& b
 struct Side {
   const ViewContext& ctx;
   const std::vector<ActorRecords>& records;
+  const WorldPrices& prices;
   OwnerRef player;  // the viewing player in this world ({0, -1}: none)
   // The record an actor of the list of actors is in this world.
   [[nodiscard]] OwnerRef ref(const Actors& actors, size_t slot) const { return slot == 0 ? player : actors.refs[slot]; }
@@ -442,10 +522,10 @@ std::vector<Row> actorRows(const Side& a, const Side& b, OwnerRef refA, OwnerRef
     amountRow(rows, "Eigenkapital", a.ctx.index.bank(refA.id)->equity(), b.ctx.index.bank(refB.id)->equity());
   } else {
     const bool player = refA.is(OwnerKind::Player);
-    const Figures fa = player ? playerFigures(a.ctx, *a.ctx.index.player(refA.id), ra)
-                              : companyFigures(a.ctx, *a.ctx.index.company(refA.id), ra);
-    const Figures fb = player ? playerFigures(b.ctx, *b.ctx.index.player(refB.id), rb)
-                              : companyFigures(b.ctx, *b.ctx.index.company(refB.id), rb);
+    const Figures fa = player ? playerFigures(a.ctx, a.prices, *a.ctx.index.player(refA.id), ra)
+                              : companyFigures(a.ctx, a.prices, *a.ctx.index.company(refA.id), ra);
+    const Figures fb = player ? playerFigures(b.ctx, b.prices, *b.ctx.index.player(refB.id), rb)
+                              : companyFigures(b.ctx, b.prices, *b.ctx.index.company(refB.id), rb);
     amountRow(rows, "Kasse", fa.cash, fb.cash);
     amountRow(rows, "Eigenkapital", fa.equity, fb.equity);
     amountRow(rows, "Bilanzsumme", fa.total, fb.total);
@@ -562,9 +642,18 @@ std::vector<Row> actorRows(const Side& a, const Side& b, OwnerRef refA, OwnerRef
 }
 
 // What changed in the world itself: new notices, laws, initiatives. In the player's group.
-void worldRows(std::vector<Row>& rows, const state::GameState& a, const state::GameState& b) {
-  for (const state::Notice* n : newNotices(a.notices, b.notices)) rows.push_back(makeRow("Meldung", "", n->text, "neu"));
+// The rows of new notices [begin, end), built in place: a round may bring 10^5 notices.
+std::vector<Row> noticeRows(const std::vector<const state::Notice*>& notices, size_t begin, size_t end) {
+  std::vector<Row> rows(end - begin);
+  for (size_t i = begin; i < end; ++i) {
+    rows[i - begin].cells = {std::string_view("Meldung"), std::string_view(), std::string_view(notices[i]->text),
+                             std::string_view("neu")};
+  }
+  return rows;
+}
 
+// Laws whose setting changed and initiatives decided or new.
+void politicsRows(std::vector<Row>& rows, const state::GameState& a, const state::GameState& b) {
   const state::LawTable& la = a.laws;
   const state::LawTable& lb = b.laws;
   for (int law = 1; law <= state::kLawCount; ++law) {
@@ -674,25 +763,53 @@ View changesView(const ViewContext& before, const ViewContext& after) {
   const OwnerRef playerA = playerRef(before);
   const OwnerRef playerB = playerRef(after);
 
-  // The two worlds' long lists are walked side by side, and the notices compared beside them.
+  // First the two worlds' long lists are walked and the notices hashed side by side; then the
+  // groups are built side by side, the notices' (the longest) first.
+  const size_t noticesStart = commonNoticeRun(before.state().notices, after.state().notices);
+  std::vector<uint64_t> hashesA;
+  std::vector<uint64_t> hashesB;
   std::vector<ActorRecords> recordsA;
   std::vector<ActorRecords> recordsB;
-  std::vector<Row> world;
-  platform::forEachInParallel(3, [&](size_t piece) {
-    if (piece == 0) recordsA = gather(before.state(), actors, playerA);
-    if (piece == 1) recordsB = gather(after.state(), actors, playerB);
-    if (piece == 2) worldRows(world, before.state(), after.state());
+  WorldPrices pricesA;
+  WorldPrices pricesB;
+  platform::forEachInParallel(4, [&](size_t piece) {
+    switch (piece) {
+      case 0:
+        hashesA = noticeHashes(before.state().notices, noticesStart);
+        break;
+      case 1:
+        hashesB = noticeHashes(after.state().notices, noticesStart);
+        break;
+      case 2:
+        recordsA = gather(before.state(), actors, playerA);
+        pricesA = worldPrices(before);
+        break;
+      default:
+        recordsB = gather(after.state(), actors, playerB);
+        pricesB = worldPrices(after);
+        break;
+    }
   });
-  const Side a{before, recordsA, playerA};
-  const Side b{after, recordsB, playerB};
+  const Side a{before, recordsA, pricesA, playerA};
+  const Side b{after, recordsB, pricesB, playerB};
 
-  for (size_t slot = 0; slot < actors.refs.size(); ++slot) {
+  // groups[1 + slot] holds each actor's rows, built side by side with the search for new notices.
+  std::vector<std::vector<Row>> groups(1 + actors.refs.size());
+  std::vector<char> acts(2 * actors.refs.size(), 0);  // in the before world, in the after world
+  std::vector<const state::Notice*> notices;
+  platform::forEachInParallel(groups.size(), [&](size_t piece) {
+    if (piece == 0) {
+      notices = newNotices(before.state().notices, after.state().notices, noticesStart, hashesA, hashesB);
+      return;
+    }
+    const size_t slot = piece - 1;
     const OwnerRef refA = a.ref(actors, slot);
     const OwnerRef refB = b.ref(actors, slot);
-    // Who the player acts for in each world (the player itself when it is in that world).
     const bool inA = actsIn(before, refA, slot);
     const bool inB = actsIn(after, refB, slot);
-    std::vector<Row> rows;
+    acts[2 * slot] = inA;
+    acts[2 * slot + 1] = inB;
+    std::vector<Row>& rows = groups[piece];
     if (inA && inB) {
       rows = actorRows(a, b, refA, refB, slot);
     } else if (slot != 0 && (inA || inB)) {
@@ -701,10 +818,32 @@ View changesView(const ViewContext& before, const ViewContext& after) {
       const std::string name(refA.is(OwnerKind::Company) ? ctx.index.companyName(refA.id) : ctx.index.bankName(refA.id));
       rows.push_back(makeRow(std::string(kind), inA ? name : "", inB ? name : "", inB ? "neu" : "abgegeben"));
     }
-    if (slot == 0 && (inA || inB)) rows.insert(rows.end(), world.begin(), world.end());
-    if (rows.empty()) continue;
-    v.rows.push_back(headingRow(inB ? after : before, inB ? refB : refA));
-    for (auto& row : rows) v.rows.push_back(std::move(row));
+  });
+  // What changed in the world itself, for the player's group: the notices' rows in two halves side by
+  // side, then laws and initiatives.
+  std::array<std::vector<Row>, 3> world;
+  const size_t half = notices.size() / 2;
+  platform::forEachInParallel(3, [&](size_t piece) {
+    if (piece == 0) world[0] = noticeRows(notices, 0, half);
+    if (piece == 1) world[1] = noticeRows(notices, half, notices.size());
+    if (piece == 2) politicsRows(world[2], before.state(), after.state());
+  });
+  groups[0] = std::move(world[0]);
+  for (auto* more : {&world[1], &world[2]}) std::move(more->begin(), more->end(), std::back_inserter(groups[0]));
+
+  size_t total = 0;
+  for (const auto& g : groups) total += g.size() + 1;
+  v.rows.reserve(total);
+  for (size_t slot = 0; slot < actors.refs.size(); ++slot) {
+    const bool inA = acts[2 * slot] != 0;
+    const bool inB = acts[2 * slot + 1] != 0;
+    std::vector<Row>& rows = groups[1 + slot];
+    // The world's changes stand in the player's group.
+    const bool world = slot == 0 && (inA || inB) && !groups[0].empty();
+    if (rows.empty() && !world) continue;
+    v.rows.push_back(headingRow(inB ? after : before, inB ? b.ref(actors, slot) : a.ref(actors, slot)));
+    std::move(rows.begin(), rows.end(), std::back_inserter(v.rows));
+    if (world) std::move(groups[0].begin(), groups[0].end(), std::back_inserter(v.rows));
   }
   return v;
 }
