@@ -27,26 +27,26 @@ inline constexpr std::string_view kNoEarlierRound = "Keine frühere Runde vorhan
 // changed. A company or bank the player acts for in one world only gets the one row "Firma" /
 // "Bank" | name or "" | name or "" | "neu" (acts for it now) / "abgegeben" (no longer).
 //
-// Rows of a group, each only when what it shows differs between the worlds:
+// Rows of a group, in this order, each only when what it shows differs between the worlds:
 //   money    "Kasse" (player and company), "Eigenkapital", "Bilanzsumme" (player: the larger of
 //            aktiva and passiva of privateBalance; company: the asset side of companyBalance) |
 //            before | after | signed difference. A bank keeps no cash and has no balance total
 //            (bankBalance adds nothing up): its equity, which stands for its cash, is its one
 //            money row.
-//   result   "Gewinn der Runde" / "Verlust der Runde" (by the sign after): a company's profit; the
-//            player's "Gewinn" of the private balance sheet (aktiva − passiva, negative for its
-//            "Verlust"). Shown when it differs, or when the rounds differ and it is not 0.
+//   result   a company's profit, "Gewinn der Runde" / "Verlust der Runde" (by the sign after),
+//            shown when it differs or, the rounds being different, when it is not 0; the player's
+//            "Gewinn" / "Verlust" of the private balance sheet (aktiva − passiva, negative for a
+//            loss) when it differs. Colour by the sign after.
 //   holdings "Aktien ISSUER" (shares per stock held, named by the issuer), "Fonds NAME" (fund
 //            units) | count before | count after | signed difference (0 when none was held).
 //   accounts "Sparkonto bei BANK" | balance or "" | balance or "" | "eröffnet" / "aufgelöst";
 //            "Kredit 'NAME'" | amount or "" | amount or "" | "aufgenommen" / "getilgt" (by id).
-//   company  "Maschine ID: KIND", "Computer ID" | value or "" | ... | "neu" / "weg" (by id);
-//   and bank "Wald N" (by forest number) | book value ...; "Abholzungsrechte für Wald N
-//            (T Stämme)" | value ... (by id); "Arbeiter 'NAME'" (its employments) | wage or "" |
-//            ... | "eingestellt" / "ausgeschieden"; "Lohn 'NAME'" | wage | wage | signed
-//            difference for a worker employed in both; "Lager GOODS" per goods slot | quantity |
-//            quantity | signed difference.
-//   prices   "Preis GOODS" for the goods an actor company has in stock or its machines take or
+//   items    "Maschine ID: KIND", "Computer ID", "Wald N" (forest number), "Abholzungsrechte für
+//            Wald N (T Stämme)" | book value or "" | book value or "" | "neu" / "weg" (by id);
+//            "Arbeiter 'NAME'" (its employments) | wage or "" | ... | "eingestellt" /
+//            "ausgeschieden"; "Lohn 'NAME'" | wage | wage | signed difference for a worker employed
+//            in both; a company's "Lager GOODS" per goods slot | quantity | quantity | difference.
+//   prices   "Preis GOODS" for the goods a company has in stock or the actor's machines take or
 //            make, "Kurs STOCK" for the stocks and "Kurs Fonds NAME" for the funds the actor holds
 //            or trades (its trade records) in either world | price | price | signed difference +
 //            " (" + signed HundredthsText(percent) + " %)" (the percentage left out when the price
