@@ -30,6 +30,10 @@ struct Rgb {
 
 // Current accounts in debit.
 inline constexpr Rgb kBlue{0, 0, 255};
+// A gain and a loss in the list of changes since the previous round. Darker than pure green and
+// red, so that the text stays readable on a white list.
+inline constexpr Rgb kGreen{0, 128, 0};
+inline constexpr Rgb kRed{192, 0, 0};
 // Goods a machine already takes or makes, in the machine information window.
 inline constexpr Rgb kGrey{0xC0, 0xC0, 0xC0};
 

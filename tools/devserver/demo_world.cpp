@@ -573,6 +573,27 @@ void advanceWorld(state::GameState& world) {
   }
   for (auto& a : world.savingsAccounts) a.balance() += static_cast<int32_t>(int64_t{a.balance()} * a.interestRate() / 10000);
   for (auto& s : world.stocks) s.price() = std::max(1, s.price() + (s.id() + round) % 5 - 2);
+  // The companies produced and sold: goods in stock move, and so do the goods prices.
+  for (auto& c : world.companies) {
+    for (size_t slot = 0; slot < c.arrayA.size(); ++slot) {
+      if (c.arrayA[slot] == 0) continue;
+      const int32_t moved = static_cast<int32_t>((c.id() * 13 + static_cast<int32_t>(slot) * 7 + round * 5) % 61) - 25;
+      c.arrayA[slot] = std::max(0, c.arrayA[slot] + moved);
+    }
+  }
+  if (!world.goodsMarket.empty()) {
+    auto& prices = world.goodsMarket.front().values;
+    for (size_t slot = 0; slot < 10; ++slot) {
+      if (prices[slot] > 0) prices[slot] = std::max(1, prices[slot] + static_cast<int32_t>((slot + round) % 3) - 1);
+    }
+  }
+  // The first initiative put to the vote was decided and passed: its law takes the proposed setting.
+  if (!world.lawInitiatives.empty()) {
+    const auto& decided = world.lawInitiatives.front();
+    const int32_t law = decided.values[1];
+    if (law >= 1 && law <= state::kLawCount) world.laws.setting(law) = decided.values[2];
+    world.lawInitiatives.erase(world.lawInitiatives.begin());
+  }
 
   addEconomyRecord(world, evaluated);
   world.notices.clear();
