@@ -22,6 +22,7 @@
 
 #include "gui/bankruptcy_dialog.hpp"
 #include "gui/ceo_vote_dialog.hpp"
+#include "gui/changes_window.hpp"
 #include "gui/credit_dialog.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/dividend_dialog.hpp"
@@ -98,6 +99,9 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   QAction* summary = tools->addAction(icons_.icon("summary"), "Zusammenfassung");
   QAction* profitLoss = tools->addAction(icons_.icon("profit-loss"), "Gewinn- und Verlustrechnung");
   QAction* check = tools->addAction(icons_.icon("severity-0"), qtext(views::kCheckTurnCaption));
+  QAction* changes = tools->addAction(icons_.icon("changes"), "Veränderungen");
+  changes->setEnabled(model_.earlierRound().has_value());
+  if (!model_.earlierRound()) changes->setToolTip(qtext(views::kNoEarlierRound));
   // The five buttons that belong to no tab stand in the tool bar's row, so that every tab has the
   // window's whole width for its lists.
   auto* top = new QHBoxLayout;
@@ -108,6 +112,15 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
 
   summary_ = new SummaryWindow([this](views::NoticeMode mode) { act([&] { model_.setNoticeMode(mode); }); }, this);
   profitLoss_ = new ProfitLossWindow(this);
+  changes_ = new ChangesWindow(&icons_, this);
+  lists_.push_back({GameList::Changes, changes_->changes(), -1});
+  checks_.emplace_back(changes_->showAtOpening(), [this] { return model_.showChangesAtOpening(); });
+  connect(changes_->showAtOpening(), &QCheckBox::clicked, this,
+          [this](bool on) { act([&] { model_.setShowChangesAtOpening(on); }); });
+  connect(changes, &QAction::triggered, this, [this] { act([this] { model_.toggleChanges(); }); });
+  connect(changes_, &QDialog::finished, this, [this] {
+    if (model_.changesOpen() && !updating_) act([this] { model_.toggleChanges(); });
+  });
   turnCheck_ = new TurnCheckWindow(&icons_, this);
   lists_.push_back({GameList::TurnCheck, turnCheck_->findings(), -1});
   connect(turnCheck_->findings(), &QTableView::doubleClicked, this,
@@ -833,6 +846,11 @@ void GameWindow::refresh() {
   summary_->setVisible(model_.summaryOpen());
   profitLoss_->setVisible(model_.profitLossOpen());
   turnCheck_->setVisible(model_.turnCheckOpen());
+  if (model_.changesOpen() && !changes_->isVisible()) {
+    const views::View& shown = model_.list(GameList::Changes);
+    if (!shown.texts.empty()) changes_->setWindowTitle(qtext(shown.texts.front()));
+  }
+  changes_->setVisible(model_.changesOpen());
   if (changed) checkStatus_->setFullText(qtext(model_.turnCheckStatus()));
   updating_ = false;
 }
@@ -946,6 +964,8 @@ bool GameWindow::toolWindowOpen(GameList id) const {
       return model_.profitLossOpen();
     case GameList::TurnCheck:
       return model_.turnCheckOpen();
+    case GameList::Changes:
+      return model_.changesOpen();
     default:
       return false;
   }
@@ -984,6 +1004,7 @@ void GameWindow::finish(bool send) {
   summary_->hide();
   profitLoss_->hide();
   turnCheck_->hide();
+  changes_->hide();
   accept();
 }
 

@@ -25,6 +25,7 @@ class QTreeWidget;
 
 namespace ovrel::gui {
 
+class ChangesWindow;
 class ProfitLossWindow;
 class SummaryWindow;
 class TurnCheckWindow;
@@ -123,6 +124,7 @@ class GameWindow : public QDialog {
   SummaryWindow* summary_ = nullptr;
   ProfitLossWindow* profitLoss_ = nullptr;
   TurnCheckWindow* turnCheck_ = nullptr;
+  ChangesWindow* changes_ = nullptr;
   ElidedLabel* checkStatus_ = nullptr;  // "Prüfung: N Fehler, M Hinweise"
   bool updating_ = false;
   bool closing_ = false;

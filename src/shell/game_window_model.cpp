@@ -9,6 +9,8 @@
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
+#include "shell/preferences.hpp"
+#include "state/earlier_state.hpp"
 #include "state/state_loader.hpp"
 #include "turn/describe.hpp"
 #include "turn/standing_commands.hpp"
@@ -68,7 +70,9 @@ std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t
   session.gameState = std::move(loaded);
 
   std::unique_ptr<GameWindowModel> m(new GameWindowModel(session, round));
+  m->earlierRound_ = state::newestEarlierRound(base, game, round);
   if (net::ReadStatistics(base, game, round, m->statistics_, session.ui, &session.log) < round) {
+    m->firstOpening_ = true;
     GameWindowModel* model = m.get();
     m->statisticsAdded_ = std::async(std::launch::async, [model, base, game, round, playerName] {
       net::AddRoundStatistics(base, game, round, playerName, *model->index_, model->statistics_);
@@ -90,6 +94,7 @@ std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t
   turn::loadStandingCommands(base, game, m->standing_, &session.log);
   turn::copyStandingCommandsIntoEmptyTurn(m->standing_, m->turn_, session.clock.now());
   m->message_ = "Willkommen zu Spielzug " + std::to_string(round) + ", " + playerName;
+  if (m->firstOpening_ && m->earlierRound_ && m->showChangesAtOpening()) m->toggleChanges();
   return m;
 }
 
@@ -346,6 +351,8 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
          // The check is made before the list is built (turnCheck()); a list asked for first shows it.
          return m.turnCheck_ ? views::turnCheckList(*m.index_, *m.turnCheck_) : views::View{};
        }},
+      {{L::Changes, std::nullopt, "", {330, 130, 130, 130}},
+       [](const M& m) { return m.changes_ ? *m.changes_ : views::View{}; }},
   }};
   return kTable;
 }
@@ -808,6 +815,47 @@ bool GameWindowModel::toggleProfitLoss() {
   if (profitLossOpen_) s_.log.LogAppend("Zeige die Gewinn- und Verlustrechnung");
   ++version_;
   return profitLossOpen_;
+}
+
+// ---- what changed since the previous round
+
+bool GameWindowModel::toggleChanges() {
+  if (changesOpen_) {
+    changesOpen_ = false;
+    ++version_;
+    return false;
+  }
+  if (!earlierRound_) return false;
+  if (!changes_) {
+    auto earlier = std::make_unique<state::GameState>();
+    const auto loaded =
+        state::loadEarlierState(s_.playerFolder(), game_, round_, player_->name, *earlier, s_.ui);
+    if (loaded.result != state::EarlierStateResult::Loaded) return false;
+    const turn::StateIndex earlierIndex(*earlier);
+    views::ViewContext before(earlierIndex);
+    for (const auto& p : earlier->players) {
+      if (p.name == player_->name) {
+        before.player = &p;
+        break;
+      }
+    }
+    // The world as the server sent it, without the turn being composed.
+    views::ViewContext after(*index_);
+    after.player = player_;
+    changes_ = views::changesView(before, after);
+  }
+  changesOpen_ = true;
+  cache_[static_cast<size_t>(GameList::Changes)].reset();
+  ++version_;
+  return true;
+}
+
+bool GameWindowModel::showChangesAtOpening() const { return s_.preferences.veraenderungenAnzeigen != 0; }
+
+void GameWindowModel::setShowChangesAtOpening(bool on) {
+  s_.preferences.veraenderungenAnzeigen = on ? 1 : 0;
+  WritePreferences(s_.preferences, s_.log);
+  ++version_;
 }
 
 // ---- the turn check

@@ -45,6 +45,7 @@
 #include "views/chart_series.hpp"
 #include "views/forest_views.hpp"
 #include "views/market_views.hpp"
+#include "views/changes_view.hpp"
 #include "views/statistics_lists.hpp"
 #include "views/turn_check_view.hpp"
 #include "views/view.hpp"
@@ -129,8 +130,9 @@ enum class GameList {
   ProfitLoss,        // "Gewinn- und Verlustrechnung" of the actor of status field 2
   ProfitLossDetail,  // the lines of the ProfitLoss row selected
   TurnCheck,         // "Zugprüfung": the findings of the turn check; row id = command position + 1
+  Changes,           // "Veränderungen": what changed since the previous round on disk
 };
-inline constexpr size_t kGameListCount = static_cast<size_t>(GameList::TurnCheck) + 1;
+inline constexpr size_t kGameListCount = static_cast<size_t>(GameList::Changes) + 1;
 
 // Where a list lies and how the window draws it: one row of the window's table of lists, which
 // also names the list's builder (GameWindowModel::list) and the view the command-line tool shows
@@ -510,6 +512,21 @@ class GameWindowModel {
   [[nodiscard]] bool summaryOpen() const { return summaryOpen_; }
   [[nodiscard]] bool profitLossOpen() const { return profitLossOpen_; }
 
+  // ---- what changed since the previous round
+  // The newest earlier round whose state of this player is on disk; nothing when there is none
+  // (the tool bar button is then disabled: views::kNoEarlierRound).
+  [[nodiscard]] std::optional<int32_t> earlierRound() const { return earlierRound_; }
+  // Opens or closes "Veränderungen"; the earlier round is loaded when it is first shown (a file that
+  // does not load says why, and the window stays closed). True when it is open afterwards.
+  bool toggleChanges();
+  [[nodiscard]] bool changesOpen() const { return changesOpen_; }
+  // The round was opened for the first time in this player folder (its figures were just added to
+  // the statistics): "Veränderungen" opens by itself when the player chose so.
+  [[nodiscard]] bool firstOpening() const { return firstOpening_; }
+  // "Beim Öffnen einer neuen Runde anzeigen", kept in the preferences.
+  [[nodiscard]] bool showChangesAtOpening() const;
+  void setShowChangesAtOpening(bool on);
+
   // ---- the turn check
   // The turn read against the round's world (turn::CheckTurn), as the turn stands now; checked
   // again after every change of the turn.
@@ -641,6 +658,12 @@ class GameWindowModel {
   int32_t profitLossLine_ = 0;
   std::optional<std::pair<GameList, int64_t>> priceOf_;
   bool summaryOpen_ = false;
+  bool changesOpen_ = false;
+  bool firstOpening_ = false;
+  std::optional<int32_t> earlierRound_;
+  // The comparison with the earlier round, made when "Veränderungen" is first shown (the earlier
+  // world is let go again at once: at most the two worlds are held while comparing).
+  std::optional<views::View> changes_;
   bool turnCheckOpen_ = false;
   // The check of the turn as it was at turnRevision_ (turnChecked_ says which revision it is of).
   std::optional<turn::TurnCheck> turnCheck_;

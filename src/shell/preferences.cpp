@@ -184,6 +184,8 @@ std::string preferencesText(const Preferences& prefs) {
       {"SpielstartAktualisieren", number(prefs.spielstartAktualisieren)},
       {"SpielstartUpdate", number(prefs.spielstartUpdate)},
       {"SpielstartSpielstand", number(prefs.spielstartSpielstand)},
+      {"[Anzeige]", ""},
+      {"Veraenderungen", number(prefs.veraenderungenAnzeigen)},
   };
   std::string text;
   for (const auto& [key, value] : lines) {
@@ -216,6 +218,8 @@ bool parsePreferences(std::string_view bytes, Preferences& prefs) {
   prefs.spielstartAktualisieren = r.number("SpielstartAktualisieren", 0);
   prefs.spielstartUpdate = r.number("SpielstartUpdate", 1);
   prefs.spielstartSpielstand = r.number("SpielstartSpielstand", 0);
+  r.select("Anzeige");
+  prefs.veraenderungenAnzeigen = r.number("Veraenderungen", 1);
   return true;
 }
 

@@ -56,16 +56,21 @@ struct Preferences {
   int32_t spielstartAktualisieren = 1;  // "Settings": refresh (sign-ins) when the program starts
   int32_t spielstartUpdate = 1;         // "Settings": look for a client update at start
   int32_t spielstartSpielstand = 1;     // "Settings": load the game states at start
+  // "Anzeige" / "Veraenderungen": the game window shows what changed since the previous round when
+  // a round is opened for the first time ("Beim Öffnen einer neuen Runde anzeigen").
+  int32_t veraenderungenAnzeigen = 1;
 
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 
-// The plain file's bytes: exactly sixteen lines, each ended by CR LF, no comment, in this order:
+// The plain file's bytes: exactly eighteen lines, each ended by CR LF, no comment, in this order:
 //   [Global]  ApplicationName = Ovrel  ID = <id>  Version = 0.5
 //   [Msg]     Msg_Intervall = <ms>     KommunikationPort = <port>
 //   [Window]  Window X = <x>           Window Y = <y>
 //   [Pathes]  Path = <player folder with a trailing "/">
 //   [Settings] SpielstartAktualisieren = <0|1>  SpielstartUpdate = <0|1>  SpielstartSpielstand = <0|1>
+//   [Anzeige]  Veraenderungen = <0|1>
+// (the last group is this client's own; a file without it reads as 1)
 // Windows-1252 without a byte order mark. Only when the player folder holds a character that
 // Windows-1252 lacks is the file written as UTF-8 with EF BB BF in front (the reader takes both),
 // so that a folder name is never stored as "?" and lost.

@@ -163,6 +163,10 @@ TEST_F(GameWindowTest, SendingATurnWithFehlerAsksFirstAndShowsTheFindings) {
   window.show();
   EXPECT_EQ(window.checkStatus()->fullText(), "Prüfung: 0 Fehler, 0 Hinweise");
   // A machine set to produce and offered for sale in the same turn: a Fehler.
+  for (const auto& c : model->state().companies) {
+    if (c.name == "Holzbetrieb Anna") model->selectCompany(c.id());
+  }
+  ASSERT_NE(model->actingCompany(), 0);
   window.tabs()->setCurrentIndex(4);
   window.refresh();
   window.listOf(GameList::Machines)->selectRow(0);

@@ -1156,3 +1156,50 @@ TEST_F(GameWindowFixture, TheTurnIsCheckedAfterEveryChangeAndSendingWithFehlerAs
 
 }  // namespace
 }  // namespace ovrel::shell
+
+namespace ovrel::shell {
+namespace {
+
+TEST_F(GameWindowFixture, ChangesSinceThePreviousRoundOpenAtTheFirstOpening) {
+  {
+    auto m = open();
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->earlierRound()) << "no earlier round on disk";
+    EXPECT_FALSE(m->toggleChanges());
+    EXPECT_FALSE(m->changesOpen());
+  }
+  // The round before, with less cash: opening round 3 for the first time shows what changed.
+  state::GameState before = world();
+  before.round = kRound - 1;
+  before.players[1].cash() = 10000;
+  writeFile(gameDir / "Spielstand" / state::stateFileName(kRound - 1), devkit::writeState(before));
+  fs::remove(gameDir / "Stat.ovrStt");  // the round's figures are not in the statistics yet
+  writeFile(gameDir / "Stat.ovrStt", net::serializeStatistics({"Wald", kRound - 1, "Anna", {}}));
+  auto m = open();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->earlierRound(), std::optional<int32_t>(kRound - 1));
+  EXPECT_TRUE(m->firstOpening());
+  EXPECT_TRUE(m->changesOpen()) << "shown by itself, as the preferences say";
+  const views::View& changes = m->list(GameList::Changes);
+  bool cash = false;
+  for (const auto& row : changes.rows) {
+    if (row.cells[0] == "Kasse" && row.cells[1] == "10'000" && row.cells[2] == "12'345") cash = true;
+  }
+  EXPECT_TRUE(cash) << "the player's cash before and after";
+  if (!cash) {
+    for (const auto& row : changes.rows) ADD_FAILURE() << row.cells[0] << " | " << row.cells[1] << " | " << row.cells[2];
+  }
+
+  // The choice is kept in the preferences; a second opening of the round does not open it.
+  m->setShowChangesAtOpening(false);
+  EXPECT_EQ(session.preferences.veraenderungenAnzeigen, 0);
+  m.reset();
+  m = open();
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->firstOpening());
+  EXPECT_FALSE(m->changesOpen());
+  EXPECT_TRUE(m->toggleChanges());
+}
+
+}  // namespace
+}  // namespace ovrel::shell

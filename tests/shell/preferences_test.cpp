@@ -45,7 +45,7 @@ class PreferencesFiles : public ::testing::Test {
 
 std::string fileWith(const std::string& body) { return "[Global]\r\nApplicationName = Ovrel\r\n" + body; }
 
-TEST(PreferencesText, SixteenLinesInWindows1252) {
+TEST(PreferencesText, EighteenLinesInWindows1252) {
   Preferences p;
   p.id = 7;
   p.msgIntervall = 60000;
@@ -56,12 +56,19 @@ TEST(PreferencesText, SixteenLinesInWindows1252) {
   p.spielstartAktualisieren = 0;
   p.spielstartUpdate = 1;
   p.spielstartSpielstand = 0;
+  p.veraenderungenAnzeigen = 0;
   EXPECT_EQ(preferencesText(p),
             "[Global]\r\nApplicationName = Ovrel\r\nID = 7\r\nVersion = 0.5\r\n"
             "[Msg]\r\nMsg_Intervall = 60000\r\nKommunikationPort = 8080\r\n"
             "[Window]\r\nWindow X = -3\r\nWindow Y = 44\r\n"
             "[Pathes]\r\nPath = /home/j\xF6rg/Ovrel/Client/Anna/\r\n"
-            "[Settings]\r\nSpielstartAktualisieren = 0\r\nSpielstartUpdate = 1\r\nSpielstartSpielstand = 0\r\n");
+            "[Settings]\r\nSpielstartAktualisieren = 0\r\nSpielstartUpdate = 1\r\nSpielstartSpielstand = 0\r\n"
+            "[Anzeige]\r\nVeraenderungen = 0\r\n");
+  // A file written before the group existed shows the changes, as a new player's does.
+  Preferences old;
+  old.veraenderungenAnzeigen = 0;
+  ASSERT_TRUE(parsePreferences(fileWith("[Settings]\r\nSpielstartUpdate = 1\r\n"), old));
+  EXPECT_EQ(old.veraenderungenAnzeigen, 1);
 }
 
 TEST(PreferencesText, RoundTripsIncludingAFolderWindows1252CannotHold) {
@@ -75,6 +82,7 @@ TEST(PreferencesText, RoundTripsIncludingAFolderWindows1252CannotHold) {
     written.spielstartAktualisieren = 1;
     written.spielstartSpielstand = 1;
     written.spielstartUpdate = 0;
+    written.veraenderungenAnzeigen = 0;
     Preferences read;
     read.playerFolder = "/elsewhere";
     ASSERT_TRUE(parsePreferences(preferencesText(written), read)) << folder;
