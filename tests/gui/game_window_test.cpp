@@ -191,6 +191,34 @@ TEST_F(GameWindowTest, SendingATurnWithFehlerAsksFirstAndShowsTheFindings) {
   testing::shot(*findings->window(), "game-turn-check");
 }
 
+TEST_F(GameWindowTest, WhatChangedSinceThePreviousRoundShowsAtTheFirstOpening) {
+  namespace fs = std::filesystem;
+  const fs::path game = dir / "Anna" / "Spiele" / std::string(devserver::kDemoRunning);
+  model.reset();  // the fixture's opening has added the round to the statistics: start again
+  // The round before: the same world, Anna a little poorer.
+  auto games = devserver::demoGames(clock.now());
+  state::GameState before = std::move(games.front().world);
+  devserver::addJoiningPlayer(before, "Anna");
+  before.playerName = "Anna";
+  before.round = round - 1;
+  for (auto& p : before.players) {
+    if (p.name == "Anna") p.cash() -= 5000;
+  }
+  std::ofstream(game / "Spielstand" / state::stateFileName(round - 1), std::ios::binary) << devkit::writeState(before);
+  std::ofstream(game / "Stat.ovrStt", std::ios::binary)
+      << net::serializeStatistics({std::string(devserver::kDemoRunning), round - 1, "Anna", {}});
+  model = shell::GameWindowModel::open(session, round, "Anna");
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  window.refresh();
+  ListView* changes = window.listOf(GameList::Changes);
+  ASSERT_TRUE(changes->window()->isVisible()) << "opened by itself at the round's first opening";
+  EXPECT_GT(changes->model()->rowCount(), 1);
+  EXPECT_TRUE(changes->window()->windowTitle().startsWith("Veränderungen seit Runde"));
+  testing::shot(*changes->window(), "game-changes");
+}
+
 TEST(ListChoiceDialog, NothingIsChosenUntilThePlayerChooses) {
   testing::app();
   shell::ListChoice choice{"Kontokorrent eröffnen", "Bei welcher Bank soll eröffnet werden",
