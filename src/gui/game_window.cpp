@@ -3,6 +3,7 @@
 #include "gui/qt_text.hpp"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -102,8 +103,24 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   QAction* changes = tools->addAction(icons_.icon("changes"), "Veränderungen");
   changes->setEnabled(model_.earlierRound().has_value());
   if (!model_.earlierRound()) changes->setToolTip(qtext(views::kNoEarlierRound));
-  // The five buttons that belong to no tab stand in the tool bar's row, so that every tab has the
-  // window's whole width for its lists.
+  // The buttons that belong to no tab stand beside the tab bar and in the tool bar's row, so that
+  // every tab has the window's whole width for its lists.
+  // "Runde": the rounds on disk; an earlier one opens read-only over this window.
+  auto* rounds = new QComboBox;
+  std::vector<int32_t> stored = model_.storedRounds();
+  if (std::find(stored.begin(), stored.end(), model_.round()) == stored.end()) stored.push_back(model_.round());
+  std::sort(stored.begin(), stored.end());
+  for (int32_t r : stored) rounds->addItem(QString::number(r), r);
+  rounds->setCurrentIndex(rounds->findData(model_.round()));
+  rounds->setAccessibleName("Runde");
+  connect(rounds, &QComboBox::activated, this, [this, rounds](int index) {
+    const int32_t chosen = rounds->itemData(index).toInt();
+    rounds->setCurrentIndex(rounds->findData(model_.round()));
+    chooseRound(chosen);
+  });
+  tools->addSeparator();
+  tools->addWidget(new QLabel(" Runde "));
+  tools->addWidget(rounds);
   auto* top = new QHBoxLayout;
   top->addWidget(tools);
   top->addStretch();
@@ -165,6 +182,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   tabs_->addTab(buildPolitik(), "Politik");
   tabs_->addTab(buildStatistiken(), "Statistiken");
   tabs_->addTab(buildAktionen(), "Aktionen");
+  tabs_->setCornerWidget(foundingButtons(), Qt::TopRightCorner);
   middle->addWidget(tabs_, 1);
   layout->addLayout(middle, 1);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -202,13 +220,18 @@ GameWindow::~GameWindow() = default;
 QWidget* GameWindow::sideButtons() {
   auto* side = new QHBoxLayout;
   side->setContentsMargins(0, 0, 0, 0);
-  side->addWidget(button(GameButton::FoundCompany));
-  side->addWidget(button(GameButton::FoundBank));
-  side->addWidget(button(GameButton::NewLogo));
-  side->addSpacing(16);
   side->addWidget(button(GameButton::EndWithoutSend));
   side->addWidget(button(GameButton::EndWithSend));
   return page(side);
+}
+
+QWidget* GameWindow::foundingButtons() {
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 2, 2);
+  buttons->addWidget(button(GameButton::FoundCompany));
+  buttons->addWidget(button(GameButton::FoundBank));
+  buttons->addWidget(button(GameButton::NewLogo));
+  return page(buttons);
 }
 
 QWidget* GameWindow::buildPrivat() {
@@ -954,6 +977,24 @@ void GameWindow::runLoggingSetUp(int machineRow) {
 }
 
 // ---- closing
+
+void GameWindow::chooseRound(int32_t round) {
+  if (round == model_.round()) return;
+  if (model_.review()) {
+    // The window looked back at closes; the one underneath opens the round chosen here.
+    requestedRound_ = round;
+    finish(false);
+    return;
+  }
+  while (round != model_.round()) {
+    auto earlier = model_.openRound(round);
+    if (!earlier) break;  // the loader said why; the round shown stays
+    GameWindow window(*earlier, dataFolder_, this);
+    window.exec();
+    round = window.requestedRound().value_or(model_.round());
+  }
+  refresh();
+}
 
 bool GameWindow::toolWindowOpen(GameList id) const {
   switch (id) {

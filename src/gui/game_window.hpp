@@ -49,6 +49,11 @@ class GameWindow : public QDialog {
   // The answer to the question before sending a turn with Fehler; tests replace it.
   void setSendQuestion(std::function<views::SendAnswer(const std::string&)> ask) { askSendQuestion_ = std::move(ask); }
   ElidedLabel* checkStatus() const { return checkStatus_; }
+  // A window looking back at an earlier round: the round chosen in its "Runde" choice, for the
+  // window underneath to show next (nothing: back to the current round).
+  [[nodiscard]] std::optional<int32_t> requestedRound() const { return requestedRound_; }
+  // "Runde": the current round, or an earlier one looked back at (public for tests).
+  void chooseRound(int32_t round);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -73,7 +78,8 @@ class GameWindow : public QDialog {
   QWidget* buildPolitik();
   QWidget* buildStatistiken();
   QWidget* buildAktionen();
-  QWidget* sideButtons();
+  QWidget* sideButtons();      // "Ende ohne senden", "Ende mit senden"
+  QWidget* foundingButtons();  // "Firma gründen", "Bank gründen", "Neues Logo" beside the tab bar
 
   // A list view bound to a model list, laid out as the model's table of lists says.
   ListView* list(shell::GameList id);
@@ -131,6 +137,7 @@ class GameWindow : public QDialog {
   uint64_t shownVersion_ = ~uint64_t{0};
   uint64_t shownChart_ = ~uint64_t{0};
   shell::CloseResult result_;
+  std::optional<int32_t> requestedRound_;
   std::function<views::SendAnswer(const std::string&)> askSendQuestion_ =
       [this](const std::string& question) { return askSendQuestion(question); };
 };

@@ -49,12 +49,12 @@ std::optional<size_t> chooseWithUi(platform::Ui& ui, const ListChoice& choice) {
 
 // ---- opening
 
-GameWindowModel::GameWindowModel(Session& session, int32_t round)
+GameWindowModel::GameWindowModel(Session& session, int32_t round, state::GameState& world)
     : s_(session),
       game_(session.currentGame.name),
       round_(round),
-      state_(session.gameState),
-      index_(std::make_unique<turn::StateIndex>(session.gameState)),
+      state_(world),
+      index_(std::make_unique<turn::StateIndex>(world)),
       ctx_(*index_) {
   listChoice_ = [this](const ListChoice& choice) { return chooseWithUi(s_.ui, choice); };
 }
@@ -69,7 +69,7 @@ std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t
   if (loaded.round != round) return nullptr;
   session.gameState = std::move(loaded);
 
-  std::unique_ptr<GameWindowModel> m(new GameWindowModel(session, round));
+  std::unique_ptr<GameWindowModel> m(new GameWindowModel(session, round, session.gameState));
   m->earlierRound_ = state::newestEarlierRound(base, game, round);
   if (net::ReadStatistics(base, game, round, m->statistics_, session.ui, &session.log) < round) {
     m->firstOpening_ = true;
@@ -98,6 +98,34 @@ std::unique_ptr<GameWindowModel> GameWindowModel::open(Session& session, int32_t
   return m;
 }
 
+std::vector<int32_t> GameWindowModel::storedRounds() const { return state::storedRounds(s_.playerFolder(), game_); }
+
+std::unique_ptr<GameWindowModel> GameWindowModel::openRound(int32_t round) {
+  auto world = std::make_unique<state::GameState>();
+  if (!state::loadState(s_.playerFolder(), game_, round, player_->name, *world, s_.ui)) return nullptr;
+  if (world->round != round) return nullptr;
+  state::GameState& held = *world;
+  std::unique_ptr<GameWindowModel> m(new GameWindowModel(s_, round, held));
+  m->ownState_ = std::move(world);
+  // The statistics as they are; a look back adds nothing to them.
+  net::ReadStatistics(s_.playerFolder(), game_, round, m->statistics_, s_.ui, &s_.log);
+  net::LoadTurn(s_.playerFolder(), game_, round, m->turn_, &s_.log);
+  for (const auto& p : held.players) {
+    if (p.name == player_->name) {
+      m->player_ = &p;
+      break;
+    }
+  }
+  if (m->player_ == nullptr) {
+    s_.ui.message("Fehler", "Konnte den Spieler " + player_->name + " nicht finden");
+    return nullptr;
+  }
+  m->ctx_.player = m->player_;
+  m->ctx_.turn = &m->turn_;
+  m->message_ = "Rückblick auf Spielzug " + std::to_string(round);
+  return m;
+}
+
 GameWindowModel::~GameWindowModel() {
   if (statisticsAdded_.valid()) statisticsAdded_.wait();
 }
@@ -114,7 +142,8 @@ const views::Statistics& GameWindowModel::statistics() const {
 // ---- window
 
 std::string GameWindowModel::title() const {
-  return std::string(kProgramTitle) + " - Spielzug " + std::to_string(round_) + " - " + game_;
+  return std::string(kProgramTitle) + " - Spielzug " + std::to_string(round_) + " - " + game_ +
+         (review() ? " (Rückblick)" : "");
 }
 
 std::array<std::string, 3> GameWindowModel::statusFields() const {
@@ -741,7 +770,14 @@ std::optional<GameButton> GameWindowModel::marketOfferAction() {
   return own ? GameButton::MarketWithdraw : GameButton::MarketBid;
 }
 
-bool GameWindowModel::enabledRule(GameButton b) { return buttonTable()[static_cast<size_t>(b)].enabled(*this); }
+bool GameWindowModel::enabledRule(GameButton b) {
+  // Looking back, only what shows the round stays: the turn of a past round is not changed.
+  if (review() && b != GameButton::EndWithoutSend && b != GameButton::EndWithSend && b != GameButton::MachineInfo &&
+      b != GameButton::CheckTurn && b != GameButton::CheckAgain) {
+    return false;
+  }
+  return buttonTable()[static_cast<size_t>(b)].enabled(*this);
+}
 
 bool GameWindowModel::press(GameButton b) {
   const ButtonEntry& entry = buttonTable()[static_cast<size_t>(b)];
@@ -755,7 +791,7 @@ ButtonState GameWindowModel::button(GameButton b) {
   ButtonState out;
   out.label = std::string(info.label);
   out.enabled =
-      info.enabled(*this) && (info.dialog == GameDialog::None || dialogs_[static_cast<size_t>(info.dialog)]);
+      enabledRule(b) && (info.dialog == GameDialog::None || dialogs_[static_cast<size_t>(info.dialog)]);
   if (b == GameButton::Repair && out.enabled) {
     const auto* m = selectedMachine();
     out.label = "Reparatur (" + state::MoneyText(views::repairCost(m->condition(), m->price())) + ")";
@@ -953,8 +989,14 @@ std::optional<views::Series> GameWindowModel::priceSeries() const {
 // ---- closing
 
 CloseResult GameWindowModel::close(bool send) {
-  if (send) sendFlag_ = true;
   CloseResult r;
+  if (review()) {
+    // A round looked back at is not stored or sent again.
+    r.closeWindow = true;
+    r.commands = turn_.commands.size();
+    return r;
+  }
+  if (send) sendFlag_ = true;
   r.sendRequested = sendFlag_;
   r.commands = turn_.commands.size();
   const std::filesystem::path& base = s_.playerFolder();

@@ -306,6 +306,16 @@ class GameWindowModel {
   static std::unique_ptr<GameWindowModel> open(Session& session, int32_t round,
                                                const std::string& playerName);
 
+  // ---- earlier rounds
+  // The rounds whose state of this player is on disk, oldest first (the "Runde" choice).
+  [[nodiscard]] std::vector<int32_t> storedRounds() const;
+  // An earlier round to look back at: its world and the turn stored for it, read-only (title
+  // "... (Rückblick)", every command action disabled, closing stores and sends nothing). It holds
+  // a world of its own beside this one; the session's world and this model's turn stay as they
+  // are. Nothing when the round's state does not load (the loader says why).
+  [[nodiscard]] std::unique_ptr<GameWindowModel> openRound(int32_t round);
+  [[nodiscard]] bool review() const { return ownState_ != nullptr; }
+
   ~GameWindowModel();
   GameWindowModel(const GameWindowModel&) = delete;
   GameWindowModel& operator=(const GameWindowModel&) = delete;
@@ -579,7 +589,7 @@ class GameWindowModel {
   CloseResult close(bool send);
 
  private:
-  GameWindowModel(Session& session, int32_t round);
+  GameWindowModel(Session& session, int32_t round, state::GameState& world);
   void changed();  // views, buttons and status may differ now
   // What a new selection resets; the item kind filter starts again when the actor changed.
   void selectionChanged(state::OwnerRef actorBefore);
@@ -624,6 +634,9 @@ class GameWindowModel {
   Session& s_;
   std::string game_;
   int32_t round_ = 0;
+  // The world of an earlier round looked back at; null for the current round, whose world is the
+  // session's.
+  std::unique_ptr<state::GameState> ownState_;
   state::GameState& state_;
   std::unique_ptr<turn::StateIndex> index_;
   views::ViewContext ctx_;

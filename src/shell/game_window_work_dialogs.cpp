@@ -34,7 +34,7 @@ std::unique_ptr<turn::MachineSetUpDialogModel> GameWindowModel::openMachineSetUp
 }
 
 std::unique_ptr<turn::LoggingSetUpDialogModel> GameWindowModel::openLoggingSetUpDialog(size_t row) {
-  if (!dialogs_[static_cast<size_t>(GameDialog::LoggingSetUp)]) return nullptr;
+  if (!dialogs_[static_cast<size_t>(GameDialog::LoggingSetUp)] || review()) return nullptr;
   const int32_t company = actingCompany();
   const views::View& machines = list(GameList::Machines);
   if (company == 0 || row >= machines.rows.size()) return nullptr;

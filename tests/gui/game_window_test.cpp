@@ -217,6 +217,20 @@ TEST_F(GameWindowTest, WhatChangedSinceThePreviousRoundShowsAtTheFirstOpening) {
   EXPECT_GT(changes->model()->rowCount(), 1);
   EXPECT_TRUE(changes->window()->windowTitle().startsWith("Veränderungen seit Runde"));
   testing::shot(*changes->window(), "game-changes");
+
+  // "Runde": the round before opens read-only over this window; closing it returns here.
+  bool shown = false;
+  testing::whenShown<GameWindow>([&](GameWindow& earlier) {
+    shown = true;
+    EXPECT_TRUE(earlier.windowTitle().endsWith(" (Rückblick)")) << earlier.windowTitle().toStdString();
+    EXPECT_FALSE(earlier.buttonOf(GameButton::FoundCompany)->isEnabled());
+    testing::shot(earlier, "game-review");
+    earlier.buttonOf(GameButton::EndWithSend)->click();
+  });
+  window.chooseRound(round - 1);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(session.gameState.round, round);
 }
 
 TEST(ListChoiceDialog, NothingIsChosenUntilThePlayerChooses) {

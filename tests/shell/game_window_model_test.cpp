@@ -1203,3 +1203,54 @@ TEST_F(GameWindowFixture, ChangesSinceThePreviousRoundOpenAtTheFirstOpening) {
 
 }  // namespace
 }  // namespace ovrel::shell
+
+namespace ovrel::shell {
+namespace {
+
+TEST_F(GameWindowFixture, LookingBackAtAnEarlierRoundKeepsTheComposedTurn) {
+  // Round 2's world and the turn that was sent for it.
+  state::GameState before = world();
+  before.round = kRound - 1;
+  before.players[1].cash() = 777;
+  writeFile(gameDir / "Spielstand" / state::stateFileName(kRound - 1), devkit::writeState(before));
+  turn::Turn sent;
+  sent.commands = {{"Ar;K;1;2", kHolz, 1, 0}};
+  ASSERT_TRUE(net::StoreTurn(base, "Wald", kRound - 1, sent));
+  const std::string sentBytes = readFile(net::turnFilePath(base, "Wald", kRound - 1));
+
+  auto m = open();
+  ASSERT_TRUE(m);
+  pick(*m, GameList::PrivateLoans, 7);
+  ui.inputs = {std::string("100")};
+  m->repayLoan(false);
+  const auto composed = lines(m->turn());
+  ASSERT_EQ(composed.size(), 1u);
+  EXPECT_EQ(m->storedRounds(), (std::vector<int32_t>{kRound - 1, kRound}));
+
+  {
+    auto earlier = m->openRound(kRound - 1);
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->title(), "Wirtschaftssimulation - Spielzug 2 - Wald (Rückblick)");
+    EXPECT_EQ(earlier->statusFields()[1], "Anna: 777") << "that round's world";
+    EXPECT_EQ(lines(earlier->turn()), std::vector<std::string>{"10/1: Ar;K;1;2"}) << "the turn stored for it";
+    earlier->selectCompany(kHolz);
+    pick(*earlier, GameList::Machines, kSaw);
+    for (GameButton b : {GameButton::Produce, GameButton::StorageCmd, GameButton::PrivateOpenAccount,
+                         GameButton::DeleteCommands, GameButton::FoundCompany}) {
+      EXPECT_FALSE(earlier->button(b).enabled) << static_cast<int>(b);
+    }
+    EXPECT_TRUE(earlier->button(GameButton::EndWithSend).enabled);
+    earlier->produce();
+    const CloseResult closed = earlier->close(true);
+    EXPECT_TRUE(closed.closeWindow);
+    EXPECT_FALSE(closed.turnStored);
+    EXPECT_FALSE(closed.sent) << "nothing is sent for a round looked back at";
+  }
+  EXPECT_EQ(readFile(net::turnFilePath(base, "Wald", kRound - 1)), sentBytes);
+  EXPECT_EQ(lines(m->turn()), composed) << "the composed turn is kept exactly";
+  EXPECT_EQ(m->statusFields()[1], "Anna: 12'345");
+  EXPECT_EQ(session.gameState.round, kRound) << "the session keeps the current world";
+}
+
+}  // namespace
+}  // namespace ovrel::shell
