@@ -39,7 +39,8 @@ std::vector<DemoGame> demoGames(platform::DateValue now);
 int32_t addJoiningPlayer(state::GameState& world, const std::string& name);
 
 // Moves the world to the next round: trees grow and seedlings appear, cash moves, machines age,
-// loans run on, savings earn interest, a notice tells of the round. Deterministic.
+// loans run on, savings earn interest, a notice tells of the round, and every company's equity is
+// what balances its balance sheet again. Deterministic.
 void advanceWorld(state::GameState& world);
 
 }  // namespace ovrel::devserver
