@@ -8,6 +8,8 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
+#include <QLegend>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -16,6 +18,11 @@
 namespace ovrel::gui {
 
 namespace {
+
+// Marks large enough to see beside the lines; the legend's text at least as large as the window's.
+constexpr qreal kPointSize = 9;
+constexpr qreal kLinePointSize = 7;
+constexpr int kLegendPointSize = 9;
 
 QString qs(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -106,8 +113,13 @@ void ChartPanel::draw(const std::vector<views::Series>& series, views::ChartKind
   c->setMargins(QMargins(4, 4, 4, 4));
   setChart(c);
   delete old;
-  c->legend()->setVisible((options & views::kLegend) != 0);
-  c->legend()->setAlignment(Qt::AlignBottom);
+  QLegend* legend = c->legend();
+  legend->setVisible((options & views::kLegend) != 0);
+  legend->setAlignment(Qt::AlignBottom);
+  legend->setMarkerShape(QLegend::MarkerShapeFromSeries);
+  QFont legendFont = font();
+  legendFont.setPointSize(std::max(legendFont.pointSize(), kLegendPointSize));
+  legend->setFont(legendFont);
   const views::ChartFrame frame = views::chartFrame(series, options);
 
   if (kind == views::ChartKind::Pie) {
@@ -125,13 +137,16 @@ void ChartPanel::draw(const std::vector<views::Series>& series, views::ChartKind
   c->addAxis(y, Qt::AlignLeft);
   for (const auto& s : series) {
     QXYSeries* xy = nullptr;
-    if (kind == views::ChartKind::Points) {
+    // A line through one round draws nothing: a series of one point is drawn as a point whatever
+    // the kind.
+    if (kind == views::ChartKind::Points || s.points.size() == 1) {
       auto* scatter = new QScatterSeries;
-      scatter->setMarkerSize(8);
+      scatter->setMarkerSize(kPointSize);
       xy = scatter;
     } else {
       xy = new QLineSeries;
       xy->setPointsVisible(kind == views::ChartKind::LinePoints);
+      xy->setMarkerSize(kLinePointSize);
     }
     xy->setName(qs(s.legend));
     for (const auto& p : s.points) xy->append(p.round, static_cast<qreal>(p.value));
