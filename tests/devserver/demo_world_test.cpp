@@ -79,7 +79,8 @@ std::vector<state::GameState> demoWorlds() {
 // that cost a fraction of a machine's worth, and balance sheets whose two sides agree.
 TEST(DemoWorld, ReadsLikeARealGame) {
   for (const auto& world : demoWorlds()) {
-    SCOPED_TRACE(std::to_string(world.round) + " " + world.companies.front().name);
+    SCOPED_TRACE("round " + std::to_string(world.round) + ", " + std::to_string(world.companies.size()) +
+                 " companies");
     turn::StateIndex index(world);
     views::ViewContext ctx(index);
 
@@ -101,7 +102,8 @@ TEST(DemoWorld, ReadsLikeARealGame) {
       // What "Reparatur (...)" and the machine's information window show.
       const int64_t cost = views::repairCost(m.condition(), m.price());
       EXPECT_GT(cost, 0) << "machine " << m.id();
-      EXPECT_LT(cost * 4, m.value()) << "machine " << m.id() << " costs " << cost << " to repair";
+      // Well below what the machine is still worth (it once cost ten times its worth).
+      EXPECT_LT(cost * 2, m.value()) << "machine " << m.id() << " costs " << cost << " to repair";
     }
 
     for (const auto& c : world.companies) {

@@ -444,7 +444,7 @@ TEST(Statistics, EveryMicroSeriesChartsWhatTheWindowShows) {
     int64_t sum = 0;
     for (const auto& list : lists) {
       for (const auto& row : list.rows) {
-        if (row.cells[0] == "Misch") sum += amountOf(value ? row.cells.back() : row.cells[1]);
+        if (row.cells[0] == "Misch") sum += amountOf(value ? row.cells[row.cells.size() - 1] : row.cells[1]);
       }
     }
     return std::optional<int64_t>(sum);

@@ -207,7 +207,7 @@ TEST(ChartSeries, EveryMacroSeriesChartsTheFigureItsNameSays) {
   EXPECT_EQ(rate[0].points, points({{2, 35}}));
   bool shown = false;
   for (const auto& row : views::lawList(ctx).rows) {
-    shown |= row.id == 19 && row.cells.back().find(state::HundredthsText(rate[0].points[0].value * 10) + "%") !=
+    shown |= row.id == 19 && row.cells[row.cells.size() - 1].find(state::HundredthsText(rate[0].points[0].value * 10) + "%") !=
                                  std::string::npos;
   }
   EXPECT_TRUE(shown) << "law 19 shows the rate charted";
