@@ -117,9 +117,11 @@ TEST(ChartPanel, OneRoundDrawsAVisiblePointInEveryKind) {
       auto* pie = qobject_cast<QPieSeries*>(drawn);
       ASSERT_NE(pie, nullptr);
       ASSERT_EQ(pie->count(), 1);
-      colour = pie->slices().front()->color();
+      // The one slice is the whole disc (the theme paints it in shades of its colour).
+      EXPECT_EQ(pie->slices().front()->angleSpan(), 360);
+      EXPECT_GT(drawnPixels(panel), 10000);
     }
-    EXPECT_GT(pixelsOf(panel, colour), 20) << "the point is seen";
+    if (colour.isValid()) EXPECT_GT(pixelsOf(panel, colour), 20) << "the point is seen";
     testing::shot(panel, names[kind]);
   }
 }
@@ -175,7 +177,11 @@ TEST(ChartPanel, CompanySeriesShowTheirPointsUnderAReadableLegend) {
     // One entry per series, each with its whole text.
     const auto markers = legend->markers();
     ASSERT_EQ(markers.size(), 7);
-    EXPECT_EQ(markers[2]->label(), QString::fromUtf8("Holzbetrieb Anna: Kredite"));
+    // The company's name once, as the title; the entries name the figures, listed at the right.
+    EXPECT_EQ(panel.chart()->title(), QString::fromUtf8("Holzbetrieb Anna"));
+    EXPECT_EQ(markers[2]->label(), QString::fromUtf8("Kredite"));
+    EXPECT_EQ(markers[3]->label(), QString::fromUtf8("CEO-Lohn (keine Angaben)"));
+    EXPECT_EQ(legend->alignment(), Qt::AlignRight);
     EXPECT_EQ(legend->markerShape(), QLegend::MarkerShapeFromSeries);
   }
   testing::shot(panel, "chart-firmen");
