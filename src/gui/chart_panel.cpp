@@ -8,6 +8,8 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
+#include <QLegend>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -16,6 +18,13 @@
 namespace ovrel::gui {
 
 namespace {
+
+// Marks large enough to see beside the lines; the legend's text at least as large as the window's.
+constexpr qreal kPointSize = 9;
+constexpr qreal kLinePointSize = 6;
+constexpr int kLegendPointSize = 9;
+// Up to this many series the legend fits below the chart; more are listed at its right.
+constexpr size_t kLegendBelowAtMost = 3;
 
 QString qs(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -26,6 +35,20 @@ QCategoryAxis* labelledAxis(const std::vector<views::AxisTick>& ticks, double lo
   axis->setRange(low, high);
   axis->setGridLineVisible(grid);
   return axis;
+}
+
+// The part before ": " that every legend shares ("Holzbetrieb Anna: " for the series of one
+// company), or "" when they share none. Only with two series or more: one legend says it all.
+std::string sharedOwner(const std::vector<views::Series>& series) {
+  if (series.size() < 2) return {};
+  const std::string& first = series.front().legend;
+  const size_t end = first.find(": ");
+  if (end == std::string::npos) return {};
+  const std::string prefix = first.substr(0, end + 2);
+  for (const auto& s : series) {
+    if (s.legend.compare(0, prefix.size(), prefix) != 0) return {};
+  }
+  return prefix;
 }
 
 void drawPie(QChart* chart, const std::vector<views::Series>& series, bool legend) {
@@ -98,7 +121,12 @@ std::vector<QColor> ChartPanel::seriesColours() const {
   return colours;
 }
 
-void ChartPanel::draw(const std::vector<views::Series>& series, views::ChartKind kind, int options) {
+void ChartPanel::draw(const std::vector<views::Series>& given, views::ChartKind kind, int options) {
+  // Series of one company, bank or fund carry its name once, as the chart's title, so that the
+  // legend's entries are short enough to read.
+  std::vector<views::Series> series = given;
+  const std::string owner = sharedOwner(series);
+  for (auto& s : series) s.legend.erase(0, owner.size());
   // A fresh chart each time: a chart that had its series and axes removed keeps drawing the old
   // axis labels until its scene is rebuilt.
   QChart* old = chart();
@@ -106,8 +134,14 @@ void ChartPanel::draw(const std::vector<views::Series>& series, views::ChartKind
   c->setMargins(QMargins(4, 4, 4, 4));
   setChart(c);
   delete old;
-  c->legend()->setVisible((options & views::kLegend) != 0);
-  c->legend()->setAlignment(Qt::AlignBottom);
+  QLegend* legend = c->legend();
+  legend->setVisible((options & views::kLegend) != 0);
+  legend->setAlignment(series.size() <= kLegendBelowAtMost ? Qt::AlignBottom : Qt::AlignRight);
+  legend->setMarkerShape(QLegend::MarkerShapeFromSeries);
+  QFont legendFont = font();
+  legendFont.setPointSize(std::max(legendFont.pointSize(), kLegendPointSize));
+  legend->setFont(legendFont);
+  if (!owner.empty()) c->setTitle(qs(owner.substr(0, owner.size() - 2)));
   const views::ChartFrame frame = views::chartFrame(series, options);
 
   if (kind == views::ChartKind::Pie) {
@@ -125,13 +159,16 @@ void ChartPanel::draw(const std::vector<views::Series>& series, views::ChartKind
   c->addAxis(y, Qt::AlignLeft);
   for (const auto& s : series) {
     QXYSeries* xy = nullptr;
-    if (kind == views::ChartKind::Points) {
+    // A line through one round draws nothing: a series of one point is drawn as a point whatever
+    // the kind.
+    if (kind == views::ChartKind::Points || s.points.size() == 1) {
       auto* scatter = new QScatterSeries;
-      scatter->setMarkerSize(8);
+      scatter->setMarkerSize(kPointSize);
       xy = scatter;
     } else {
       xy = new QLineSeries;
       xy->setPointsVisible(kind == views::ChartKind::LinePoints);
+      xy->setMarkerSize(kLinePointSize);
     }
     xy->setName(qs(s.legend));
     for (const auto& p : s.points) xy->append(p.round, static_cast<qreal>(p.value));

@@ -13,6 +13,7 @@ class ChartPanel : public QChartView {
  public:
   explicit ChartPanel(QWidget* parent = nullptr);
   // Replaces what the chart shows. Series without points draw nothing but keep their legend entry.
+  // A name that every legend starts with ("Holzbetrieb Anna: ") is the chart's title instead.
   void draw(const std::vector<views::Series>& series, views::ChartKind kind, int options);
   // How many series the chart holds now (for tests).
   [[nodiscard]] int seriesCount() const;

@@ -144,10 +144,13 @@ int64_t companyBalanceTotal(const state::GameState& s, const RoundSums& sums, co
   return total;
 }
 
-// A bank has no balance sheet view of its own; its total is what it owns: securities, savings,
-// machines, computers, forests and logging rights.
+// A bank's "Finanz-Info" shows no total (the state keeps no cash or profit of a bank); its total is
+// the sum of the asset rows it shows: securities, savings, its own initial shares at their nominal
+// value, machines, computers, forests and logging rights.
 int64_t bankTotal(const RoundSums& sums, const state::Bank& b) {
-  return sums.securitiesOf(b) + sums.savingsOf(b.id(), 2) + sums.assetsOf(b.id(), 2);
+  int64_t total = sums.securitiesOf(b) + sums.savingsOf(b.id(), 2) + sums.assetsOf(b.id(), 2);
+  if (const auto* own = sums.stock(b.stockId())) total += times(own->initialShares(), own->nominalValue());
+  return total;
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 //           second value plus savings in 5 and -1 in 6.)
 //   share:  1 stock id, 2 price per share, 3 number of shares; from the issuing company:
 //           4 equity, 5 balance sheet total, 6 profit, 7 dividend per share; from an issuing bank:
-//           4 equity, 5 total of what it owns, 6 and 7 -1. A stock without issuer has 4..7 = -1.
+//           4 equity, 5 the sum of the asset rows its "Finanz-Info" shows (initial shares at
+//           their nominal value included), 6 and 7 -1. A stock without issuer has 4..7 = -1.
 //   fund:   1 fund id, 2 unit price, 5 the units all participants hold times the unit price;
 //           3, 4, 6, 7 are -1.
 // Money sums are taken in 64 bits and held at the 32-bit limits when stored.

@@ -26,6 +26,31 @@ int64_t sum(const std::array<int32_t, N>& values) {
 // depreciation), the two blocks of 12 per age class (trees felled, then their wood), block A of
 // the markets for private persons and block B for companies and banks, and the first values of
 // the block of 11 for the labour market.
+//
+//   code series                           figure of the round's EconomyRecord
+//   11   Arbeitslosigkeit                 block11[0]
+//   12   Verdienst                        block11[1]
+//   13   Arbeitslosengeld                 block11[2]
+//   14   Sparquote                        block11[3]
+//   21   Privat-Vermögen .. 25 Tobintax   taxes[0] .. taxes[4], the taxes by source
+//   31   Strafen: Privatpersonen          marketsA[3], the penalties of block A
+//   32   Strafen: Firmen/Banken           marketsB[3], the penalties of block B
+//   41   Kreditvolumen                    totals[0], the total credit volume
+//   42   Zinszahlungen                    totals[1], the interest paid
+//   43   LeitZins                         (no record: law 19 in force, loaded round only)
+//   51   Produktionskosten                sum of block9a, over the machine kinds
+//   52   Abschreibungen                   sum of block9b, over the machine kinds
+//   61   Staatsverschuldung               -totals[2]: the record keeps the state's wealth, and its
+//                                         debt is that wealth below zero (a state with money in
+//                                         hand has a negative debt)
+//   62   Bruttonationaleinkommen          totals[6]
+//   63   BruttoInlandsprodukt             totals[7]
+//   64   Nettoinlandsprodukt              totals[8]
+//   71   Geschlagene Baeume               sum of ageClassesA, over the age classes
+//   72   Geschlagene Holzmenge            sum of ageClassesB, over the age classes
+//   73   Verbrauchte Waren - Konsum       marketsA[0], the goods of block A
+//   74   Verbrauchte Waren - Produktion   marketsB[0], the goods of block B
+//   500  Obligationen                     totals[3], the bonds issued
 const std::vector<std::pair<int, Figure>>& economyFigures() {
   static const std::vector<std::pair<int, Figure>> figures = {
       {11, [](const auto& e) { return int64_t{e.block11[0]}; }},
@@ -43,7 +68,7 @@ const std::vector<std::pair<int, Figure>>& economyFigures() {
       {42, [](const auto& e) { return int64_t{e.totals[1]}; }},
       {51, [](const auto& e) { return sum(e.block9a); }},
       {52, [](const auto& e) { return sum(e.block9b); }},
-      {61, [](const auto& e) { return int64_t{e.totals[2]}; }},
+      {61, [](const auto& e) { return -int64_t{e.totals[2]}; }},
       {62, [](const auto& e) { return int64_t{e.totals[6]}; }},
       {63, [](const auto& e) { return int64_t{e.totals[7]}; }},
       {64, [](const auto& e) { return int64_t{e.totals[8]}; }},
@@ -97,14 +122,24 @@ Series finish(Series series) {
   return series;
 }
 
-int64_t bankLending(const state::GameState& s, int32_t bankId) {
-  int64_t total = 0;
-  for (const auto& loan : s.loans) {
-    if (loan.lenderBankId() == bankId) total += loan.amount();
-  }
-  return total;
-}
-
+// The figure behind each micro series, as the game window shows it for the round:
+//   101 Privat: Bilanzsumme   value 5 of the player's snapshot, "Bilanzsumme" of "Privat"
+//   102 Privat: Gewinn        value 6, "Gewinn" of "Privat" (a "Verlust" below 0)
+//   103 Privat: Kredite       "Kredite ges." of the loaded round (no snapshot keeps it)
+//   201 Firmen: Bilanzsumme   value 5 of the stock's snapshot, "Bilanzsumme" of the "Finanz-Info"
+//   202 Firmen: EigenKapital  value 4, "Eigenkapital"
+//   203 Firmen: Kredite       "Kredite" of the loaded round
+//   204 Firmen: CEO-Lohn      none: no record keeps a CEO's wage
+//   205 Firmen: Gewinn        value 6, "Gewinn" (a "Verlust" below 0)
+//   206 Firmen: Dividende     value 7, "Dividende / Aktie: "
+//   207 Firmen: Anzahl Aktien value 3 (rounds seen in this run) and the loaded round's stock,
+//                             "Anz. Aktien: "
+//   301 Banken: Bilanzsumme   value 5, the sum of the asset rows of the bank's "Finanz-Info"
+//   302 Banken: EigenKapital  value 4, "Eigenkapital"
+//   303 Banken: Kredite       "Kredite" of the loaded round: what the bank has borrowed
+//   304, 305, 306             none: no record keeps a bank's depreciation, CEO wage or profit
+//   401 Fonds: Bilanzsumme    value 5 of the fund's snapshot, the "Wert" of all its holdings
+//   402 Fonds: Anzahl         value 5 / value 2, the units ("Anz") of all its holdings
 void microSeries(const ViewContext& ctx, const Statistics& statistics, int code, std::vector<Series>& out) {
   const auto& s = ctx.state();
   const int32_t round = s.round;
@@ -155,7 +190,8 @@ void microSeries(const ViewContext& ctx, const Statistics& statistics, int code,
     switch (code) {
       case 301: addSnapshotPoints(series, statistics.shares, key, stored(5)); break;
       case 302: addSnapshotPoints(series, statistics.shares, key, stored(4)); break;
-      case 303: series.points.push_back({round, bankLending(s, b->id())}); break;
+      // What the bank owes, as its "Finanz-Info" shows under "Kredite" (not what it lends).
+      case 303: series.points.push_back({round, state::loanSum(s, b->id(), 2)}); break;
       default: break;  // depreciation, CEO wage and profit of a bank are not kept in any record
     }
     out.push_back(finish(std::move(series)));
@@ -318,6 +354,8 @@ ChartFrame chartFrame(const std::vector<Series>& series, int options) {
       yHigh = std::max(yHigh, y);
     }
   }
+  // The values themselves, before the axis takes in 0 and the ticks around them.
+  const double dataLow = yLow, dataHigh = yHigh;
   if (!any) {
     xLow = 1;
     xHigh = 1;
@@ -329,10 +367,13 @@ ChartFrame chartFrame(const std::vector<Series>& series, int options) {
   }
   frame.xTicks = ticks(xLow, xHigh, 1, false);
   frame.yTicks = ticks(yLow, yHigh, 1, true);
-  frame.xMin = xLow;
-  frame.xMax = xHigh;
-  frame.yMin = yLow;
-  frame.yMax = yHigh;
+  // A point on the plot's edge is drawn half or not at all: the rounds get half a round of room on
+  // either side, and the values a little room beyond a tick they reach.
+  frame.xMin = xLow - kRoundPadding;
+  frame.xMax = xHigh + kRoundPadding;
+  const double room = (yHigh - yLow) * kValuePadding;
+  frame.yMin = any && dataLow <= yLow ? yLow - room : yLow;
+  frame.yMax = any && dataHigh >= yHigh ? yHigh + room : yHigh;
   return frame;
 }
 

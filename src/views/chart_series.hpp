@@ -69,7 +69,11 @@ struct AxisTick {
 
 // The ranges and labelled ticks of a chart's two axes. Without kScaleX the round axis starts at
 // round 1; without kScaleY the value axis includes 0. Ticks fall on round steps of 1, 2 or 5 times
-// a power of ten, about five to ten per axis; the range is widened to the ticks around the data.
+// a power of ten, about five to ten per axis; the range is widened to the ticks around the data,
+// and beyond them so that no point lies on the plot's edge: kRoundPadding rounds on either side of
+// the round axis, kValuePadding of the value range beyond a tick a value reaches.
+inline constexpr double kRoundPadding = 0.5;
+inline constexpr double kValuePadding = 0.04;
 struct ChartFrame {
   double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
   std::vector<AxisTick> xTicks, yTicks;

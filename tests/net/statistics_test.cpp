@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "devkit/state_writer.hpp"
 #include "platform/byte_io.hpp"
 #include "views/balance_views.hpp"
 #include "views/chart_series.hpp"
+#include "views/private_views.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "support/scripted_ui.hpp"
@@ -371,4 +375,127 @@ TEST(Statistics, ADamagedFileIsLoggedAndRewrittenByTheNextRound) {
   ASSERT_TRUE(net::AddRoundStatistics(dir.path(), "Wald", 3, "Anna", world(), lists));
   EXPECT_EQ(net::ReadStatistics(dir.path(), "Wald", 3, lists, ui, &log), 3);
   EXPECT_EQ(lists.players.size(), 3u);
+}
+
+namespace {
+
+// The amount at the end of a text such as "Anz. Aktien: 1'000".
+int64_t amountAfterColon(std::string_view text) { return amountOf(text.substr(text.rfind(": ") + 2)); }
+
+}  // namespace
+
+// Every series of "Mikroökonomie" against the figure the game window shows for the same round: the
+// "Privat" tab, a company's and a bank's "Finanz-Info", the fund lists of every holder. A series
+// whose figure no record keeps stays empty and says so; a series of the tree without a row here
+// fails.
+TEST(Statistics, EveryMicroSeriesChartsWhatTheWindowShows) {
+  devkit::WorldBuilder b(5, "Anna");
+  b.addPlayer("Anna", 4, 3000).equity() = 1000;
+  b.addCompany("Holzwerk", 3, {4, 0}, 7000);
+  auto& c = b.world().companies.back();
+  c.equity() = 9000;
+  c.profit() = 500;
+  c.dividend() = 6;
+  c.warehouses() = 1;
+  b.addBank("Waldbank", 2, {4, 0}, 90000);
+  auto& stock = b.addStock("Holzwerk", 30, 15, {3, 1});
+  stock.totalShares() = 1000;
+  stock.initialShares() = 200;
+  stock.nominalValue() = 10;
+  auto& bankStock = b.addStock("Waldbank", 20, 12, {2, 2});
+  bankStock.totalShares() = 400;
+  bankStock.initialShares() = 100;  // on the bank's asset side at the nominal value
+  bankStock.nominalValue() = 50;
+  b.addFund("Misch", 8, 20);
+  b.holdFundUnits({4, 0}, "Misch", 8, 3);
+  b.holdFundUnits({3, 1}, "Misch", 8, 5);
+  b.holdFundUnits({2, 2}, "Misch", 8, 7);
+  b.holdShares({4, 0}, "Holzwerk", {3, 1}, 40);
+  b.holdShares({2, 2}, "Holzwerk", {3, 1}, 60);
+  b.addLoan("Hauskredit", 1, {4, 0}, 2, 20'000);
+  b.addLoan("Betriebskredit", 2, {3, 1}, 2, 9'000);
+  b.addLoan("Refinanzierung", 3, {2, 2}, 1, 4'000);  // the bank borrows; what it lends is not its "Kredite"
+  b.addSavingsAccount(1, {2, 2}, 1, 800);
+  b.addMachine(1, {2, 2}, 0).value() = 1100;
+  b.world().valueB = 250;
+  const state::GameState s = b.take();
+  const turn::StateIndex index(s);
+  views::Statistics stats;
+  stats.players.push_back(net::playerSnapshot(s, s.round));
+  stats.shares.push_back(net::shareSnapshot(s, s.round));
+  stats.funds.push_back(net::fundSnapshot(s, s.round));
+
+  views::ViewContext ctx(index);
+  ctx.player = &s.players[0];
+  ctx.selectedCompany = 3;
+  ctx.selectedBank = 2;
+  const views::PrivateBalance own = views::privateBalance(ctx);
+  const views::View company = views::companyBalance(ctx, 3);
+  const views::View bank = views::bankBalance(ctx, 2);
+  const auto profitOf = [](const views::View& gains, size_t gainColumn, const views::View& losses, size_t lossColumn) {
+    if (auto profit = shown(gains, gainColumn, "Gewinn")) return profit;
+    const auto loss = shown(losses, lossColumn, "Verlust");
+    return loss ? std::optional<int64_t>(-*loss) : std::nullopt;
+  };
+  // The fund's holdings as the lists of each holder show them: column 1 the units, the last the value.
+  const auto fundColumn = [&](bool value) {
+    std::vector<views::View> lists = {views::privateFunds(ctx), views::companyFunds(ctx, state::OwnerRef{3, 1}),
+                                      views::companyFunds(ctx, state::OwnerRef{2, 2})};
+    int64_t sum = 0;
+    for (const auto& list : lists) {
+      for (const auto& row : list.rows) {
+        if (row.cells[0] == "Misch") sum += amountOf(value ? row.cells[row.cells.size() - 1] : row.cells[1]);
+      }
+    }
+    return std::optional<int64_t>(sum);
+  };
+  using Figure = std::function<std::optional<int64_t>()>;
+  const Figure none = [] { return std::nullopt; };
+  const std::vector<std::pair<int, Figure>> cases = {
+      {101, [&] { return shown(own.aktiva, 0, "Bilanzsumme"); }},
+      {102, [&] { return profitOf(own.passiva, 0, own.aktiva, 0); }},
+      {103, [&] { return shown(own.passiva, 0, "Kredite ges."); }},
+      {201, [&] { return shown(company, 0, "Bilanzsumme"); }},
+      {202, [&] { return shown(company, 3, "Eigenkapital"); }},
+      {203, [&] { return shown(company, 3, "Kredite"); }},
+      {204, none},
+      {205, [&] { return profitOf(company, 3, company, 0); }},
+      {206, [&] { return amountAfterColon(company.texts[1]); }},
+      {207, [&] { return amountAfterColon(company.texts[0]); }},
+      {301,
+       [&] {
+         // A bank's sheet shows no total: the sum of its asset rows.
+         int64_t sum = 0;
+         for (const auto& row : bank.rows) sum += amountOf(row.cells[1]);
+         return std::optional<int64_t>(sum);
+       }},
+      {302, [&] { return shown(bank, 3, "Eigenkapital"); }},
+      {303, [&] { return shown(bank, 3, "Kredite"); }},
+      {304, none},
+      {305, none},
+      {306, none},
+      {401, [&] { return fundColumn(true); }},
+      {402, [&] { return fundColumn(false); }},
+  };
+  std::set<int> tested;
+  for (const auto& [code, figure] : cases) {
+    SCOPED_TRACE(code);
+    tested.insert(code);
+    const auto series = views::chartSeries(ctx, stats, code);
+    ASSERT_EQ(series.size(), 1u);
+    const auto expected = figure();
+    if (!expected) {
+      EXPECT_TRUE(series[0].points.empty());
+      EXPECT_TRUE(series[0].legend.ends_with(" (keine Angaben)")) << series[0].legend;
+      continue;
+    }
+    ASSERT_FALSE(series[0].points.empty()) << series[0].legend;
+    EXPECT_EQ(series[0].points.back().round, s.round);
+    EXPECT_EQ(series[0].points.back().value, *expected) << series[0].legend;
+  }
+  for (const auto& node : views::microSeriesTree()) {
+    if (node.level == 1) EXPECT_TRUE(tested.count(node.code)) << node.code << " has no row in the table";
+  }
+  // The tree names no seventh bank series.
+  EXPECT_TRUE(views::chartSeries(ctx, stats, 307).empty());
 }

@@ -25,6 +25,12 @@ OwnerRef bank(int32_t id) { return {id, static_cast<int32_t>(OwnerKind::Bank)}; 
 constexpr int32_t goodsBit(int goods) { return int32_t{1} << (goods - 1); }
 enum Goods { kFelling = 1, kTrees = 2, kRawWood = 3, kBoards = 4, kFirewood = 5, kChips = 6, kCharcoal = 7 };
 
+// A machine's price in the state is what one condition point costs to repair (the repair command
+// pays (100 - condition) x price x 1.05). The demo puts it at a hundredth of what the machine is
+// worth new, so that a full overhaul costs about as much as a new machine and mending 10 % about
+// a tenth of it.
+constexpr int32_t repairPrice(int32_t worthNew) { return worthNew / 100; }
+
 // Midnight of the day of value.
 int32_t dayOf(platform::DateValue value) { return static_cast<int32_t>(value - value % kDay); }
 
@@ -58,11 +64,11 @@ void addBasics(devkit::WorldBuilder& b, int firstPublicForest, int publicForests
   waldbank.values[13] = 20000;
   waldbank.values[14] = 15;
   waldbank.values[15] = 90;
-  auto& stock = b.addStock("Waldbank Aktie", 3, 140, bank(1));
+  auto& stock = b.addStock("Waldbank", 3, 140, bank(1));
   stock.totalShares() = 20000;
   stock.initialShares() = 20000;
   stock.nominalValue() = 100;
-  b.holdShares(state::kPublicHand, "Waldbank Aktie", bank(1), 20000);
+  b.holdShares(state::kPublicHand, "Waldbank", bank(1), 20000);
   for (int i = 0; i < publicForests; ++i) {
     const int32_t n = firstPublicForest + i;
     b.setForest(n, state::kPublicHand, 400 + 50 * i,
@@ -95,7 +101,8 @@ void addEconomyRecord(state::GameState& world, int32_t round) {
   e.marketsB = {2600 + round * 90 + wave * 40, 800, 200, 150 - wave * 4, 700};
   e.totals[0] = 50000 + round * 1000;
   e.totals[1] = 3250 + round * 60;
-  e.totals[2] = 5000000 - round * 25000;
+  // The state's wealth: below zero, a debt that grows a little every round.
+  e.totals[2] = -(1500000 + round * 25000);
   e.totals[3] = 20000 + round * 500;
   e.totals[6] = 900000 + round * 7000 + wave * 3000;
   e.totals[7] = 950000 + round * 7500 - wave * 2500;
@@ -120,6 +127,58 @@ void addNotice(state::GameState& world, int32_t round, const std::string& text) 
   n.text = text;
 }
 
+// What a company's balance sheet lists as its assets: cash, shares and fund units at their prices,
+// savings, its own initial shares at their nominal value, machines, computers, warehouses, forests,
+// logging rights and goods at the market's prices.
+int64_t companyAssets(const state::GameState& w, const state::Company& c) {
+  const OwnerRef me = company(c.id());
+  const auto owned = [&](int32_t id, int32_t kind) { return id == me.id && kind == me.kind; };
+  int64_t total = c.cash();
+  for (const auto& h : c.shareHoldings) {
+    if (const auto* st = state::findStockByName(w, h.key)) total += int64_t{h.values[state::kHeldCountIndex]} * st->price();
+  }
+  for (const auto& h : c.fundHoldings) {
+    for (const auto& f : w.funds) {
+      if (f.name == h.key) total += int64_t{h.values[state::kHeldCountIndex]} * f.unitPrice();
+    }
+  }
+  for (const auto& a : w.savingsAccounts) {
+    if (owned(a.ownerId(), a.ownerKind())) total += a.balance();
+  }
+  if (const auto* own = state::findStock(w, c.stockId())) total += int64_t{own->initialShares()} * own->nominalValue();
+  for (const auto& m : w.machines) {
+    if (owned(m.ownerId(), m.ownerKind())) total += m.value();
+  }
+  for (const auto& pc : w.computers) {
+    if (owned(pc.ownerId(), pc.ownerKind())) total += pc.value();
+  }
+  total += int64_t{c.warehouses()} * w.valueB;
+  for (const auto& f : w.forests) {
+    if (owned(f.ownerId(), f.ownerKind())) total += f.value();
+  }
+  for (const auto& r : w.loggingRights) {
+    if (owned(r.holderId(), r.holderKind())) total += r.value();
+  }
+  if (!w.goodsMarket.empty()) {
+    for (size_t i = 0; i < c.arrayA.size(); ++i) total += int64_t{c.arrayA[i]} * w.goodsMarket.front().slotPrice(i);
+  }
+  return total;
+}
+
+// Gives every company the equity with which its balance sheet balances, as a real game's books
+// would: its assets less its loans, their interest, its debts and the round's profit, which the
+// sheet lists beside the equity (a loss stands among the assets instead, and so adds to the
+// equity). Its "Vermoegen" is the asset side's total.
+void balanceSheets(state::GameState& w) {
+  for (auto& c : w.companies) {
+    const int64_t assets = companyAssets(w, c);
+    const int64_t equity = assets - state::loanSum(w, c.id(), 1) - state::loanInterestSum(w, c.id(), 1) -
+                           state::debtCollectionSum(w, c.id(), 1) - c.profit();
+    c.equity() = static_cast<int32_t>(equity);
+    c.assets() = static_cast<int32_t>(assets + std::max(0, -c.profit()));
+  }
+}
+
 state::GameState runningWorld(int32_t round) {
   devkit::WorldBuilder b(round);
   addBasics(b, 1, 3);
@@ -130,8 +189,6 @@ state::GameState runningWorld(int32_t round) {
   karl.equity() = 120000;
 
   auto& nord = b.addCompany("Sägewerk Nord", 1, player(2), 150000);
-  nord.equity() = 260000;
-  nord.assets() = 310000;
   nord.profit() = 12500;
   nord.dividend() = 2;
   nord.warehouses() = 2;
@@ -139,24 +196,22 @@ state::GameState runningWorld(int32_t round) {
   nord.arrayB[0] = 2;
   nord.arrayD[0] = 1;
   auto& sued = b.addCompany("Holzhandel Süd", 2, player(3), 90000);
-  sued.equity() = 140000;
-  sued.assets() = 175000;
   sued.profit() = -3200;
   sued.warehouses() = 1;
   sued.arrayA = {0, 80, 0, 200, 60, 30, 0, 0, 0, 0};
   sued.arrayB[1] = 1;
 
   for (auto [name, id, issuer, shares, price] :
-       {std::tuple{"Sägewerk Nord Aktie", 1, company(1), 10000, 31}, {"Holzhandel Süd Aktie", 2, company(2), 8000, 17}}) {
+       {std::tuple{"Sägewerk Nord", 1, company(1), 10000, 31}, {"Holzhandel Süd", 2, company(2), 8000, 17}}) {
     auto& s = b.addStock(name, id, price, issuer);
     s.totalShares() = shares;
     s.initialShares() = shares;
     s.nominalValue() = 10;
   }
-  b.holdShares(player(2), "Sägewerk Nord Aktie", company(1), 5100);
-  b.holdShares(player(3), "Sägewerk Nord Aktie", company(1), 900);
-  b.holdShares(player(3), "Holzhandel Süd Aktie", company(2), 4400);
-  b.holdShares(company(1), "Holzhandel Süd Aktie", company(2), 600);
+  b.holdShares(player(2), "Sägewerk Nord", company(1), 5100);
+  b.holdShares(player(3), "Sägewerk Nord", company(1), 900);
+  b.holdShares(player(3), "Holzhandel Süd", company(2), 4400);
+  b.holdShares(company(1), "Holzhandel Süd", company(2), 600);
   b.addFund("Waldfonds", 1, 120).values[1] = 5000;
   b.holdFundUnits(player(3), "Waldfonds", 1, 50);
   b.holdFundUnits(player(2), "Waldfonds", 1, 120);
@@ -170,12 +225,12 @@ state::GameState runningWorld(int32_t round) {
   auto crew = [&](const char* name, int32_t wage, int32_t companyId, int32_t machineId) {
     return employWorker(b, name, wage, companyId, machineId, 12);
   };
-  auto machine = [&](int32_t id, OwnerRef owner, int32_t kind, int32_t raw, int32_t finished, int32_t price) -> state::Machine& {
+  auto machine = [&](int32_t id, OwnerRef owner, int32_t kind, int32_t raw, int32_t finished, int32_t worthNew) -> state::Machine& {
     auto& m = b.addMachine(id, owner, kind);
-    m.price() = price;
+    m.price() = repairPrice(worthNew);
     m.age() = std::max(1, b.world().round - 1);
-    m.value() = price - price / 10 * m.age();
-    m.productionCost() = price / 20;
+    m.value() = worthNew - worthNew / 10 * m.age();
+    m.productionCost() = worthNew / 20;
     m.productionQuantity() = 120;
     m.rawGoods() = raw;
     m.finishedGoods() = finished;
@@ -268,6 +323,7 @@ state::GameState runningWorld(int32_t round) {
   for (int32_t r = 1; r < round; ++r) addEconomyRecord(b.world(), r);
   addNotice(b.world(), round, "Sägewerk Nord hat eine Säge in Betrieb genommen.");
   addNotice(b.world(), round, "Holzhandel Süd bietet eine Säge zum Verkauf an.");
+  balanceSheets(b.world());
   return b.take();
 }
 
@@ -281,16 +337,19 @@ state::GameState invitationWorld(int32_t round) {
   devkit::WorldBuilder b(round);
   addBasics(b, 1, 2);
   b.addPlayer("Hanna Buche", 2, 60000).equity() = 90000;
-  b.addCompany("Köhlerei am Bach", 1, player(2), 45000).equity() = 70000;
-  auto& s = b.addStock("Köhlerei am Bach Aktie", 1, 12, company(1));
+  b.addCompany("Köhlerei am Bach", 1, player(2), 45000);
+  auto& s = b.addStock("Köhlerei am Bach", 1, 12, company(1));
   s.totalShares() = 5000;
   s.initialShares() = 5000;
   s.nominalValue() = 10;
-  b.holdShares(player(2), "Köhlerei am Bach Aktie", company(1), 5000);
+  b.holdShares(player(2), "Köhlerei am Bach", company(1), 5000);
   b.setForest(3, company(1), 350, {60, 40, 30, 30, 20, 20, 10, 5, 0, 0, 0, 0}).value() = 30000;
-  b.addMachine(1, company(1), 1).price() = 35000;
+  auto& kiln = b.addMachine(1, company(1), 1);
+  kiln.price() = repairPrice(35000);
+  kiln.value() = 33000;
   b.addCurrentAccount(player(2), 1, 60000);
   for (int32_t r = 1; r < round; ++r) addEconomyRecord(b.world(), r);
+  balanceSheets(b.world());
   return b.take();
 }
 
@@ -298,11 +357,12 @@ state::GameState meadowWorld(int32_t round) {
   devkit::WorldBuilder b(round);
   addBasics(b, 1, 3);
   b.addPlayer("Fritz Weide", 2, 38000).equity() = 52000;
-  b.addCompany("Flößerei & Söhne", 1, player(2), 30000).equity() = 41000;
+  b.addCompany("Flößerei & Söhne", 1, player(2), 30000);
   b.setForest(4, company(1), 420, {90, 60, 40, 30, 20, 10, 5, 0, 0, 0, 0, 0}).value() = 36000;
   b.addCurrentAccount(player(2), 1, 38000);
   for (int32_t r = 1; r < round; ++r) addEconomyRecord(b.world(), r);
   addNotice(b.world(), round, "Die Flößerei & Söhne sucht Arbeiter für die Auen.");
+  balanceSheets(b.world());
   return b.take();
 }
 
@@ -380,8 +440,6 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
   const int32_t bankId = nextId(b.world().banks);
   const int32_t stockId = nextId(b.world().stocks);
   auto& firm = b.addCompany("Holzbetrieb " + name, companyId, me, 60000);
-  firm.equity() = 85000;
-  firm.assets() = 120000;
   firm.profit() = 4200;
   firm.dividend() = 1;
   firm.warehouses() = 2;
@@ -390,12 +448,12 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
   firm.arrayB[1] = 2;
   firm.arrayD[1] = 1;
   firm.arrayC = {4000, 6000, 0, 0, 0, 0, 0, 0, 0, 0, 2500};
-  auto& stock = b.addStock("Holzbetrieb " + name + " Aktie", stockId, 12, company(companyId));
+  auto& stock = b.addStock("Holzbetrieb " + name + "", stockId, 12, company(companyId));
   stock.totalShares() = 6000;
   stock.initialShares() = 6000;
   stock.nominalValue() = 10;
   b.holdShares(me, stock.name, company(companyId), 4200);
-  if (const auto* nord = state::findStockByName(b.world(), "Sägewerk Nord Aktie")) {
+  if (const auto* nord = state::findStockByName(b.world(), "Sägewerk Nord")) {
     b.holdShares(me, nord->name, company(1), 300);
   }
 
@@ -404,7 +462,7 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
   house.values[13] = 15000;
   house.values[14] = 20;
   house.values[15] = 110;
-  auto& bankStock = b.addStock("Bank " + name + " Aktie", stockId + 1, 55, bank(bankId));
+  auto& bankStock = b.addStock("Bank " + name + "", stockId + 1, 55, bank(bankId));
   bankStock.totalShares() = 4000;
   bankStock.initialShares() = 4000;
   bankStock.nominalValue() = 100;
@@ -418,7 +476,7 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
     return employWorker(b, worker, wage, companyId, machine, contract);
   };
   auto& saw = b.addMachine(machineId, company(companyId), 0);
-  saw.price() = 28000;
+  saw.price() = repairPrice(28000);
   saw.age() = 2;
   saw.value() = 24000;
   saw.productionCost() = 1400;
@@ -433,7 +491,7 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
   saw.workers(0) = hire("Lotte Esche", 1600, machineId, 0);
   saw.workers(1) = hire("Max Ulme", 1550, machineId, 8);
   auto& kiln = b.addMachine(machineId + 1, company(companyId), 1);
-  kiln.price() = 35000;
+  kiln.price() = repairPrice(35000);
   kiln.age() = 1;
   kiln.value() = 33000;
   kiln.productionCost() = 1750;
@@ -511,6 +569,7 @@ void equipJoiningPlayer(state::GameState& world, int32_t playerId, const std::st
     l.amount() = amount;
     l.label = label;
   }
+  balanceSheets(b.world());
   std::swap(b.world(), world);
 }
 
@@ -558,7 +617,6 @@ void advanceWorld(state::GameState& world) {
     const int32_t change = (c.id() * 7919 + round * 104729) % 9001 - 3000;
     c.cash() += change;
     c.profit() = change;
-    c.equity() += change;
   }
   for (auto& p : world.players) {
     if (p.id() == state::kPublicHand.id) continue;
@@ -595,6 +653,7 @@ void advanceWorld(state::GameState& world) {
     world.lawInitiatives.erase(world.lawInitiatives.begin());
   }
 
+  balanceSheets(world);
   addEconomyRecord(world, evaluated);
   world.notices.clear();
   addNotice(world, round, "Runde " + std::to_string(evaluated) + " wurde ausgewertet.");

@@ -40,7 +40,8 @@ int32_t addJoiningPlayer(state::GameState& world, const std::string& name);
 
 // Moves the world to the next round: trees grow and seedlings appear, cash moves, machines age,
 // loans run on, savings earn interest, goods in stock and goods prices move, the first initiative
-// put to the vote passes, a notice tells of the round. Deterministic.
+// put to the vote passes, a notice tells of the round, and every company's equity is what balances
+// its balance sheet again. Deterministic.
 void advanceWorld(state::GameState& world);
 
 }  // namespace ovrel::devserver
