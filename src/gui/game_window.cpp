@@ -99,7 +99,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QAction* summary = tools->addAction(icons_.icon("summary"), "Zusammenfassung");
   QAction* profitLoss = tools->addAction(icons_.icon("profit-loss"), "Gewinn- und Verlustrechnung");
-  QAction* check = tools->addAction(icons_.icon("severity-0"), qtext(views::kCheckTurnCaption));
+  QAction* check = tools->addAction(icons_.icon("check-turn"), qtext(views::kCheckTurnCaption));
   QAction* changes = tools->addAction(icons_.icon("changes"), "Veränderungen");
   changes->setEnabled(model_.earlierRound().has_value());
   if (!model_.earlierRound()) changes->setToolTip(qtext(views::kNoEarlierRound));
@@ -629,7 +629,7 @@ QWidget* GameWindow::buildStatistiken() {
   trees->addWidget(caption("Mikroökonomie"));
   trees->addWidget(tree(views::microSeriesTree()), 2);
   auto* left = page(trees);
-  left->setFixedWidth(205);
+  left->setFixedWidth(235);
   layout->addWidget(left);
 
   auto* right = new QVBoxLayout;

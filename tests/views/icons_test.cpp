@@ -29,7 +29,7 @@ TEST(Icons, EveryGoodsMachineAndItemKindHasADrawingOfSixteenPixels) {
   for (auto severity : {turn::Severity::Fehler, turn::Severity::Hinweis}) {
     names.push_back(views::severityIcon(severity).name());
   }
-  for (const char* name : {"summary", "profit-loss", "changes", "logo-none"}) names.emplace_back(name);
+  for (const char* name : {"summary", "profit-loss", "changes", "check-turn", "logo-none"}) names.emplace_back(name);
   for (const auto& name : names) {
     const std::string svg = iconFile(name);
     EXPECT_NE(svg.find("viewBox=\"0 0 16 16\""), std::string::npos) << name;
