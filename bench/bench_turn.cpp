@@ -365,7 +365,7 @@ double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn
     const std::chrono::duration<double, std::milli> load = std::chrono::steady_clock::now() - start;
     start = std::chrono::steady_clock::now();
     auto* index = new turn::StateIndex(*world);
-    index->currentAccountCredit(0, 0);  // the accounts and rights by owner
+    benchmark::DoNotOptimize(index->currentAccountCredit(0, 0));  // the accounts and rights by owner
     for (const auto& c : turn.commands) benchmark::DoNotOptimize(turn::DescribeCommand(*index, c.text).size());
     const std::chrono::duration<double, std::milli> indexed = std::chrono::steady_clock::now() - start;
     start = std::chrono::steady_clock::now();

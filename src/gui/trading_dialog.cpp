@@ -17,12 +17,13 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
 
   auto* left = new QVBoxLayout;
   left->addWidget(boldCaption("Handelgut"));
-  items_ = dialogList(icons, {175, 55, 75, 65, 70});
+  // Wide enough that "HandelsVol." and the amounts are read whole at the dialog's opening size.
+  items_ = dialogList(icons, {150, 45, 60, 65, 85});
   items_->setMinimumWidth(410);
   left->addWidget(items_, 1);
   cash_ = plainText();
   left->addWidget(cash_);
-  layout->addLayout(left, 5);
+  layout->addLayout(left, 6);
 
   auto* middle = new QGridLayout;
   middle->setVerticalSpacing(3);
@@ -61,14 +62,14 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
 
   auto* right = new QVBoxLayout;
   right->addWidget(boldCaption("Aktionen"));
-  orders_ = dialogList(icons, {190, 40, 55, 65});
+  orders_ = dialogList(icons, {165, 35, 50, 60});
   orders_->setToolTip("Rechtsklick löscht den Befehl");
   orders_->setMinimumWidth(280);
   right->addWidget(orders_, 1);
   const OkCancelRow buttons = okCancelRow(this, "Fertig", "Abbruch");
   done_ = buttons.ok;
   right->addLayout(buttons.layout);
-  layout->addLayout(right, 5);
+  layout->addLayout(right, 4);
 
   connect(items_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (updating_) return;

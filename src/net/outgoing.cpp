@@ -1,10 +1,13 @@
 #include "net/outgoing.hpp"
 
+#include "turn/typed_number.hpp"
+
 #include "net/digest.hpp"
 #include "net/upload.hpp"
 #include "platform/codec.hpp"
 #include "platform/files.hpp"
 #include "store/store_paths.hpp"
+#include "turn/typed_number.hpp"
 
 namespace ovrel::net {
 
@@ -83,6 +86,15 @@ std::string composedMessageFileName(std::string_view game, std::string_view play
 
 bool SendComposedMessage(Exchange& ex, const ComposedMessage& message) {
   const ExchangeAction action(ex);
+  // The message goes out in Latin-1: a character it cannot hold would reach the receiver as "?".
+  for (const auto& [field, text] : {std::pair<std::string_view, const std::string&>{"Titel", message.subject},
+                                    std::pair<std::string_view, const std::string&>{"Text", message.body}}) {
+    if (const auto character = turn::firstUnwritableCharacter(text)) {
+      const turn::DialogMessage refusal = turn::unwritableText(field, *character);
+      ex.ui.message(refusal.title, refusal.text);
+      return false;
+    }
+  }
   // The window stays open either way; the box says why nothing was sent.
   if (message.game.empty()) {
     ex.ui.message("Fehler",

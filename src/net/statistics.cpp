@@ -257,8 +257,9 @@ RoundSnapshot playerSnapshotWith(const state::GameState& s, int32_t round, const
     // The private balance sheet as "Privat" shows it: cash, securities and savings against equity,
     // loans and debts; the larger side is the total, the difference the profit (a loss below 0).
     const int64_t aktiva = int64_t{p.cash()} + sums.securitiesOf(p) + sums.savingsOf(p.id(), 0);
-    const int64_t passiva = int64_t{p.equity()} + state::loanSum(s, p.id(), 0) +
-                            state::debtCollectionSum(s, p.id(), 0);
+    // The owners' totals of the index: a scan of the loans per player would be quadratic.
+    const turn::OwnerTotals& owes = sums.index.ownerTotals(p.id(), 0);
+    const int64_t passiva = int64_t{p.equity()} + owes.loans + owes.debts;
     builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(std::max(aktiva, passiva)), clamp32(aktiva - passiva),
                          p.equity()});
   }

@@ -406,14 +406,14 @@ views::View GameWindowModel::commandRows(const std::vector<turn::Command>& comma
 views::View GameWindowModel::buildList(GameList list) const { return listTable()[static_cast<size_t>(list)].build(*this); }
 
 const views::View& GameWindowModel::list(GameList list) {
-  if (list == GameList::TurnCheck) turnCheck();  // the findings of the turn as it stands
+  if (list == GameList::TurnCheck) ensureTurnChecked();  // the findings of the turn as it stands
   auto& slot = cache_[static_cast<size_t>(list)];
   if (!slot) slot = buildList(list);
   return *slot;
 }
 
 void GameWindowModel::buildLists(const std::vector<GameList>& lists) {
-  if (std::find(lists.begin(), lists.end(), GameList::TurnCheck) != lists.end()) turnCheck();
+  if (std::find(lists.begin(), lists.end(), GameList::TurnCheck) != lists.end()) ensureTurnChecked();
   std::vector<GameList> missing;
   for (const GameList l : lists) {
     if (!cache_[static_cast<size_t>(l)] && std::find(missing.begin(), missing.end(), l) == missing.end())
@@ -897,31 +897,34 @@ void GameWindowModel::setShowChangesAtOpening(bool on) {
 // ---- the turn check
 
 const turn::TurnCheck& GameWindowModel::turnCheck() {
+  ensureTurnChecked();
+  return *turnCheck_;
+}
+
+void GameWindowModel::ensureTurnChecked() {
   if (!turnCheck_ || turnChecked_ != turnRevision_) {
     turnCheck_ = turn::CheckTurn(*index_, turn_, player_);
     turnChecked_ = turnRevision_;
     cache_[static_cast<size_t>(GameList::TurnCheck)].reset();
   }
-  return *turnCheck_;
 }
 
 std::string GameWindowModel::turnCheckStatus() { return views::turnCheckStatus(turnCheck()); }
 
 bool GameWindowModel::toggleTurnCheck() {
   turnCheckOpen_ = !turnCheckOpen_;
-  if (turnCheckOpen_) turnCheck();
+  if (turnCheckOpen_) ensureTurnChecked();
   ++version_;
   return turnCheckOpen_;
 }
 
 void GameWindowModel::checkAgain() {
   turnCheck_.reset();
-  turnCheck();
+  ensureTurnChecked();
   setStatus(turnCheckStatus());
 }
 
 void GameWindowModel::showFinding(size_t row) {
-  turnCheck();
   const views::View& findings = list(GameList::TurnCheck);
   if (row >= findings.rows.size()) return;
   const int64_t command = findings.rows[row].id;

@@ -599,6 +599,7 @@ class GameWindowModel {
   [[nodiscard]] std::vector<int64_t> selectedIds(GameList list);
   [[nodiscard]] bool enabledRule(GameButton b);
   [[nodiscard]] bool has(GameList list);  // a row of the list is selected
+  void ensureTurnChecked();               // the check of the turn as it stands now
   // What the machine market's buttons can do with the selected offer: bid on another's machine,
   // withdraw the acting company's own offer, or nothing.
   [[nodiscard]] std::optional<GameButton> marketOfferAction();

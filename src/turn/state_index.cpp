@@ -205,6 +205,7 @@ const OwnerTotals& StateIndex::ownerTotals(int64_t id, int64_t kind) const {
         t[static_cast<size_t>(slot)].loanInterest += l.interestDue();
       }
     }
+    for (const auto& d : state_.debtCollections) add(d.debtorId(), d.debtorKind(), &OwnerTotals::debts, d.debt());
   });
   const int64_t slot = ownerSlot(id, kind);
   return slot < 0 ? kNone : totals[static_cast<size_t>(slot)];

@@ -81,6 +81,7 @@ struct OwnerTotals {
   int64_t loggingRights = 0;  // values of the logging rights it holds
   int64_t loans = 0;          // amounts it has borrowed
   int64_t loanInterest = 0;   // interest due on them
+  int64_t debts = 0;          // debt collections against it
   friend bool operator==(const OwnerTotals&, const OwnerTotals&) = default;
 };
 

@@ -121,7 +121,9 @@ TEST(ChartPanel, OneRoundDrawsAVisiblePointInEveryKind) {
       EXPECT_EQ(pie->slices().front()->angleSpan(), 360);
       EXPECT_GT(drawnPixels(panel), 10000);
     }
-    if (colour.isValid()) EXPECT_GT(pixelsOf(panel, colour), 20) << "the point is seen";
+    if (colour.isValid()) {
+      EXPECT_GT(pixelsOf(panel, colour), 20) << "the point is seen";
+    }
     testing::shot(panel, names[kind]);
   }
 }

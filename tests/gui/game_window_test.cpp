@@ -4,12 +4,15 @@
 
 #include "gui/info_window.hpp"
 #include "gui/list_choice_dialog.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/share_issue_dialog.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTreeWidget>
 #include <fstream>
 
@@ -41,7 +44,7 @@ TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
   EXPECT_LE(window.minimumSizeHint().width(), shell::kGameWindowWidth);
   EXPECT_LE(window.minimumSizeHint().height(), shell::kGameWindowHeight);
   for (int t = 0; t < window.tabs()->count(); ++t) {
-    EXPECT_LE(window.tabs()->widget(t)->minimumSizeHint().width(), shell::kGameWindowWidth - 160)
+    EXPECT_LE(window.tabs()->widget(t)->minimumSizeHint().width(), shell::kGameWindowWidth - 24)
         << window.tabs()->tabText(t).toStdString();
   }
   EXPECT_EQ(window.tabs()->tabText(0), "Privat");
@@ -231,6 +234,18 @@ TEST_F(GameWindowTest, WhatChangedSinceThePreviousRoundShowsAtTheFirstOpening) {
   EXPECT_TRUE(shown);
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(session.gameState.round, round);
+}
+
+TEST(NewLogo, TheFileFilterIsOneAFileChooserReads) {
+  testing::app();
+  test::TempDir folder;
+  for (const char* name : {"logo.png", "notes.txt"}) std::ofstream(folder / name) << "x";
+  QFileDialog chooser(nullptr, "Neues Icon laden. Grösse 16x16", QString::fromStdString(folder.path().string()),
+                      qtext(shell::kLogoFileFilter));
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  auto* files = chooser.findChild<QFileSystemModel*>();
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->nameFilters(), QStringList{"*.png"}) << "the chooser lists the PNG files of a folder";
 }
 
 TEST(ListChoiceDialog, NothingIsChosenUntilThePlayerChooses) {

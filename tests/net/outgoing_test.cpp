@@ -193,6 +193,13 @@ TEST_F(OutgoingTest, ComposedMessages) {
   EXPECT_FALSE(net::SendComposedMessage(ex, {"Wald", {}, std::nullopt, "x", "y"}));
   EXPECT_EQ(server.requests().size(), 5u);
 
+  // A character the message cannot carry is named, and nothing is sent.
+  ui.shown.clear();
+  EXPECT_FALSE(net::SendComposedMessage(ex, {"Wald", {"Admin", "Bob"}, "Bob", "Preis in €", "y"}));
+  EXPECT_EQ(server.requests().size(), 5u);
+  ASSERT_EQ(ui.messagesTitled("Ungültige Eingabe").size(), 1u);
+  EXPECT_NE(ui.messagesTitled("Ungültige Eingabe")[0].find("Titel: Das Zeichen \"€\""), std::string::npos);
+
   // Without a game, or for a game without a player key, a box says why nothing was sent.
   ui.shown.clear();
   EXPECT_FALSE(net::SendComposedMessage(ex, {"", {"Admin"}, "Admin", "x", "y"}));

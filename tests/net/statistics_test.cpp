@@ -494,7 +494,9 @@ TEST(Statistics, EveryMicroSeriesChartsWhatTheWindowShows) {
     EXPECT_EQ(series[0].points.back().value, *expected) << series[0].legend;
   }
   for (const auto& node : views::microSeriesTree()) {
-    if (node.level == 1) EXPECT_TRUE(tested.count(node.code)) << node.code << " has no row in the table";
+    if (node.level == 1) {
+      EXPECT_TRUE(tested.count(node.code)) << node.code << " has no row in the table";
+    }
   }
   // The tree names no seventh bank series.
   EXPECT_TRUE(views::chartSeries(ctx, stats, 307).empty());

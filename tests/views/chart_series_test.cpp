@@ -213,6 +213,8 @@ TEST(ChartSeries, EveryMacroSeriesChartsTheFigureItsNameSays) {
   EXPECT_TRUE(shown) << "law 19 shows the rate charted";
   tested.insert(43);
   for (const auto& node : views::macroSeriesTree()) {
-    if (node.level == 1) EXPECT_TRUE(tested.count(node.code)) << node.text << " has no row in the table";
+    if (node.level == 1) {
+      EXPECT_TRUE(tested.count(node.code)) << node.text << " has no row in the table";
+    }
   }
 }
