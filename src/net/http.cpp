@@ -156,10 +156,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 // A fresh file: whatever lay at the path before (a leftover, or a special file that would block an
-// open) is removed first, and the file is created anew.
+// open) is removed first, and the file is created anew. Owner only: a download may be the server's
+// confirmation of a sign-in, which carries the player key, and the downloader cannot tell.
 std::FILE* createFresh(const std::filesystem::path& p) {
   platform::removeFile(p);
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, platform::kPrivateFileMode);
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, "wb");
   if (f == nullptr) ::close(fd);

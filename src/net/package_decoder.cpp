@@ -42,6 +42,27 @@ constexpr std::array<GammaStep, 256> makeGammaTable() {
 
 constexpr std::array<GammaStep, 256> kGammaTable = makeGammaTable();
 
+// Gamma codes of up to six pairs (values below 128), by far the most of them in state data, read
+// with one look-up of the next twelve stream bits: the value in the low byte and the number of
+// pairs above it, or 0 when no code ends within those bits. Four kilobytes: it stays in the cache.
+constexpr int kShortGammaBits = 12;
+constexpr std::array<uint16_t, 1u << kShortGammaBits> makeShortGammaTable() {
+  std::array<uint16_t, 1u << kShortGammaBits> table{};
+  for (unsigned b = 0; b < table.size(); ++b) {
+    unsigned v = 1;
+    for (unsigned pair = 0; pair < kShortGammaBits / 2; ++pair) {
+      v = (v << 1) | ((b >> (kShortGammaBits - 1 - 2 * pair)) & 1);
+      if (((b >> (kShortGammaBits - 2 - 2 * pair)) & 1) == 0) {
+        table[b] = static_cast<uint16_t>(((pair + 1) << 8) | v);
+        break;
+      }
+    }
+  }
+  return table;
+}
+
+constexpr std::array<uint16_t, 1u << kShortGammaBits> kShortGammaTable = makeShortGammaTable();
+
 // Stream bits, most significant first within each 32-bit little-endian word. The reader keeps at least
 // 32 bits buffered so that a whole code can be peeked without a reload. Bits beyond the end of the
 // stream read as 0 and are counted as phantom bits: a decoder that consumed any of them read past its
@@ -96,6 +117,13 @@ class BitReader {
   // are gathered from every other bit. Longer codes go through gammaLong().
   [[gnu::always_inline]] inline uint32_t gamma() {
     refill();
+    const uint32_t shortCode = kShortGammaTable[buf_ >> (64 - kShortGammaBits)];
+    if (shortCode != 0) [[likely]] {
+      const int pairs = static_cast<int>(shortCode >> 8);
+      buf_ <<= 2 * pairs;
+      count_ -= 2 * pairs;
+      return shortCode & 0xFF;
+    }
     const uint64_t ends = ~buf_ & 0x5555555555555555u;  // continuation bits that are 0
     const int pairs = (std::countl_zero(ends | 1) + 1) / 2;
     if (pairs > 16) [[unlikely]]

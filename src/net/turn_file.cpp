@@ -155,7 +155,8 @@ SendResult SendTurn(const std::filesystem::path& base, std::string_view game, in
   }
 
   const auto copy = zugDir(base, game) / copyName;
-  if (!platform::safeSave(copy, buildSendCopy(turn, game, signIn, clock.now()))) {
+  // The copy's name carries the player key.
+  if (!platform::safeSave(copy, buildSendCopy(turn, game, signIn, clock.now()), platform::Access::OwnerOnly)) {
     return SendResult::CopyNotWritten;
   }
   const bool taken = upload && upload(signIn.playerKey, copy);

@@ -39,6 +39,28 @@ bool makeDirectories(const fs::path& p) {
   return isDirectory(p);
 }
 
+bool makePrivateDirectories(const fs::path& p) {
+  if (isDirectory(p)) return true;
+  const fs::path parent = p.parent_path();
+  if (!parent.empty() && parent != p && !makeDirectories(parent)) return false;
+  if (::mkdir(p.c_str(), kPrivateFolderMode) != 0) return isDirectory(p);
+  // mkdir's mode passes through the umask; an odd umask must not take the owner's own rights.
+  return ::chmod(p.c_str(), kPrivateFolderMode) == 0 && isDirectory(p);
+}
+
+RestrictResult restrictFolderToOwner(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return RestrictResult::Failed;
+  if ((st.st_mode & 07777) == kPrivateFolderMode) return RestrictResult::AlreadyPrivate;
+  return ::chmod(dir.c_str(), kPrivateFolderMode) == 0 ? RestrictResult::Tightened : RestrictResult::Failed;
+}
+
+int permissionBits(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 07777);
+}
+
 bool matchesPattern(std::string_view name, std::string_view pattern) {
   // Iterative glob with backtracking to the last "*": linear in practice, never recursive.
   size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
@@ -167,12 +189,24 @@ std::string uniqueSuffix() {
 
 }  // namespace
 
-bool safeSave(const fs::path& target, std::string_view bytes) {
+bool safeSave(const fs::path& target, std::string_view bytes, Access access) {
   fs::path temp = target;
   temp += "." + uniqueSuffix() + std::string(kSaveTempSuffix);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const mode_t wanted = access == Access::OwnerOnly ? kPrivateFileMode : kSharedFileMode;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = true;
+  // The rename replaces the old file with the new one, mode and all: the new file takes no more
+  // for group and others than the old one allowed. The owner keeps the rights of a fresh file.
+  struct stat old {};
+  struct stat fresh {};
+  if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ok = ::fstat(fd, &fresh) == 0;
+    const mode_t fromFresh = fresh.st_mode & 07777;
+    const mode_t mode = fromFresh & (old.st_mode | 0700);
+    if (ok && mode != fromFresh) ok = ::fchmod(fd, mode) == 0;
+  }
+  ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {

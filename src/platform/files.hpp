@@ -19,6 +19,26 @@ bool makeDirectory(const fs::path& p);
 // Creates the folder and every missing parent.
 bool makeDirectories(const fs::path& p);
 
+// Who may read what the client creates. Keys, the profile and the log are the player's alone:
+// anyone else on the machine who reads a player key can send turns in the player's name.
+enum class Access { Shared, OwnerOnly };
+inline constexpr unsigned kSharedFileMode = 0644;
+inline constexpr unsigned kPrivateFileMode = 0600;
+inline constexpr unsigned kPrivateFolderMode = 0700;
+
+// Like makeDirectories, but the folder itself, when it is created here, gets kPrivateFolderMode
+// whatever the umask says (missing parents are made as makeDirectories makes them). A folder
+// that is already there is left as it is: restrictFolderToOwner tightens it.
+bool makePrivateDirectories(const fs::path& p);
+
+enum class RestrictResult { AlreadyPrivate, Tightened, Failed };
+// Sets an existing folder to kPrivateFolderMode unless it has exactly that mode already. Failed
+// when it is no folder or its mode cannot be changed.
+RestrictResult restrictFolderToOwner(const fs::path& dir);
+
+// The permission bits of a file or folder (links followed), or -1.
+int permissionBits(const fs::path& p);
+
 // What listEntries returns.
 enum class EntryKind { Files, Directories, All };
 
@@ -41,7 +61,10 @@ bool readFilePrefix(const fs::path& p, std::string& out, size_t maxBytes);
 // Writes bytes to a temporary file beside target, flushes it to the disk and renames it over
 // target. Either target holds all of bytes afterwards, or it is as it was before; a temporary
 // file is never left behind by a failed save.
-bool safeSave(const fs::path& target, std::string_view bytes);
+// A new file gets kSharedFileMode or kPrivateFileMode (narrowed by the umask, never widened). A
+// replaced file is never more open to others than the file it replaces: a key file the player
+// closed by hand stays closed after the next save, and a 0644 file saved OwnerOnly becomes 0600.
+bool safeSave(const fs::path& target, std::string_view bytes, Access access = Access::Shared);
 // The suffix of safeSave's temporary files, so that a start-up can remove what a crash left.
 inline constexpr std::string_view kSaveTempSuffix = ".ovrel-tmp";
 // Removes what interrupted saves and downloads left (every entry whose name ends in

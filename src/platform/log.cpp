@@ -1,10 +1,14 @@
 #include "platform/log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include "platform/codec.hpp"
+#include "platform/files.hpp"
 #include "platform/text.hpp"
 
 namespace ovrel::platform {
@@ -15,8 +19,28 @@ std::string folderText(const std::filesystem::path& folder) {
   return text;
 }
 
+namespace {
+
+// The log holds the download lines with the player key: it is the owner's alone, also when an
+// earlier run or another program left it open to others.
+std::FILE* openPrivateLog(const std::filesystem::path& file, bool append) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(file.c_str(), flags, kPrivateFileMode);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || ((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 0700) != 0)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, append ? "ab" : "wb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
 bool Log::create(const std::filesystem::path& file) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
+  std::FILE* f = openPrivateLog(file, false);
   if (f == nullptr) return false;
   file_ = f;
   path_ = file;
@@ -50,7 +74,7 @@ bool Log::followMove(const std::filesystem::path& from, const std::filesystem::p
   if (!std::filesystem::equivalent(path_.parent_path(), from, ec) && path_.parent_path() != from) return true;
   std::fflush(file_);
   const std::filesystem::path moved = to / path_.filename();
-  std::FILE* f = std::fopen(moved.c_str(), "ab");
+  std::FILE* f = openPrivateLog(moved, true);
   if (f == nullptr) return false;
   std::fclose(file_);
   file_ = f;

@@ -90,7 +90,7 @@ PlayerChoice PlayerSelection::choose(const std::string& name) const {
   PlayerChoice choice;
   choice.name = name;
   choice.playerFolder = clientFolder_ / name;
-  platform::makeDirectories(choice.playerFolder);
+  platform::makePrivateDirectories(choice.playerFolder);
   choice.userInfo = ReadUserInfo(choice.playerFolder).value_or(emptyUserInfo());
   return choice;
 }
@@ -135,7 +135,7 @@ bool NewPlayerDialog::anmelden() {
   platform::ByteWriter w;
   for (const std::string& line : {firstName, surname, playerName, email}) w.writeLine(asOneLine(line));
   w.writeLine(platform::formatDate(clock_.now(), "%yyyy.%mm.%dd-%hh.%ii"));
-  if (!platform::makeDirectories(folder)) return false;
+  if (!platform::makePrivateDirectories(folder)) return false;
   if (!platform::safeSave(folder / kUserInfoFileName, w.bytes())) {
     // Nothing half-made stays behind: the folder was created just now and is empty.
     platform::removeTree(folder);

@@ -266,7 +266,7 @@ bool WritePreferences(const Preferences& prefs, platform::Log& log) {
   platform::removeFile(plain);
   // The old profile is replaced only by a complete new one.
   if (!read || text.empty()) return false;
-  return platform::safeSave(folder / kProfileFileName, Encipher(text, kProfileKey));
+  return platform::safeSave(folder / kProfileFileName, Encipher(text, kProfileKey), platform::Access::OwnerOnly);
 }
 
 PreferencesLoad LoadPreferences(Preferences& prefs, platform::Log& log) {

@@ -73,7 +73,7 @@ bool movePlayerFolder(const fs::path& from, const fs::path& to, std::string& rea
     }
   }
   const bool created = !platform::pathExists(dst);
-  if (!platform::makeDirectories(dst)) {
+  if (!platform::makePrivateDirectories(dst)) {
     reason = "Der Ordner " + platform::folderText(to) + " konnte nicht erstellt werden.";
     return false;
   }

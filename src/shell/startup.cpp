@@ -96,12 +96,31 @@ PlayerRunStart processPendingMessages(Session& session) {
   return out;
 }
 
+bool tightenPlayerFolder(const fs::path& folder, platform::Log& log) {
+  if (!platform::isDirectory(folder)) return false;
+  switch (platform::restrictFolderToOwner(folder)) {
+    case platform::RestrictResult::AlreadyPrivate: return false;
+    case platform::RestrictResult::Tightened:
+      log.LogAppend("Rechte des Spielerordners auf 0700 gesetzt: " + platform::folderText(folder));
+      return true;
+    case platform::RestrictResult::Failed:
+      log.LogAppend("Rechte des Spielerordners konnten nicht auf 0700 gesetzt werden: " + platform::folderText(folder));
+      return false;
+  }
+  return false;
+}
+
 PlayerRunStart startPlayerRun(Session& session, const PlayerChoice& choice, WindowHost& host, MainWindowModel& model,
                               const std::vector<std::string>& systemLines) {
   session.beginPlayer(choice);
   PlayerRunStart out;
   out.logHeader = session.log.open(session.playerFolder(), session.ui);
   if (out.logHeader) writeLogHeader(session.log, session.clock, systemLines);
+  // Folders made by earlier versions, or by hand, may be open to every user of the machine; the
+  // log, the profile and the sign-in records below them hold the player key. The profile may move
+  // the player's data to a folder of its own: that one is the player folder from then on.
+  const fs::path chosenFolder = session.playerFolder();
+  if (tightenPlayerFolder(chosenFolder, session.log)) ++out.foldersTightened;
 
   host.openMainWindow(model);
 
@@ -109,6 +128,9 @@ PlayerRunStart startPlayerRun(Session& session, const PlayerChoice& choice, Wind
   session.setPlayerFolder(session.preferences.playerFolder);
   session.applyPreferences();
   if (load.matched) host.moveMainWindow(session.preferences.windowX, session.preferences.windowY);
+  if (session.playerFolder() != chosenFolder && tightenPlayerFolder(session.playerFolder(), session.log)) {
+    ++out.foldersTightened;
+  }
 
   store::EnsureBaseDirectories(session.playerFolder(), session.log, session.ui);
   // A crash or a broken-off transfer leaves its temporary file behind, up to a whole package.

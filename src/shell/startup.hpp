@@ -63,7 +63,12 @@ struct PlayerRunStart {
   bool pendingProcessed = false;  // the messages left in "Tmp" were processed
   size_t pendingDeleted = 0;      // how many of them were deleted from "Tmp" afterwards
   size_t leftoversRemoved = 0;    // temporary files of interrupted saves and downloads removed
+  size_t foldersTightened = 0;    // player folders that were open to others and are 0700 now
 };
+
+// Closes an existing player folder to everyone but its owner (0700) and says so in the log once;
+// a missing folder is left to whoever creates it (privately). True when it was changed.
+bool tightenPlayerFolder(const std::filesystem::path& folder, platform::Log& log);
 
 // The header block of the log: "Datum: " + now "%dd.%mm.%yyyy - %hh:%ii", "--- Hardware", then the
 // system lines. Each goes through LogAppend.

@@ -41,7 +41,7 @@ bool allSubfoldersExist(const fs::path& dir) {
 }  // namespace
 
 void EnsureBaseDirectories(const fs::path& base, platform::Log& log, platform::Ui& ui) {
-  if (!platform::isDirectory(base)) platform::makeDirectories(base);
+  if (!platform::isDirectory(base)) platform::makePrivateDirectories(base);
   for (const BaseFolder& folder : kBaseFolders) {
     const fs::path dir = base / std::string(folder.name);
     if (platform::isDirectory(dir)) continue;

@@ -26,10 +26,11 @@ bool readLines(const fs::path& file, std::initializer_list<std::string*> lines) 
   return opened;
 }
 
-bool writeLines(const fs::path& file, std::initializer_list<const std::string*> lines) {
+bool writeLines(const fs::path& file, std::initializer_list<const std::string*> lines,
+                platform::Access access = platform::Access::Shared) {
   platform::ByteWriter w;
   for (const std::string* line : lines) w.writeLine(*line);
-  return platform::safeSave(file, w.bytes());
+  return platform::safeSave(file, w.bytes(), access);
 }
 
 }  // namespace
@@ -90,7 +91,9 @@ fs::path signInRecordPath(const fs::path& base, std::string_view game) {
 
 bool WriteSignInRecord(const fs::path& base, std::string_view game, const SignInRecord& r) {
   if (!isSafeName(game)) return false;
-  return writeLines(signInRecordPath(base, game), {&r.firstName, &r.surname, &r.playerKey});
+  // The player key signs every turn: the record is the player's alone.
+  return writeLines(signInRecordPath(base, game), {&r.firstName, &r.surname, &r.playerKey},
+                    platform::Access::OwnerOnly);
 }
 
 bool ReadSignInRecord(const fs::path& base, std::string_view game, SignInRecord& r) {

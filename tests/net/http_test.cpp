@@ -58,8 +58,11 @@ TEST(HttpGetToFile, SendsTheExactRequestAndStoresTheBody) {
   FakeHttpServer server;
   server.answer(httpOk("Spiel A\r\nSpiel B\r\n"));
   TempDir dir;
+  ovrel::test::UmaskGuard mask(0);
   ASSERT_TRUE(HttpGetToFile(url(server, "/ServerUpload/Gamelist/GameList.txt"), dir / "GameList.txt", fastLimits()));
   EXPECT_EQ(readFile(dir / "GameList.txt"), "Spiel A\r\nSpiel B\r\n");
+  // A download may be the sign-in confirmation with the player key.
+  EXPECT_EQ(ovrel::test::modeOf(dir / "GameList.txt"), 0600);
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0],
             "GET /ServerUpload/Gamelist/GameList.txt HTTP/1.1\r\nAccept: */*\r\nHost: 127.0.0.1:" +

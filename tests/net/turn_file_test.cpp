@@ -151,7 +151,7 @@ class SendTurnTest : public ::testing::Test {
 
   SendResult send(bool answer) {
     return net::SendTurn(dir.path(), "Wald", 7, kSignIn, clock, [&](std::string_view key, const std::filesystem::path& p) {
-      uploads.push_back({std::string(key), p.filename().string(), readFile(p)});
+      uploads.push_back({std::string(key), p.filename().string(), readFile(p), test::modeOf(p)});
       return answer;
     }, nullptr);
   }
@@ -164,6 +164,7 @@ class SendTurnTest : public ::testing::Test {
 
   struct Upload {
     std::string key, name, bytes;
+    int mode;  // of the send copy while it is uploaded
   };
   TempDir dir;
   platform::FixedClock clock{1'700'000'123};
@@ -171,6 +172,7 @@ class SendTurnTest : public ::testing::Test {
 };
 
 TEST_F(SendTurnTest, CountsOnlyWhatTheServerAnswered) {
+  test::UmaskGuard mask(0);  // the copy's name carries the key: no umask may open it to others
   ASSERT_TRUE(net::StoreTurn(dir.path(), "Wald", 7, sample()));
   const std::string before = readFile(zug(dir) / "7.ovrtrn");
 
@@ -189,6 +191,7 @@ TEST_F(SendTurnTest, CountsOnlyWhatTheServerAnswered) {
     EXPECT_EQ(u.key, "k3y");
     EXPECT_EQ(u.name, "Ovrel.Wald.Zug 7.k3y.ovrtrn");
     EXPECT_EQ(u.bytes, net::buildSendCopy(sample(), "Wald", kSignIn, 1'700'000'123));
+    EXPECT_EQ(u.mode, 0600);
   }
 }
 

@@ -13,6 +13,8 @@
 using namespace ovrel::platform;
 using ovrel::test::readFile;
 using ovrel::test::TempDir;
+using ovrel::test::modeOf;
+using ovrel::test::UmaskGuard;
 using ovrel::test::writeFile;
 
 TEST(Files, PatternMatching) {
@@ -52,6 +54,65 @@ TEST(Files, FailedSaveKeepsWhatWasThereAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(safeSave(dir / "target", "bad"));
   EXPECT_EQ(readFile(dir / "target" / "inside"), "good");
   EXPECT_EQ(listEntries(dir.path(), "*", EntryKind::All), std::vector<std::string>{"target"});
+}
+
+TEST(Files, SafeSaveGivesTheIntendedModeAndNeverOpensAReplacedFileFurther) {
+  struct Case {
+    const char* what;
+    Access access;
+    int before;  // mode of the file replaced, -1 for a new file
+    unsigned umask;
+    int after;
+  };
+  const Case cases[] = {
+      {"new shared file", Access::Shared, -1, 022, 0644},
+      {"new shared file, strict umask", Access::Shared, -1, 077, 0600},
+      {"new private file, open umask", Access::OwnerOnly, -1, 0, 0600},
+      {"private save closes an open file", Access::OwnerOnly, 0644, 022, 0600},
+      {"shared save keeps a file closed by hand", Access::Shared, 0600, 0, 0600},
+      {"shared save keeps the group's read only", Access::Shared, 0640, 0, 0640},
+      {"the owner keeps the rights of a fresh file", Access::OwnerOnly, 0400, 0, 0600},
+      {"private save of a 0666 file", Access::OwnerOnly, 0666, 0, 0600},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const auto target = dir / "SignIn.ovrset";
+    if (c.before >= 0) {
+      writeFile(target, "old");
+      ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.before)), 0);
+    }
+    UmaskGuard mask(c.umask);
+    ASSERT_TRUE(safeSave(target, "new", c.access)) << c.what;
+    EXPECT_EQ(readFile(target), "new") << c.what;
+    EXPECT_EQ(modeOf(target), c.after) << c.what << std::oct << ": got 0" << modeOf(target);
+  }
+}
+
+TEST(Files, PrivateFoldersAreMadeAndTightenedTo0700WhateverTheUmask) {
+  TempDir dir;
+  {
+    UmaskGuard mask(0);
+    ASSERT_TRUE(makePrivateDirectories(dir / "a" / "Spieler"));
+    EXPECT_EQ(modeOf(dir / "a" / "Spieler"), 0700);
+  }
+  {
+    // An odd umask must not take the owner's rights on the folder the client then writes into.
+    UmaskGuard mask(0277);
+    ASSERT_TRUE(makePrivateDirectories(dir / "b"));
+    EXPECT_EQ(modeOf(dir / "b"), 0700);
+  }
+  // An existing folder is left to restrictFolderToOwner.
+  fs::create_directory(dir / "alt");
+  ASSERT_EQ(::chmod((dir / "alt").c_str(), 0755), 0);
+  EXPECT_TRUE(makePrivateDirectories(dir / "alt"));
+  EXPECT_EQ(modeOf(dir / "alt"), 0755);
+  EXPECT_EQ(restrictFolderToOwner(dir / "alt"), RestrictResult::Tightened);
+  EXPECT_EQ(modeOf(dir / "alt"), 0700);
+  EXPECT_EQ(restrictFolderToOwner(dir / "alt"), RestrictResult::AlreadyPrivate);
+  writeFile(dir / "datei", "x");
+  EXPECT_EQ(restrictFolderToOwner(dir / "datei"), RestrictResult::Failed);
+  EXPECT_EQ(restrictFolderToOwner(dir / "fehlt"), RestrictResult::Failed);
+  EXPECT_FALSE(makePrivateDirectories(dir / "datei" / "unter"));
 }
 
 TEST(Files, SaveIntoAMissingFolderFailsCleanly) {

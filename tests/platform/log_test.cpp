@@ -1,6 +1,7 @@
 #include "platform/log.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
@@ -9,6 +10,9 @@ using namespace ovrel::platform;
 using ovrel::test::readFile;
 using ovrel::test::ScriptedUi;
 using ovrel::test::TempDir;
+using ovrel::test::modeOf;
+using ovrel::test::UmaskGuard;
+using ovrel::test::writeFile;
 
 TEST(Log, LinesCarryTheirTimeStampAndCp1252Bytes) {
   TempDir dir;
@@ -126,4 +130,29 @@ TEST(Log, FollowsAMovedPlayerFolderAtTheEndOfItsCopy) {
   ASSERT_TRUE(other.open(dir / "neu", ui));
   EXPECT_TRUE(other.followMove(dir / "woanders", dir / "x"));
   EXPECT_EQ(other.path(), to / "Ovrel.log");
+}
+
+TEST(Log, IsTheOwnersAloneNewReopenedAndFollowingAMove) {
+  // The download lines carry the player key.
+  TempDir dir;
+  FixedClock clock(makeDate(2026, 12, 1, 8, 3));
+  ScriptedUi ui;
+  UmaskGuard mask(0);
+  Log log(clock);
+  std::filesystem::create_directories(dir / "neu");
+  ASSERT_TRUE(log.open(dir / "neu", ui));
+  log.LogAppend("a");
+  EXPECT_EQ(modeOf(dir / "neu" / "Ovrel.log"), 0600);
+
+  writeFile(dir / "alt" / "Ovrel.log", "von einer alten Version\r\n");
+  ASSERT_EQ(::chmod((dir / "alt" / "Ovrel.log").c_str(), 0644), 0);
+  ASSERT_TRUE(log.open(dir / "alt", ui));
+  EXPECT_EQ(modeOf(dir / "alt" / "Ovrel.log"), 0600);
+
+  writeFile(dir / "ziel" / "Ovrel.log", "");
+  ASSERT_EQ(::chmod((dir / "ziel" / "Ovrel.log").c_str(), 0664), 0);
+  ASSERT_TRUE(log.followMove(dir / "alt", dir / "ziel"));
+  log.LogAppend("b");
+  EXPECT_EQ(modeOf(dir / "ziel" / "Ovrel.log"), 0600);
+  EXPECT_NE(readFile(dir / "ziel" / "Ovrel.log").find(": b\r\n"), std::string::npos);
 }

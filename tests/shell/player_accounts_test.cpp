@@ -87,6 +87,15 @@ TEST_F(Players, BothWaysOfStartingReadTheIdentity) {
   EXPECT_EQ(PlayerSelection::quit().name, "");
 }
 
+TEST_F(Players, ChoosingAPlayerWhoseFolderIsGoneMakesItPrivate) {
+  PlayerSelection sel(client);
+  sel.click(1);
+  fs::remove_all(client / "Bert");
+  test::UmaskGuard mask(0);
+  ASSERT_TRUE(sel.start());
+  EXPECT_EQ(test::modeOf(client / "Bert"), 0700);
+}
+
 TEST_F(Players, RefillingDropsASelectionWhoseFolderIsGone) {
   PlayerSelection sel(client);
   sel.click(1);
@@ -146,7 +155,11 @@ TEST_F(NewPlayer, CreatesTheFolderAndUserNfoAndLogs) {
   EXPECT_TRUE(d.playerNameFocusLost());
   EXPECT_EQ(d.playerName, "JrgWei_2");
   EXPECT_FALSE(d.playerNameFocusLost());  // nothing more to remove: the field is not rewritten
-  ASSERT_TRUE(d.anmelden());
+  {
+    test::UmaskGuard mask(0);
+    ASSERT_TRUE(d.anmelden());
+  }
+  EXPECT_EQ(test::modeOf(client / "JrgWei_2"), 0700);
   EXPECT_TRUE(ui.shown.empty());
   EXPECT_EQ(readFile(client / "JrgWei_2" / "User.nfo"), "J\xF6rg\r\nWei\xDF\r\nJrgWei_2\r\n\r\n2026.02.03-04.05\r\n");
   EXPECT_NE(readFile(client / "Anna" / "Ovrel.log").find(": User Setting f\xFCr JrgWei_2 wurde neu erstellt\r\n"),

@@ -199,6 +199,15 @@ TEST_F(PreferencesFiles, WrittenPreferencesAreReadBackAtTheNextStart) {
   EXPECT_NE(logText().find(": --- Preferences ausgelesen (" + folder.string() + "/Ovrel.ovkprf)\r\n"), std::string::npos);
 }
 
+TEST_F(PreferencesFiles, TheProfileIsTheOwnersAloneAlsoWhenItWasOpenBefore) {
+  test::UmaskGuard mask(0);
+  ASSERT_TRUE(WritePreferences(prefs, log));
+  EXPECT_EQ(test::modeOf(profile()), 0600);
+  ASSERT_EQ(::chmod(profile().c_str(), 0644), 0);
+  ASSERT_TRUE(WritePreferences(prefs, log));
+  EXPECT_EQ(test::modeOf(profile()), 0600);
+}
+
 TEST_F(PreferencesFiles, ThePlainFileIsTheOwnersOnlyAndReplacesALeftover) {
   storeProfile(fileWith("[Msg]\r\nMsg_Intervall = 1234\r\n"));
   // A leftover link must be replaced, not written through.

@@ -1,6 +1,7 @@
 #include "shell/startup.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/files.hpp"
 #include "support/scripted_ui.hpp"
@@ -133,6 +134,31 @@ TEST_F(StartupFixture, EachPlayerRunHasAFreshLogAndEndsBackAtThePlayerSelection)
     EXPECT_TRUE(fs::is_regular_file(dir / name / "Ovrel.ovkprfs")) << name;
     for (const char* sub : {"StdMsgs", "Spiele", "Settings", "Tmp"}) EXPECT_TRUE(fs::is_directory(dir / name / sub));
   }
+}
+
+TEST_F(StartupFixture, AnOpenPlayerFolderIsClosedAtStartUpAndLoggedOnce) {
+  const PlayerChoice anna = player("Anna");
+  ASSERT_EQ(::chmod(anna.playerFolder.c_str(), 0755), 0);
+  test::UmaskGuard mask(0);
+  host.session = &session;
+  const std::string line =
+      ": Rechte des Spielerordners auf 0700 gesetzt: " + platform::folderText(anna.playerFolder) + "\r\n";
+  {
+    MainWindowModel model(session);
+    EXPECT_EQ(startPlayerRun(session, anna, host, model, {}).foldersTightened, 1u);
+    EXPECT_EQ(test::modeOf(anna.playerFolder), 0700);
+    EXPECT_NE(readFile(anna.playerFolder / "Ovrel.log").find(line), std::string::npos);
+    endPlayerRun(session, host);
+  }
+  // What the run wrote below it is the owner's alone, whatever the umask.
+  EXPECT_EQ(test::modeOf(anna.playerFolder / "Ovrel.log"), 0600);
+  EXPECT_EQ(test::modeOf(anna.playerFolder / "Ovrel.ovkprfs"), 0600);
+  for (const char* sub : {"StdMsgs", "Spiele", "Settings", "Tmp"}) EXPECT_TRUE(fs::is_directory(anna.playerFolder / sub));
+
+  MainWindowModel model(session);
+  EXPECT_EQ(startPlayerRun(session, anna, host, model, {}).foldersTightened, 0u);
+  EXPECT_EQ(readFile(anna.playerFolder / "Ovrel.log").find("Rechte des Spielerordners"), std::string::npos)
+      << "nothing to say once the folder is closed";
 }
 
 TEST_F(StartupFixture, LeftoverTmpMessagesAreProcessedThenDeleted) {

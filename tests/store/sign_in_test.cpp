@@ -1,6 +1,7 @@
 #include "store/sign_in.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/temp_dir.hpp"
 
@@ -63,4 +64,16 @@ TEST(SignIn, ConfirmationKeyAndRecord) {
   store::SignInRecord back;
   ASSERT_TRUE(store::ReadSignInRecord(dir.path(), "Öde", back));
   EXPECT_EQ(back, record);
+}
+
+TEST(SignIn, TheRecordWithThePlayerKeyIsTheOwnersAlone) {
+  TempDir dir;
+  test::UmaskGuard mask(0);
+  std::filesystem::create_directories(dir / "Spiele/Wald");
+  ASSERT_TRUE(store::WriteSignInRecord(dir.path(), "Wald", {"Anna", "M", "KEY-1"}));
+  EXPECT_EQ(test::modeOf(dir / "Spiele/Wald/SignIn.ovrset"), 0600);
+  // A record an earlier version left readable for everyone is closed when it is written again.
+  ASSERT_EQ(::chmod((dir / "Spiele/Wald/SignIn.ovrset").c_str(), 0644), 0);
+  ASSERT_TRUE(store::WriteSignInRecord(dir.path(), "Wald", {"Anna", "M", "KEY-2"}));
+  EXPECT_EQ(test::modeOf(dir / "Spiele/Wald/SignIn.ovrset"), 0600);
 }

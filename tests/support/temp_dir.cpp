@@ -1,5 +1,7 @@
 #include "support/temp_dir.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,16 @@ TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+UmaskGuard::UmaskGuard(unsigned mask) : previous_(::umask(static_cast<mode_t>(mask))) {}
+
+UmaskGuard::~UmaskGuard() { ::umask(static_cast<mode_t>(previous_)); }
+
+int modeOf(const std::filesystem::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 07777);
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {

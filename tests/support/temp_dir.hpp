@@ -18,6 +18,22 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sets the process's umask for the life of the guard, so that a test shows the modes the code
+// sets rather than those the umask of the machine running the tests happens to allow.
+class UmaskGuard {
+ public:
+  explicit UmaskGuard(unsigned mask);
+  ~UmaskGuard();
+  UmaskGuard(const UmaskGuard&) = delete;
+  UmaskGuard& operator=(const UmaskGuard&) = delete;
+
+ private:
+  unsigned previous_;
+};
+
+// The permission bits of a file or folder (links not followed), or -1 when it is not there.
+int modeOf(const std::filesystem::path& p);
+
 // Writes bytes to a file (creating parent folders); for building fixtures.
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 std::string readFile(const std::filesystem::path& file);

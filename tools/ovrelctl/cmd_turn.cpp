@@ -201,7 +201,8 @@ int runSendCopy(const Args& args) {
   if (!loaded) return 1;
   const ovrel::store::SignInRecord signIn{args[2], args[3], args[4]};
   const ovrel::platform::SystemClock clock;
-  if (!ovrel::platform::safeSave(args[5], ovrel::net::buildSendCopy(loaded->turn, args[1], signIn, clock.now()))) {
+  if (!ovrel::platform::safeSave(args[5], ovrel::net::buildSendCopy(loaded->turn, args[1], signIn, clock.now()),
+                                 ovrel::platform::Access::OwnerOnly)) {
     std::cerr << "Die Datei " << args[5] << " kann nicht geschrieben werden.\n";
     return 1;
   }
