@@ -14,33 +14,25 @@
 #include "turn/command_fields.hpp"
 #include "turn/turn_check.hpp"
 #include "views/turn_check_view.hpp"
+#include "world_and_turn.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ovrel;
-  if (size < 3) return 0;
-  const uint8_t mode = data[0];
-  const size_t turnLength = std::min<size_t>(data[1] | (size_t{data[2]} << 8), size - 3);
-  const std::string_view turnText(reinterpret_cast<const char*>(data + 3), turnLength);
-  const std::string_view stateBytes(reinterpret_cast<const char*>(data + 3 + turnLength), size - 3 - turnLength);
-
-  state::GameState s;
-  state::StateReadOptions options;
-  if (state::readState(stateBytes, options, s) != state::StateReadResult::Loaded) return 0;
+  auto input = fuzzplay::readWorldAndTurn(data, size);
+  if (!input) return 0;
+  const uint8_t mode = input->mode;
+  const state::GameState& s = input->state;
 
   // Lines go in directly, as a damaged or hand-made turn file may hold them, not through the key
   // rule: the check must cope with any list.
   turn::Turn t;
-  size_t start = 0;
-  while (start <= turnText.size()) {
-    const size_t end = std::min(turnText.find('\n', start), turnText.size());
-    const std::string_view line = turnText.substr(start, end - start);
+  fuzzplay::forEachLine(input->turnText, [&](std::string_view line) {
     const turn::CommandFields f(line);
     const size_t first = line.find(';');
     const size_t second = first == std::string_view::npos ? first : line.find(';', first + 1);
     const std::string_view text = second == std::string_view::npos ? std::string_view() : line.substr(second + 1);
     t.commands.push_back({std::string(text), static_cast<int32_t>(f.number(1)), static_cast<int32_t>(f.number(2)), 0});
-    start = end + 1;
-  }
+  });
   const turn::Turn before = t;
 
   const turn::StateIndex index(s);

@@ -12,26 +12,17 @@
 #include "state/state_loader.hpp"
 #include "turn/command.hpp"
 #include "views/catalogue.hpp"
+#include "world_and_turn.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ovrel;
-  if (size < 3) return 0;
-  const uint8_t mode = data[0];
-  const size_t turnLength = std::min<size_t>(data[1] | (size_t{data[2]} << 8), size - 3);
-  const std::string_view turnText(reinterpret_cast<const char*>(data + 3), turnLength);
-  const std::string_view stateBytes(reinterpret_cast<const char*>(data + 3 + turnLength), size - 3 - turnLength);
-
-  state::GameState s;
-  state::StateReadOptions options;
-  if (state::readState(stateBytes, options, s) != state::StateReadResult::Loaded) return 0;
+  auto input = fuzzplay::readWorldAndTurn(data, size);
+  if (!input) return 0;
+  const uint8_t mode = input->mode;
+  const state::GameState& s = input->state;
 
   turn::Turn t;
-  size_t start = 0;
-  while (start <= turnText.size()) {
-    const size_t end = std::min(turnText.find('\n', start), turnText.size());
-    turn::AddCommand(t, 1, 1, turnText.substr(start, end - start), 0);
-    start = end + 1;
-  }
+  fuzzplay::forEachLine(input->turnText, [&](std::string_view line) { turn::AddCommand(t, 1, 1, line, 0); });
 
   views::Statistics statistics;
   statistics.players.push_back(net::playerSnapshot(s, s.round));
