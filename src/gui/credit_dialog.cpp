@@ -6,13 +6,13 @@
 namespace ovrel::gui {
 
 namespace {
-const std::vector<int> kWidths = {140, 95, 45, 90, 55};
+const std::vector<int> kWidths = {175, 80, 45, 80, 55};
 }
 
 CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget* parent)
     : QDialog(parent), model_(model) {
   setWindowTitle(qtext(turn::CreditDialogModel::kTitle));
-  resize(700, 470);
+  resize(780, 470);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(boldCaption("Kreditangebote"));
   auto* top = new QHBoxLayout;

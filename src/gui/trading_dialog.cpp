@@ -18,7 +18,7 @@ TradingDialog::TradingDialog(turn::TradingDialogModel& model, const platform::Cl
   auto* left = new QVBoxLayout;
   left->addWidget(boldCaption("Handelgut"));
   // Wide enough that "HandelsVol." and the amounts are read whole at the dialog's opening size.
-  items_ = dialogList(icons, {150, 45, 60, 65, 85});
+  items_ = dialogList(icons, {140, 45, 75, 65, 85});
   items_->setMinimumWidth(410);
   left->addWidget(items_, 1);
   cash_ = plainText();

@@ -1,5 +1,7 @@
 #include "platform/codec.hpp"
 
+#include <optional>
+
 #include <array>
 #include <cstdint>
 
@@ -154,6 +156,17 @@ std::string utf8ToCp1252(std::string_view text) {
     }
     return '?';
   });
+}
+
+std::optional<std::string> firstCharacterOutsideLatin1(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    const char32_t cp = nextCodePoint(text, i);
+    if (cp == 0xFFFFFFFF) return std::string("?");
+    if (cp > 0xFF) return std::string(text.substr(start, i - start));
+  }
+  return std::nullopt;
 }
 
 }  // namespace ovrel::platform

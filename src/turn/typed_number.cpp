@@ -1,5 +1,6 @@
 #include "turn/typed_number.hpp"
 
+#include "platform/codec.hpp"
 #include "state/formatting.hpp"
 
 namespace ovrel::turn {
@@ -63,37 +64,7 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
 }
 
 std::optional<std::string> firstUnwritableCharacter(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    uint32_t code = 0;
-    if ((c & 0xE0) == 0xC0) {
-      length = 2;
-      code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3;
-      code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4;
-      code = c & 0x07;
-    } else {
-      return std::string("?");
-    }
-    if (i + length > n) return std::string("?");
-    for (size_t k = 1; k < length; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return std::string("?");
-      code = (code << 6) | (p[i + k] & 0x3F);
-    }
-    if (code > 0xFF) return std::string(text.substr(i, length));
-    i += length;
-  }
-  return std::nullopt;
+  return platform::firstCharacterOutsideLatin1(text);
 }
 
 DialogMessage unwritableText(std::string_view field, std::string_view character) {

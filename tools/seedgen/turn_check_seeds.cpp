@@ -9,14 +9,7 @@ namespace {
 
 using namespace ovrel;
 using state::OwnerRef;
-
-// Mode byte, the turn text's length, the turn text (actor id ";" actor kind ";" line), the state file.
-std::string seed(uint8_t mode, const std::string& turn, const std::string& file) {
-  std::string bytes(1, static_cast<char>(mode));
-  bytes += static_cast<char>(turn.size() & 0xFF);
-  bytes += static_cast<char>(turn.size() >> 8);
-  return bytes + turn + file;
-}
+// Turn lines here are actor id ";" actor kind ";" line.
 
 state::GameState smallWorld() {
   devkit::WorldBuilder b(3, "Anna");
@@ -74,10 +67,10 @@ void turnCheckSeeds(const std::filesystem::path& dir) {
       "2;0;Ha;AV;2;0;11;50;1;0;0\n3;7;Ha;WK;3;7;2048;1;1;0;0;-1\n2;0;Fi;KKK;1;2;0\n2;0;Fi;GE;2;0;6;9000";
   const std::string small = devkit::writeState(smallWorld());
   const std::string rich = devkit::writeState(devkit::richWorld(7, "Anna"));
-  seedgen::writeSeed(dir, "small-fine", seed(0, fine, small));
-  seedgen::writeSeed(dir, "small-wrong", seed(0, wrong, small));
-  seedgen::writeSeed(dir, "small-wrong-no-player", seed(1, wrong, small));
-  seedgen::writeSeed(dir, "rich", seed(0, fine + "\n" + wrong, rich));
+  seedgen::writeSeed(dir, "small-fine", seedgen::worldAndTurnSeed(0, fine, small));
+  seedgen::writeSeed(dir, "small-wrong", seedgen::worldAndTurnSeed(0, wrong, small));
+  seedgen::writeSeed(dir, "small-wrong-no-player", seedgen::worldAndTurnSeed(1, wrong, small));
+  seedgen::writeSeed(dir, "rich", seedgen::worldAndTurnSeed(0, fine + "\n" + wrong, rich));
 }
 
 }  // namespace

@@ -9,14 +9,6 @@ namespace {
 using namespace ovrel;
 using state::OwnerRef;
 
-// Mode byte, the turn text's length, the turn text, the state file.
-std::string seed(uint8_t mode, const std::string& turn, const std::string& file) {
-  std::string bytes(1, static_cast<char>(mode));
-  bytes += static_cast<char>(turn.size() & 0xFF);
-  bytes += static_cast<char>(turn.size() >> 8);
-  return bytes + turn + file;
-}
-
 state::GameState smallWorld() {
   devkit::WorldBuilder b(3, "Anna");
   b.addPlayer("Anna", 2, 15000);
@@ -51,10 +43,10 @@ void viewSeeds(const std::filesystem::path& dir) {
       "Fo;I;5;0;1;900\nAr;AE;1;5;1000\nPo;G;2;5;700;0";
   const std::string small = devkit::writeState(smallWorld());
   const std::string rich = devkit::writeState(devkit::richWorld(7, "Anna"));
-  seedgen::writeSeed(dir, "small", seed(0, pending, small));
-  seedgen::writeSeed(dir, "small-no-turn", seed(0x40, "", small));
-  seedgen::writeSeed(dir, "rich", seed(0x09, pending, rich));
-  seedgen::writeSeed(dir, "rich-second-company", seed(0x01, "Pr;A;1;-1", rich));
+  seedgen::writeSeed(dir, "small", seedgen::worldAndTurnSeed(0, pending, small));
+  seedgen::writeSeed(dir, "small-no-turn", seedgen::worldAndTurnSeed(0x40, "", small));
+  seedgen::writeSeed(dir, "rich", seedgen::worldAndTurnSeed(0x09, pending, rich));
+  seedgen::writeSeed(dir, "rich-second-company", seedgen::worldAndTurnSeed(0x01, "Pr;A;1;-1", rich));
 }
 
 }  // namespace
