@@ -14,7 +14,9 @@ ListChoiceDialog::ListChoiceDialog(const shell::ListChoice& choice, Icons* icons
   resize(460, 300);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(plainText(qtext(choice.heading)));
-  std::vector<int> widths(choice.columns.size(), choice.columns.size() > 1 ? 260 : 400);
+  // The first column holds the names; the others short figures. Together they fit the window.
+  std::vector<int> widths(choice.columns.size(), 120);
+  if (!widths.empty()) widths.front() = choice.columns.size() > 1 ? 420 - 120 * static_cast<int>(widths.size() - 1) : 420;
   list_ = new ListView(new ViewTableModel({}, icons), widths);
   list_->rowModel()->setParent(list_);
   views::View view;

@@ -259,6 +259,7 @@ TEST(ListChoiceDialog, NothingIsChosenUntilThePlayerChooses) {
   EXPECT_FALSE(dialog.ok()->isEnabled());
   dialog.ok()->click();
   EXPECT_FALSE(dialog.chosen());
+  testing::shot(dialog, "list-choice");
   dialog.list()->selectRow(1);
   EXPECT_TRUE(dialog.ok()->isEnabled());
   dialog.ok()->click();
