@@ -41,6 +41,11 @@ inline uint64_t hashBytes(std::string_view text) {
   return mixBits(h);
 }
 
+// hashBytes as the hash of text keys (std::string, std::string_view).
+struct TextHash {
+  size_t operator()(std::string_view text) const noexcept { return hashBytes(text); }
+};
+
 template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
 class FlatMap {
  public:

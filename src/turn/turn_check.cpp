@@ -67,9 +67,7 @@ struct KeyHash {
 };
 template <typename V>
 using KeyMap = platform::FlatMap<Key, V, KeyHash>;
-struct TextHash {
-  size_t operator()(std::string_view text) const noexcept { return platform::hashBytes(text); }
-};
+using platform::TextHash;
 
 int64_t ownerCode(OwnerRef o) { return int64_t{o.id} * 4 + (o.kind & 3); }
 Key ownerKey(OwnerRef o, int64_t b = 0, int64_t c = 0) { return {ownerCode(o), b, c}; }
