@@ -148,16 +148,17 @@ class FlatMap {
     }
   }
   void rehash(size_t capacity) {
-    std::vector<Slot> slots(capacity);
+    // Not named "slots": Qt's headers define that word away.
+    std::vector<Slot> grown(capacity);
     const size_t mask = capacity - 1;
     for (Slot& old : slots_) {
       if (!old.used) continue;
       size_t slot = home(old.entry.first, capacity);
-      while (slots[slot].used) slot = (slot + 1) & mask;
-      slots[slot].used = true;
-      slots[slot].entry = std::move(old.entry);
+      while (grown[slot].used) slot = (slot + 1) & mask;
+      grown[slot].used = true;
+      grown[slot].entry = std::move(old.entry);
     }
-    slots_ = std::move(slots);
+    slots_ = std::move(grown);
   }
 
   std::vector<Slot> slots_;  // the size is a power of two, or 0
