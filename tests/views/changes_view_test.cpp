@@ -424,7 +424,7 @@ TEST(Changes, OvrelctlPrintsTheViewsRows) {
 
   const auto [csv, csvCode] = ovrelctl("changes " + files + " --player Anna --csv");
   EXPECT_EQ(csvCode, 0);
-  EXPECT_TRUE(csv.starts_with("Was,Vorher,Nachher,Differenz\r\n")) << csv;
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFWas;Vorher;Nachher;Differenz\r\n")) << csv;
 
   // Only states of the named player are compared.
   EXPECT_EQ(ovrelctl("changes " + files + " --player Bert").second, 1);

@@ -36,8 +36,9 @@ std::string printed(const views::View& v, ovrelctl::ViewFormat format) {
 TEST(ViewOutput, PlainJsonAndCsv) {
   const auto v = sample();
   EXPECT_EQ(printed(v, ovrelctl::ViewFormat::Plain), "Kasse\t1'000\nHolz, \"Süd\"\t-1\n--\nAnz. Aktien: 10\n");
+  EXPECT_EQ(printed(v, ovrelctl::ViewFormat::Csv), views::csvText(v));
   EXPECT_EQ(printed(v, ovrelctl::ViewFormat::Csv),
-            "Name,Betrag\r\nKasse,1'000\r\n\"Holz, \"\"Süd\"\"\",-1\r\n");
+            "\xEF\xBB\xBFName;Betrag\r\nKasse;1'000\r\n\"Holz, \"\"Süd\"\"\";-1\r\n");
 
   const auto json = nlohmann::json::parse(printed(v, ovrelctl::ViewFormat::Json));
   EXPECT_EQ(json["rows"][0]["cells"], (std::vector<std::string>{"Kasse", "1'000"}));

@@ -1,13 +1,14 @@
 #pragma once
 // How `ovrelctl view` prints a view: plain (one line per row, cells joined by a TAB, then "--" and
 // one line per text when the view has texts), JSON ({"rows": [{"cells", "id", "colour" "#rrggbb" or
-// null, "icon" or null, "emphasis"}], "texts": [...]}) or CSV (RFC 4180, UTF-8, CR LF, a header line
-// with the column captions).
+// null, "icon" or null, "emphasis"}], "texts": [...]}) or CSV (views/csv.hpp: the file the window's
+// "Als CSV speichern ..." writes).
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "views/csv.hpp"
 #include "views/view.hpp"
 
 namespace ovrelctl {
@@ -24,24 +25,6 @@ inline std::string colourText(const vw::Rgb& c) {
     text += kHex[v & 15];
   }
   return text;
-}
-
-inline std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-inline void printCsvLine(std::ostream& out, const std::vector<std::string>& cells) {
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) out << ',';
-    out << csvField(cells[i]);
-  }
-  out << "\r\n";
 }
 
 inline void printView(std::ostream& out, const vw::View& view, ViewFormat format) {
@@ -61,8 +44,7 @@ inline void printView(std::ostream& out, const vw::View& view, ViewFormat format
     return;
   }
   if (format == ViewFormat::Csv) {
-    printCsvLine(out, view.columns);
-    for (const auto& r : view.rows) printCsvLine(out, r.cells);
+    out << vw::csvText(view);
     return;
   }
   for (const auto& r : view.rows) {
