@@ -290,7 +290,7 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
        [](const M& m) { return views::privateLoans(m.ctx_); }},
       {{L::PrivateFunds, T::Privat, "private-funds", {160, 40, 100}},
        [](const M& m) { return views::privateFunds(m.ctx_); }},
-      {{L::Companies, T::Firmen, "companies", {150, 50, 40, 30, 50, 80}},
+      {{L::Companies, T::Firmen, "companies", {150, 50, 40, 30, 50, 80}, false, true},
        [](const M& m) { return views::companyList(m.ctx_, m.onlyOwnCompanies_); },
        [](const S& s) { return s.companies.size() + s.banks.size(); }},
       {{L::Warehouse, T::Firmen, "warehouse", {100, 60, 50}},
@@ -311,13 +311,13 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
        [](const M& m) { return views::companyGroup(m.ctx_, m.ctx_.selectedCompany); }},
       {{L::ActingParticipants, std::nullopt, "acting-participants", {}},
        [](const M& m) { return views::actingParticipants(m.ctx_); }},
-      {{L::Forests, T::Wald, "forests", {50, 190, 180, 100}},
+      {{L::Forests, T::Wald, "forests", {50, 190, 180, 100}, false, true},
        [](const M& m) { return views::forestList(m.ctx_, m.actor(), m.forestFilter_); },
        [](const S& s) { return s.forests.size(); }},
       {{L::ForestOffers, T::Wald, "forest-offers", {55, 140, 70, 170}},
        [](const M& m) { return views::forestOfferList(m.ctx_); },
        [](const S& s) { return s.marketOffers.size(); }},
-      {{L::LoggingRights, T::Wald, "logging-rights", {90, 55, 50, 70, 185}},
+      {{L::LoggingRights, T::Wald, "logging-rights", {90, 55, 50, 70, 185}, false, true},
        [](const M& m) { return views::loggingRightsList(m.ctx_, m.rightsFilter_); },
        [](const S& s) { return s.loggingRights.size(); }},
       {{L::Workers, T::Arbeiter, "workers", {120, 60, 200, 100}},
@@ -325,7 +325,7 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
        [](const S& s) { return s.employments.size(); }},
       {{L::WorkerInfo, T::Arbeiter, "worker-info", {110, 150}},
        [](const M& m) { return views::workerInfo(m.ctx_, m.shownWorker_); }},
-      {{L::JobMarket, T::Arbeiter, "job-market", {110, 60, 220, 160}, true},
+      {{L::JobMarket, T::Arbeiter, "job-market", {110, 60, 220, 160}, true, true},
        [](const M& m) { return views::jobMarket(m.ctx_); },
        [](const S& s) { return s.workers.size(); }},
       {{L::JobOffers, T::Arbeiter, "job-offers", {110, 60, 80}},
@@ -335,7 +335,7 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
        [](const S& s) { return s.machines.size(); }},
       {{L::ProductionGoods, T::Produktion, "production-goods", {100, 50, 50, 50}},
        [](const M& m) { return views::productionGoods(m.ctx_, m.actingCompany()); }},
-      {{L::MachineMarket, T::Produktion, "machine-market", {130, 50, 90, 180, 120}},
+      {{L::MachineMarket, T::Produktion, "machine-market", {130, 50, 90, 180, 120}, false, true},
        [](const M& m) {
          // "Eigene Angebote" are the acting company's.
          views::ViewContext ctx = m.ctx_;
@@ -345,14 +345,14 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
        [](const S& s) { return s.marketOffers.size(); }},
       {{L::Research, T::Forschung, "research", {170, 110, 90, 80}},
        [](const M& m) { return views::researchList(m.ctx_, m.actingCompany()); }},
-      {{L::GoodsTrade, T::Handel, "goods-trade", {110, 90, 80}},
+      {{L::GoodsTrade, T::Handel, "goods-trade", {110, 90, 80}, false, true},
        [](const M& m) { return views::goodsTradeList(m.ctx_, m.actingCompany()); }},
-      {{L::ShareTrade, T::Handel, "share-trade", {150, 60, 50, 60}},
+      {{L::ShareTrade, T::Handel, "share-trade", {150, 60, 50, 60}, false, true},
        [](const M& m) { return views::shareTradeList(m.ctx_, m.actor()); },
        [](const S& s) { return s.stocks.size(); }},
       {{L::ItemKinds, T::Handel, "item-kinds", {}},
        [](const M& m) { return views::itemKindFilter(m.ctx_, m.actor().kind); }},
-      {{L::Trades, T::Handel, "trades", {200, 60, 80, 90, 60}},
+      {{L::Trades, T::Handel, "trades", {200, 60, 80, 90, 60}, false, true},
        [](const M& m) { return views::tradesList(m.ctx_, m.actor(), m.itemKind_); },
        [](const S& s) { return s.trades.size(); }},
       {{L::Laws, T::Politik, "laws", {160, 80, 500}}, [](const M& m) { return views::lawList(m.ctx_); }},
@@ -362,7 +362,7 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
        [](const M& m) { return m.commandRows(m.turn_.commands, {"Bereich", "Detail"}); }},
       {{L::StandingCommands, T::Aktionen, "", {560, 250}, true},
        [](const M& m) { return m.commandRows(m.standing_.commands, {"Detail", "Aktion"}); }},
-      {{L::Summary, std::nullopt, "notices", {900}},
+      {{L::Summary, std::nullopt, "notices", {900}, false, true},
        [](const M& m) { return views::noticeList(m.ctx_, m.noticeMode_, static_cast<int32_t>(m.tab_)); },
        [](const S& s) { return s.notices.size(); }},
       {{L::ProfitLoss, std::nullopt, "profit-loss", {245, 90}},
@@ -388,6 +388,66 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
 
 const GameListInfo& gameListInfo(GameList list) {
   return GameWindowModel::listTable()[static_cast<size_t>(list)].info;
+}
+
+std::string_view gameListName(GameList list) {
+  const std::string_view view = gameListInfo(list).view;
+  if (!view.empty()) return view;
+  switch (list) {
+    case GameList::Commands:
+      return "commands";
+    case GameList::StandingCommands:
+      return "standing-commands";
+    case GameList::TurnCheck:
+      return "turn-check";
+    case GameList::Changes:
+      return "changes";
+    default:
+      return "";
+  }
+}
+
+namespace {
+
+// What a layout of the list may hold: one width per column of the table's, a sort of one of them.
+ListLayout fitted(const GameListInfo& info, ListLayout layout) {
+  const auto columns = static_cast<int32_t>(info.widths.size());
+  if (layout.widths.size() != info.widths.size()) layout.widths.assign(info.widths.begin(), info.widths.end());
+  if (layout.sort.column >= columns) layout.sort = {};
+  return layout;
+}
+
+}  // namespace
+
+ListLayout GameWindowModel::listLayout(GameList list) const {
+  const GameListInfo& info = gameListInfo(list);
+  const auto& stored = s_.preferences.lists;
+  const auto at = stored.find(gameListName(list));
+  return fitted(info, at != stored.end() ? at->second : ListLayout{});
+}
+
+bool GameWindowModel::keepListLayouts(const std::vector<std::pair<GameList, ListLayout>>& layouts) {
+  auto& stored = s_.preferences.lists;
+  bool changed = false;
+  for (const auto& [list, layout] : layouts) {
+    const GameListInfo& info = gameListInfo(list);
+    const std::string_view name = gameListName(list);
+    if (info.widths.empty() || name.empty() || layout.widths.size() != info.widths.size()) continue;
+    const ListLayout kept = fitted(info, layout);
+    const auto at = stored.find(name);
+    if (kept == fitted(info, {})) {
+      if (at == stored.end()) continue;
+      stored.erase(at);
+    } else if (at == stored.end()) {
+      stored.emplace(std::string(name), kept);
+    } else if (at->second != kept) {
+      at->second = kept;
+    } else {
+      continue;
+    }
+    changed = true;
+  }
+  return changed && WritePreferences(s_.preferences, s_.log);
 }
 
 views::View GameWindowModel::commandRows(const std::vector<turn::Command>& commands,

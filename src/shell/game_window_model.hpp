@@ -144,8 +144,12 @@ struct GameListInfo {
                                 // turn's own lists (Commands, StandingCommands)
   std::vector<int> widths;      // column widths in pixels; none: a selector, not a table
   bool multiSelect = false;     // several rows can be selected
+  bool search = false;          // a long list: a search field stands above it
 };
 const GameListInfo& gameListInfo(GameList list);
+// The list's name in the preferences (Preferences::lists): the name of its view, or "commands",
+// "standing-commands", "turn-check" and "changes" for the lists that have none.
+std::string_view gameListName(GameList list);
 
 // Every button of the window.
 enum class GameButton {
@@ -408,6 +412,16 @@ class GameWindowModel {
   void setMarketChoice(views::MarketChoice choice);  // "Maschinen" / "Computer"
   void setOwnMarketOffers(bool own);                 // "Eigene Angebote"
   void setNoticeMode(views::NoticeMode mode);        // preset "Alle"
+
+  // Column widths and order of a list, kept per player in the preferences. The layout a list
+  // opens with: the one the player left it in, else the table's widths in the game's order.
+  // Stored widths count only when there is one for each column of the table's, a stored sort
+  // only for one of those columns.
+  [[nodiscard]] ListLayout listLayout(GameList list) const;
+  // The layouts the lists have as the window closes go into the preferences (one equal to the
+  // table's is dropped from them; a list without columns, or widths not one per column, keep
+  // what was there), which are written once when anything changed. True when they were written.
+  bool keepListLayouts(const std::vector<std::pair<GameList, ListLayout>>& layouts);
 
   // ---- buttons
   [[nodiscard]] ButtonState button(GameButton b);

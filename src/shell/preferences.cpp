@@ -109,6 +109,11 @@ class GroupReader {
     }
     return std::nullopt;
   }
+  // Every entry of the group, in file order (none when there is no such group).
+  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& entries() const {
+    static const std::vector<std::pair<std::string, std::string>> kNone;
+    return current_ != nullptr ? current_->entries : kNone;
+  }
   [[nodiscard]] int32_t number(std::string_view key, int32_t fallback) const {
     const std::optional<std::string> value = text(key);
     return value ? leadingNumber(*value) : fallback;
@@ -157,6 +162,61 @@ bool writePrivateFile(const fs::path& file, std::string_view bytes) {
   return false;
 }
 
+// A list's name as the file can hold it: the reader lowers and trims keys and splits at "=".
+bool storableListName(std::string_view name) {
+  if (name.empty() || name.front() == '[' || name.front() == ';') return false;
+  for (char c : name) {
+    const bool lower = c >= 'a' && c <= 'z';
+    const bool digit = c >= '0' && c <= '9';
+    if (!lower && !digit && c != '-' && c != '_' && c != '.') return false;
+  }
+  return true;
+}
+
+// "<width>,<width>,...;<sort>" (see preferencesText).
+std::string listLayoutText(const ListLayout& layout) {
+  std::string text;
+  for (size_t i = 0; i < layout.widths.size(); ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(layout.widths[i]);
+  }
+  text += ';';
+  if (layout.sort.active()) {
+    text += std::to_string(int64_t{layout.sort.column} + 1) + (layout.sort.descending ? " ab" : " auf");
+  } else {
+    text += '-';
+  }
+  return text;
+}
+
+ListLayout parseListLayout(std::string_view value) {
+  ListLayout layout;
+  const size_t semicolon = value.find(';');
+  std::string_view widths = trimBlanks(value.substr(0, semicolon));
+  const std::string_view sort =
+      semicolon == std::string_view::npos ? std::string_view() : trimBlanks(value.substr(semicolon + 1));
+  while (!widths.empty()) {
+    const size_t comma = widths.find(',');
+    const auto width =
+        platform::parseDecimal(trimBlanks(widths.substr(0, comma)), 1, kMaxColumnWidth, platform::Sign::None);
+    if (!width || layout.widths.size() == kMaxLayoutColumns) {
+      layout.widths.clear();
+      break;
+    }
+    layout.widths.push_back(static_cast<int32_t>(*width));
+    if (comma == std::string_view::npos) break;
+    widths.remove_prefix(comma + 1);
+  }
+  const size_t blank = sort.find(' ');
+  const auto column = platform::parseDecimal(sort.substr(0, blank), 1, static_cast<int64_t>(kMaxLayoutColumns),
+                                             platform::Sign::None);
+  const std::string_view direction = blank == std::string_view::npos ? std::string_view() : trimBlanks(sort.substr(blank));
+  if (column && (direction == "auf" || direction == "ab")) {
+    layout.sort = {static_cast<int32_t>(*column - 1), direction == "ab"};
+  }
+  return layout;
+}
+
 std::string plainFileText(const fs::path& folder) {
   return platform::folderText(folder) + std::string(kPreferencesFileName);
 }
@@ -193,6 +253,13 @@ std::string preferencesText(const Preferences& prefs) {
     if (key.front() != '[') text += " = " + value;
     text += "\r\n";
   }
+  // The lists' layouts follow the game's lines, so that those stay as every earlier client wrote them.
+  size_t listed = 0;
+  for (const auto& [name, layout] : prefs.lists) {
+    if (!storableListName(name) || listed == kMaxListLayouts) continue;
+    if (listed++ == 0) text += "[Listen]\r\n";
+    text += name + " = " + listLayoutText(layout) + "\r\n";
+  }
   // A folder name Windows-1252 cannot hold would come back as "?" and name another folder.
   const bool fits = platform::cp1252ToUtf8(platform::utf8ToCp1252(path)) == path;
   return fits ? platform::utf8ToCp1252(text) : std::string(kUtf8Bom) + text;
@@ -220,6 +287,12 @@ bool parsePreferences(std::string_view bytes, Preferences& prefs) {
   prefs.spielstartSpielstand = r.number("SpielstartSpielstand", 0);
   r.select("Anzeige");
   prefs.veraenderungenAnzeigen = r.number("Veraenderungen", 1);
+  r.select("Listen");
+  prefs.lists.clear();
+  for (const auto& [name, value] : r.entries()) {
+    if (prefs.lists.size() == kMaxListLayouts) break;
+    if (storableListName(name)) prefs.lists.emplace(name, parseListLayout(value));  // the first line of a name counts
+  }
   return true;
 }
 

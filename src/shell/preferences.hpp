@@ -20,10 +20,14 @@
 // first entry of a key.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/log.hpp"
+#include "views/sorting.hpp"
 
 namespace ovrel::shell {
 
@@ -40,6 +44,18 @@ inline constexpr std::string_view kProfileFileName = "Ovrel.ovkprfs";
 // The refresh interval at start, in milliseconds (5 minutes).
 inline constexpr int32_t kDefaultMsgIntervall = 300000;
 inline constexpr int32_t kDefaultKommunikationPort = 80;
+
+// How the player left a list of the game window: its column widths and its order.
+struct ListLayout {
+  std::vector<int32_t> widths;  // pixels, one per column; empty: the list's own widths
+  views::ListSort sort;         // none: the game's order
+
+  friend bool operator==(const ListLayout&, const ListLayout&) = default;
+};
+// What a stored layout may hold: more columns or wider ones are not a list's.
+inline constexpr size_t kMaxLayoutColumns = 64;
+inline constexpr int32_t kMaxColumnWidth = 5000;
+inline constexpr size_t kMaxListLayouts = 256;
 
 // Everything the preferences file holds. The member initialisers are the values a player run
 // starts with (before any profile is read). Flags are 0 or 1 when written by the client; a read
@@ -59,18 +75,26 @@ struct Preferences {
   // "Anzeige" / "Veraenderungen": the game window shows what changed since the previous round when
   // a round is opened for the first time ("Beim Öffnen einer neuen Runde anzeigen").
   int32_t veraenderungenAnzeigen = 1;
+  // "Listen" / <list name>: the layout of each list the player resized or sorted, by the list's
+  // name (shell::gameListName); lists not named here show their own widths in the game's order.
+  std::map<std::string, ListLayout, std::less<>> lists;
 
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 
-// The plain file's bytes: exactly eighteen lines, each ended by CR LF, no comment, in this order:
+// The plain file's bytes: eighteen lines, each ended by CR LF, no comment, in this order:
 //   [Global]  ApplicationName = Ovrel  ID = <id>  Version = 0.5
 //   [Msg]     Msg_Intervall = <ms>     KommunikationPort = <port>
 //   [Window]  Window X = <x>           Window Y = <y>
 //   [Pathes]  Path = <player folder with a trailing "/">
 //   [Settings] SpielstartAktualisieren = <0|1>  SpielstartUpdate = <0|1>  SpielstartSpielstand = <0|1>
 //   [Anzeige]  Veraenderungen = <0|1>
-// (the last group is this client's own; a file without it reads as 1)
+// then, only when the player changed a list, "[Listen]" and one line per list in name order:
+//   <list name> = <width>,<width>,...;<sort>
+// where <sort> is "-" (the game's order) or the column's number from 1 and "auf" or "ab", for
+// example "companies = 180,50,40,30,50,80;2 ab".
+// (the last two groups are this client's own; a file without "Anzeige" reads as 1, one without
+// "Listen" as lists the player never changed)
 // Windows-1252 without a byte order mark. Only when the player folder holds a character that
 // Windows-1252 lacks is the file written as UTF-8 with EF BB BF in front (the reader takes both),
 // so that a folder name is never stored as "?" and lost.
@@ -80,8 +104,11 @@ std::string preferencesText(const Preferences& prefs);
 // is changed and the result is false. Otherwise every key replaces its member, a missing key (or a
 // missing group) giving its default when read: "ID" keeps the current value, "Msg_Intervall"
 // 300000, "KommunikationPort" 80, "Window X" and "Window Y" 0, "Path" the current player folder,
-// "SpielstartAktualisieren" 0, "SpielstartUpdate" 1, "SpielstartSpielstand" 0. A "Path" that is
-// empty or not absolute keeps the current folder. "Version" is not read.
+// "SpielstartAktualisieren" 0, "SpielstartUpdate" 1, "SpielstartSpielstand" 0, "Listen" none. A
+// "Path" that is empty or not absolute keeps the current folder. "Version" is not read. A list line
+// whose widths are not all numbers from 1 to kMaxColumnWidth (or more than kMaxLayoutColumns) keeps
+// no widths; a sort that does not read as above is the game's order; lines beyond kMaxListLayouts
+// are not read.
 bool parsePreferences(std::string_view bytes, Preferences& prefs);
 
 // Deciphers "Ovrel.ovkprfs" of playerFolder into the plain file "Ovrel.ovkprf" there. False when

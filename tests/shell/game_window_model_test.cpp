@@ -1086,10 +1086,46 @@ TEST_F(GameWindowFixture, EveryListHasItsRowInTheTable) {
     const auto list = static_cast<GameList>(i);
     const GameListInfo& info = gameListInfo(list);
     EXPECT_EQ(info.list, list) << "table row " << i << " is out of place";
+    if (!info.widths.empty()) {
+      EXPECT_FALSE(gameListName(list).empty()) << "table row " << i << " has no name for the preferences";
+    }
     if (!info.view.empty()) {
       EXPECT_NE(views::findView(info.view), nullptr) << info.view;
     }
   }
+}
+
+TEST_F(GameWindowFixture, ListLayoutsAreKeptPerPlayerInThePreferences) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  const std::vector<int> table = gameListInfo(GameList::Companies).widths;
+  const std::vector<int32_t> own(table.begin(), table.end());
+  EXPECT_EQ(m->listLayout(GameList::Companies), (ListLayout{own, {}})) << "nothing stored: the table's";
+
+  // A sorted, resized list is kept and written once; the same again writes nothing.
+  std::vector<int32_t> wider = own;
+  wider[0] += 40;
+  const ListLayout sorted{wider, {1, true}};
+  EXPECT_TRUE(m->keepListLayouts({{GameList::Companies, sorted}, {GameList::Forests, m->listLayout(GameList::Forests)}}));
+  EXPECT_EQ(session.preferences.lists.size(), 1u) << "an unchanged list is not stored";
+  EXPECT_EQ(m->listLayout(GameList::Companies), sorted);
+  EXPECT_TRUE(fs::exists(base / "Ovrel.ovkprfs"));
+  EXPECT_FALSE(m->keepListLayouts({{GameList::Companies, sorted}}));
+
+  // The turn's own lists have names of their own; a list without columns and widths that do not
+  // fit the list are not kept.
+  EXPECT_TRUE(m->keepListLayouts({{GameList::Commands, {{300, 250}, {0, false}}}}));
+  EXPECT_EQ(session.preferences.lists.count("commands"), 1u);
+  EXPECT_FALSE(m->keepListLayouts({{GameList::ItemKinds, {{100}, {0, false}}}, {GameList::Trades, {{1, 2}, {}}}}));
+
+  // What a stored layout says that the list cannot show is not used.
+  session.preferences.lists["forests"] = {{1, 2}, {9, false}};
+  const std::vector<int> forests = gameListInfo(GameList::Forests).widths;
+  EXPECT_EQ(m->listLayout(GameList::Forests), (ListLayout{{forests.begin(), forests.end()}, {}}));
+
+  // Back to the table's layout: the list is no longer stored.
+  EXPECT_TRUE(m->keepListLayouts({{GameList::Companies, {own, {}}}}));
+  EXPECT_EQ(session.preferences.lists.count("companies"), 0u);
 }
 
 TEST_F(GameWindowFixture, StatusFieldThreeNeverKeepsAStaleText) {

@@ -83,6 +83,9 @@ TEST(PreferencesText, RoundTripsIncludingAFolderWindows1252CannotHold) {
     written.spielstartSpielstand = 1;
     written.spielstartUpdate = 0;
     written.veraenderungenAnzeigen = 0;
+    written.lists["companies"] = {{180, 50, 40, 30, 50, 80}, {1, true}};
+    written.lists["job-market"] = {{110, 60, 220, 160}, {}};
+    written.lists["commands"] = {{}, {0, false}};
     Preferences read;
     read.playerFolder = "/elsewhere";
     ASSERT_TRUE(parsePreferences(preferencesText(written), read)) << folder;
@@ -92,6 +95,63 @@ TEST(PreferencesText, RoundTripsIncludingAFolderWindows1252CannotHold) {
   Preferences polish;
   polish.playerFolder = "/home/\xC5\x81ukasz";
   EXPECT_EQ(preferencesText(polish).substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST(PreferencesText, ListLayoutsFollowTheGamesLinesUnchanged) {
+  Preferences p;
+  p.playerFolder = "/p";
+  const std::string before = preferencesText(p);
+  ASSERT_FALSE(before.find("[Listen]") != std::string::npos);  // a player who changed no list
+  p.lists["job-market"] = {{110, 60, 220, 160}, {}};
+  p.lists["companies"] = {{180, 50, 40}, {1, true}};
+  p.lists["commands"] = {{}, {0, false}};
+  p.lists["Bad Name"] = {{10}, {}};  // a name the file cannot hold is left out
+  EXPECT_EQ(preferencesText(p), before +
+                                    "[Listen]\r\n"
+                                    "commands = ;1 auf\r\n"
+                                    "companies = 180,50,40;2 ab\r\n"
+                                    "job-market = 110,60,220,160;-\r\n");
+}
+
+TEST(PreferencesParse, ListLayoutsReadTolerantly) {
+  struct Case {
+    const char* what;
+    const char* line;
+    ListLayout layout;
+  };
+  const Case cases[] = {
+      {"as written", "trades = 200,60,80;3 auf", {{200, 60, 80}, {2, false}}},
+      {"blanks", "trades =  200 , 60 ;  1   ab ", {{200, 60}, {0, true}}},
+      {"the game's order", "trades = 200;-", {{200}, {}}},
+      {"widths only", "trades = 200,60", {{200, 60}, {}}},
+      {"a width that is no number keeps none", "trades = 200,x,80;1 ab", {{}, {0, true}}},
+      {"a width of 0 keeps none", "trades = 200,0;1 ab", {{}, {0, true}}},
+      {"a width too wide keeps none", "trades = 200,99999;1 ab", {{}, {0, true}}},
+      {"a negative width keeps none", "trades = -5;1 ab", {{}, {0, true}}},
+      {"column 0 is no column", "trades = 200;0 ab", {{200}, {}}},
+      {"an unknown direction", "trades = 200;2 rauf", {{200}, {}}},
+      {"no direction", "trades = 200;2", {{200}, {}}},
+      {"a column beyond any list", "trades = 200;65 ab", {{200}, {}}},
+  };
+  for (const Case& c : cases) {
+    Preferences p;
+    ASSERT_TRUE(parsePreferences(fileWith("[Listen]\r\n" + std::string(c.line) + "\r\n"), p)) << c.what;
+    ASSERT_EQ(p.lists.size(), 1u) << c.what;
+    EXPECT_EQ(p.lists.begin()->first, "trades") << c.what;
+    EXPECT_EQ(p.lists.begin()->second, c.layout) << c.what;
+  }
+  // The first line of a name counts; a file without the group has no layouts (a stale one goes).
+  Preferences p;
+  p.lists["forests"] = {{50}, {}};
+  ASSERT_TRUE(parsePreferences(fileWith("[Listen]\r\nTrades = 1;1 auf\r\ntrades = 2;-\r\n"), p));
+  EXPECT_EQ(p.lists, (std::map<std::string, ListLayout, std::less<>>{{"trades", {{1}, {0, false}}}}));
+  ASSERT_TRUE(parsePreferences(fileWith("[Anzeige]\r\nVeraenderungen = 1\r\n"), p));
+  EXPECT_TRUE(p.lists.empty());
+  // So many lines are no list layouts: the rest is not read.
+  std::string many = "[Listen]\r\n";
+  for (int i = 0; i < 1000; ++i) many += "list" + std::to_string(i) + " = 10;-\r\n";
+  ASSERT_TRUE(parsePreferences(fileWith(many), p));
+  EXPECT_EQ(p.lists.size(), kMaxListLayouts);
 }
 
 TEST(PreferencesParse, ReadsTolerantly) {
@@ -184,6 +244,7 @@ TEST_F(PreferencesFiles, WrittenPreferencesAreReadBackAtTheNextStart) {
   prefs.windowY = 200;
   prefs.spielstartAktualisieren = 0;
   prefs.spielstartSpielstand = 0;
+  prefs.lists["forests"] = {{60, 190, 180, 100}, {3, true}};
   ASSERT_TRUE(WritePreferences(prefs, log));
   EXPECT_FALSE(fs::exists(plain()));
 
