@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "bench_world.hpp"
 #include "devkit/state_writer.hpp"
 #include "platform/files.hpp"
 #include "platform/ui.hpp"
@@ -37,19 +38,6 @@ state::StateReadOptions loadOptions() {
   state::StateReadOptions o;
   o.variant = state::StateVariant::Full;
   return o;
-}
-
-// The context the game window has after opening: the first player, the first company it acts for.
-views::ViewContext contextFor(const turn::StateIndex& index, const state::GameState& s) {
-  views::ViewContext ctx(index);
-  ctx.player = s.players.empty() ? nullptr : &s.players.front();
-  for (const auto& c : s.companies) {
-    if (ctx.actsFor(1, c.id())) {
-      ctx.selectedCompany = c.id();
-      break;
-    }
-  }
-  return ctx;
 }
 
 void BM_LoadState(benchmark::State& bs) {

@@ -38,7 +38,7 @@ CeoVoteDialog::CeoVoteDialog(turn::CeoVoteDialogModel& model, Icons* icons, QWid
   connect(entities_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { renderCandidates(); });
   connect(candidates_, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { voteFor(index.row()); });
+          [this](const QModelIndex& index) { voteFor(candidates_->sourceRow(index)); });
   connect(withdraw_, &QPushButton::clicked, this, [this] {
     const auto rows = votes_->selectedRowNumbers();
     if (rows.empty()) return;

@@ -1,6 +1,9 @@
 #include "gui/chart_panel.hpp"
 
 #include <QBarCategoryAxis>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -129,6 +132,30 @@ ChartPanel::ChartPanel(QWidget* parent) : QChartView(parent) {
 int ChartPanel::seriesCount() const {
   const auto all = chart()->series();
   return static_cast<int>(std::count_if(all.begin(), all.end(), [](const QAbstractSeries* s) { return !isMark(s); }));
+}
+
+QMenu* ChartPanel::contextMenu() {
+  auto* menu = new QMenu(this);
+  QAction* save = menu->addAction("Als Bild speichern ...");
+  connect(save, &QAction::triggered, this, [this] { savePicture(); });
+  return menu;
+}
+
+bool ChartPanel::savePicture() {
+  const QString file = withSuffix(chooseFile_(this, "Als Bild speichern", "Grafik.png", "PNG-Bilder (*.png)"), "png");
+  if (file.isEmpty()) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  grab().save(&buffer, "PNG");
+  return saveBytes(this, file, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void ChartPanel::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = contextMenu();
+  menu->exec(event->globalPos());
+  menu->deleteLater();
+  event->accept();
 }
 
 std::vector<QColor> ChartPanel::seriesColours() const {

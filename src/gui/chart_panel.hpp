@@ -6,7 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "gui/save_file.hpp"
 #include "views/chart_series.hpp"
+
+class QMenu;
 
 namespace ovrel::gui {
 
@@ -27,8 +30,19 @@ class ChartPanel : public QChartView {
   // points, bars); empty for a pie.
   [[nodiscard]] std::vector<QColor> seriesColours() const;
 
+  // The right click's menu: "Als Bild speichern ...".
+  QMenu* contextMenu();
+  // "Als Bild speichern ...": asks for the file and writes the chart as it is drawn now as a PNG
+  // image. False when cancelled or not written.
+  bool savePicture();
+  void setFileChooser(SaveFileChooser choose) { chooseFile_ = std::move(choose); }
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   std::optional<int32_t> marked_;
+  SaveFileChooser chooseFile_ = chooseSaveFile;
 };
 
 }  // namespace ovrel::gui

@@ -39,11 +39,13 @@ CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget
   // A changed selection shows the offer's details and takes nothing; only a double click takes an
   // offer, once.
   connect(offers_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [showDetails](const QModelIndex& current) {
-            if (current.isValid()) showDetails(current.row());
+          [this, showDetails](const QModelIndex& current) {
+            if (const int row = offers_->sourceRow(current); row >= 0) showDetails(row);
           });
   connect(offers_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    model_.take(static_cast<size_t>(index.row()));
+    const int row = offers_->sourceRow(index);
+    if (row < 0) return;
+    model_.take(static_cast<size_t>(row));
     render();
   });
   onRightClick(offers_, showDetails);

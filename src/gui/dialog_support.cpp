@@ -1,5 +1,6 @@
 #include "gui/dialog_support.hpp"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -16,13 +17,23 @@ class RightClickFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu) {
+      // A right click on a row is the row's action; the list's menu opens beside the rows.
+      auto* menu = static_cast<QContextMenuEvent*>(event);
+      return menu->reason() == QContextMenuEvent::Mouse && list_->indexAt(menu->pos()).isValid();
+    }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
       return QObject::eventFilter(watched, event);
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::RightButton) return QObject::eventFilter(watched, event);
     const QModelIndex index = list_->indexAt(mouse->position().toPoint());
-    if (index.isValid()) action_(index.row());
+    if (index.isValid()) {
+      // A list the player sorted or searched: the row of the view it shows.
+      const auto* view = dynamic_cast<const ListView*>(list_);
+      const int row = view != nullptr ? view->sourceRow(index) : index.row();
+      if (row >= 0) action_(row);
+    }
     return true;
   }
 

@@ -26,8 +26,10 @@ ListView* dialogList(Icons* icons, const std::vector<int>& widths);
 void showRows(ListView* list, const std::vector<std::string>& columns,
               const std::vector<turn::DialogRow>& rows);
 
-// Calls `action` with the row under a right click on the list; the click selects nothing, so that
-// it never counts as a change of the selected row.
+// Calls `action` with the row under a right click on the list (for a ListView, the row of its
+// model's view, whatever order the list shows); the click selects nothing, so that it never counts
+// as a change of the selected row. The list's own menu ("Kopieren", "Als CSV speichern ...") then
+// opens on a right click beside the rows, on its heading or from the keyboard.
 void onRightClick(QAbstractItemView* list, std::function<void(int row)> action);
 
 // A label for text from the server: never read as markup.

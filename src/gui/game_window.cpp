@@ -140,8 +140,10 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   });
   turnCheck_ = new TurnCheckWindow(&icons_, this);
   lists_.push_back({GameList::TurnCheck, turnCheck_->findings(), -1});
-  connect(turnCheck_->findings(), &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { act([&] { model_.showFinding(static_cast<size_t>(index.row())); }); });
+  connect(turnCheck_->findings(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int row = turnCheck_->findings()->sourceRow(index);
+    if (row >= 0) act([&] { model_.showFinding(static_cast<size_t>(row)); });
+  });
   buttons_.emplace_back(GameButton::CheckAgain, turnCheck_->checkAgain());
   connect(turnCheck_->checkAgain(), &QPushButton::clicked, this, [this] { onButton(GameButton::CheckAgain); });
   connect(check, &QAction::triggered, this, [this] { act([this] { model_.toggleTurnCheck(); }); });
@@ -209,6 +211,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   }
   onRightClick(listOf(GameList::Machines), [this](int row) { runLoggingSetUp(row); });
   model_.setListChoice([this](const shell::ListChoice& choice) { return runListChoice(choice, &icons_, this); });
+  for (auto& bound : lists_) prepareList(bound);
   refresh();
 }
 
@@ -287,8 +290,10 @@ QWidget* GameWindow::buildFirmen() {
   companiesBox->addWidget(caption("Firmen"));
   auto* companies = list(GameList::Companies);
   companies->setToolTip("Doppelklick zeigt die Informationen zur Firma");
-  connect(companies, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { showInfo(model_.companyInfoWindow(static_cast<size_t>(index.row()))); });
+  connect(companies, &QTableView::doubleClicked, this, [this, companies](const QModelIndex& index) {
+    const int row = companies->sourceRow(index);
+    if (row >= 0) showInfo(model_.companyInfoWindow(static_cast<size_t>(row)));
+  });
   companiesBox->addWidget(companies);
   auto* own = new QCheckBox("nur eigene");
   connect(own, &QCheckBox::toggled, this, [this](bool on) { act([&] { model_.setOnlyOwnCompanies(on); }); });
@@ -718,6 +723,13 @@ ListView* GameWindow::listOf(GameList id) const {
   return nullptr;
 }
 
+ListSearch* GameWindow::searchOf(GameList id) const {
+  for (const auto& b : lists_) {
+    if (b.id == id) return b.search;
+  }
+  return nullptr;
+}
+
 QPushButton* GameWindow::button(GameButton id) {
   auto* b = new QPushButton;
   buttons_.emplace_back(id, b);
@@ -797,14 +809,28 @@ void GameWindow::refreshList(BoundList& bound) {
   bound.shown = version;
   const views::View& view = model_.list(bound.id);
   bound.view->rowModel()->setView(view);
-  // The model keeps the selection by id through a rebuild; show it.
-  const std::vector<size_t> selected = model_.selectedRows(bound.id);
-  QItemSelection selection;
-  for (size_t r : selected) {
-    const QModelIndex index = bound.view->model()->index(static_cast<int>(r), 0);
-    selection.select(index, index);
+  // The model keeps the selection by id through a rebuild; show it (in the list's own order).
+  bound.view->selectRows(model_.selectedRows(bound.id));
+}
+
+void GameWindow::prepareList(BoundList& bound) {
+  const shell::ListLayout layout = model_.listLayout(bound.id);
+  bound.view->setWidths({layout.widths.begin(), layout.widths.end()});
+  bound.view->setSort(layout.sort);
+  if (shell::gameListInfo(bound.id).search) bound.search = addSearchAbove(bound.view);
+  // The file name "Als CSV speichern ..." offers: the list's heading, else its tab's or window's name.
+  QString name = listHeading(bound.view);
+  if (name.isEmpty()) name = bound.tab >= 0 ? tabs_->tabText(bound.tab) : bound.view->window()->windowTitle();
+  if (!name.isEmpty()) bound.view->setExportName(name);
+}
+
+void GameWindow::keepListLayouts() {
+  std::vector<std::pair<GameList, shell::ListLayout>> layouts;
+  for (const auto& bound : lists_) {
+    std::vector<int32_t> widths = bound.view->columnWidths();
+    if (!widths.empty()) layouts.emplace_back(bound.id, shell::ListLayout{std::move(widths), bound.view->rowModel()->sort()});
   }
-  bound.view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  model_.keepListLayouts(layouts);
 }
 
 void GameWindow::fillSelectors() {
@@ -1036,6 +1062,7 @@ void GameWindow::finish(bool send) {
       if (!goOn) return;
     }
   }
+  keepListLayouts();
   result_ = model_.close(send);
   if (!result_.closeWindow) {
     refresh();

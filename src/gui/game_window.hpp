@@ -14,6 +14,7 @@
 #include "gui/chart_panel.hpp"
 #include "gui/elided_label.hpp"
 #include "gui/icons.hpp"
+#include "gui/list_search.hpp"
 #include "gui/view_model.hpp"
 #include "shell/game_window_model.hpp"
 
@@ -41,6 +42,8 @@ class GameWindow : public QDialog {
   // For tests: the tab widget, a list by its model name, a button by its model name.
   QTabWidget* tabs() const { return tabs_; }
   ListView* listOf(shell::GameList list) const;
+  // The search field above a long list (nullptr for the others).
+  ListSearch* searchOf(shell::GameList list) const;
   QPushButton* buttonOf(shell::GameButton button) const;
   ChartPanel* statisticsChart() const { return chart_; }
   ElidedLabel* statusField(int i) const { return status_[static_cast<size_t>(i)]; }
@@ -66,6 +69,7 @@ class GameWindow : public QDialog {
     ListView* view;
     int tab;
     uint64_t shown = ~uint64_t{0};  // the model's version last drawn
+    ListSearch* search = nullptr;   // above the long lists
   };
 
   QWidget* buildPrivat();
@@ -93,6 +97,10 @@ class GameWindow : public QDialog {
   // Runs an event's work, then redraws.
   void act(const std::function<void()>& work);
   void refreshList(BoundList& bound);
+  // The widths and order the player left the list in, its search field, its file name for CSV.
+  void prepareList(BoundList& bound);
+  // The lists' widths and orders, kept for the next opening.
+  void keepListLayouts();
   void fillSelectors();
   void fillItemKinds();
   void drawStatistics();

@@ -30,10 +30,11 @@ SavingDialog::SavingDialog(turn::SavingDialogModel& model, Icons* icons, QWidget
 
   showRows(banks_, M::bankColumns(), model_.banks());
   connect(banks_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-    details_->setPlainText(qtext(model_.details(static_cast<size_t>(index.row()))));
+    const int row = banks_->sourceRow(index);
+    if (row >= 0) details_->setPlainText(qtext(model_.details(static_cast<size_t>(row))));
   });
   connect(banks_, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { saveAt(index.row()); });
+          [this](const QModelIndex& index) { saveAt(banks_->sourceRow(index)); });
   onRightClick(savings_, [this](int row) {
     model_.removeSaving(static_cast<size_t>(row));
     render();

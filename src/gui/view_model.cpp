@@ -4,20 +4,22 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <algorithm>
 
+#include "views/csv.hpp"
+
 namespace ovrel::gui {
-
-namespace {
-
-}  // namespace
 
 void ViewTableModel::setRows(std::vector<views::Row> rows) {
   beginResetModel();
   rows_ = std::move(rows);
+  arrange();
   endResetModel();
 }
 
@@ -29,16 +31,54 @@ bool ViewTableModel::setView(const views::View& view) {
   beginResetModel();
   if (!sameHeaders) headers_ = headers;
   rows_ = view.rows;
+  arrange();
   endResetModel();
   return true;
 }
 
+void ViewTableModel::arrange() {
+  shown_ = views::arrangeRows(rows_, sort_, search_);
+  shownAt_.assign(rows_.size(), -1);
+  for (size_t i = 0; i < shown_.size(); ++i) shownAt_[shown_[i]] = static_cast<int32_t>(i);
+}
+
+void ViewTableModel::setSort(views::ListSort sort) {
+  if (sort == sort_) return;
+  beginResetModel();
+  sort_ = sort;
+  arrange();
+  endResetModel();
+}
+
+void ViewTableModel::setSearch(std::string text) {
+  if (text == search_) return;
+  beginResetModel();
+  search_ = std::move(text);
+  arrange();
+  endResetModel();
+}
+
+int ViewTableModel::sourceRow(int row) const {
+  return row >= 0 && row < static_cast<int>(shown_.size()) ? static_cast<int>(shown_[static_cast<size_t>(row)]) : -1;
+}
+
+int ViewTableModel::shownRow(int source) const {
+  return source >= 0 && source < static_cast<int>(shownAt_.size()) ? shownAt_[static_cast<size_t>(source)] : -1;
+}
+
 int64_t ViewTableModel::idAt(int row) const {
-  return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(row)].id : 0;
+  const int source = sourceRow(row);
+  return source >= 0 ? rows_[static_cast<size_t>(source)].id : 0;
+}
+
+std::string ViewTableModel::csvText() const {
+  std::vector<std::string> columns;
+  for (const QString& h : headers_) columns.push_back(h.toStdString());
+  return views::csvText(columns, rows_, &shown_);
 }
 
 int ViewTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int ViewTableModel::columnCount(const QModelIndex& parent) const {
@@ -46,8 +86,9 @@ int ViewTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ViewTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
-  const views::Row& row = rows_[static_cast<size_t>(index.row())];
+  const int source = index.isValid() ? sourceRow(index.row()) : -1;
+  if (source < 0) return {};
+  const views::Row& row = rows_[static_cast<size_t>(source)];
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -91,10 +132,27 @@ ListView::ListView(ViewTableModel* model, const std::vector<int>& widths, QWidge
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setSectionsClickable(true);
   setIconSize(QSize(16, 16));
   widths_ = widths;
   applyWidths();
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyWidths(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    applyWidths();
+    // New rows: a selection the search hid belonged to the old ones (a change of order or search
+    // keeps its own, see rearrange).
+    hiddenSelected_.clear();
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { setSort(views::nextSort(model_->sort(), column)); });
+  // A selection the player makes replaces one the search hid.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { hiddenSelected_.clear(); });
+  showSortIndicator();
+}
+
+void ListView::setWidths(const std::vector<int>& widths) {
+  if (sized_) return;
+  widths_ = widths;
+  applyWidths();
 }
 
 void ListView::applyWidths() {
@@ -105,18 +163,86 @@ void ListView::applyWidths() {
   sized_ = model_->columnCount() > 1 || widths_.size() <= 1;
 }
 
+std::vector<int32_t> ListView::columnWidths() const {
+  std::vector<int32_t> widths;
+  if (!sized_ || widths_.empty()) return widths;
+  for (size_t i = 0; i < widths_.size(); ++i) {
+    const bool last = i + 1 == widths_.size();
+    widths.push_back(last ? widths_[i] : columnWidth(static_cast<int>(i)));
+  }
+  return widths;
+}
+
 std::vector<int> ListView::selectedRowNumbers() const {
   std::vector<int> rows;
   if (selectionModel() == nullptr) return rows;
-  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  for (const QModelIndex& index : selectionModel()->selectedRows()) {
+    const int source = sourceRow(index);
+    if (source >= 0) rows.push_back(source);
+  }
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
+void ListView::selectRows(const std::vector<size_t>& rows) {
+  QItemSelection selection;
+  std::vector<size_t> hidden;
+  for (size_t r : rows) {
+    const int shown = model_->shownRow(static_cast<int>(r));
+    if (shown < 0) {
+      hidden.push_back(r);
+      continue;
+    }
+    const QModelIndex index = model_->index(shown, 0);
+    selection.select(index, index);
+  }
+  {
+    // Showing a selection is no change the player made.
+    const QSignalBlocker quiet(selectionModel());
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  viewport()->update();
+  hiddenSelected_ = std::move(hidden);
+}
+
+void ListView::rearrange(const std::function<void()>& change) {
+  std::vector<size_t> selected = hiddenSelected_;
+  for (int r : selectedRowNumbers()) selected.push_back(static_cast<size_t>(r));
+  change();
+  selectRows(selected);
+  showSortIndicator();
+  if (arranged_) arranged_();
+}
+
+void ListView::setSort(views::ListSort sort) {
+  if (sort == model_->sort()) return;
+  rearrange([&] { model_->setSort(sort); });
+}
+
+void ListView::setSearch(const QString& text) {
+  const std::string search = text.toStdString();
+  if (search == model_->search()) return;
+  rearrange([&] { model_->setSearch(search); });
+}
+
+void ListView::showSortIndicator() {
+  const views::ListSort sort = model_->sort();
+  horizontalHeader()->setSortIndicatorShown(sort.active());
+  horizontalHeader()->setSortIndicator(sort.active() ? sort.column : -1,
+                                       sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 QString ListView::selectionText() const {
+  std::vector<int> shown;
+  if (selectionModel() != nullptr) {
+    for (const QModelIndex& index : selectionModel()->selectedRows()) shown.push_back(index.row());
+  }
+  std::sort(shown.begin(), shown.end());
   QString text;
-  for (int r : selectedRowNumbers()) {
-    const views::Row& row = model_->rows()[static_cast<size_t>(r)];
+  for (int r : shown) {
+    const int source = model_->sourceRow(r);
+    if (source < 0) continue;
+    const views::Row& row = model_->rows()[static_cast<size_t>(source)];
     for (size_t c = 0; c < row.cells.size(); ++c) {
       if (c > 0) text += '\t';
       text += qtext(row.cells[c]);
@@ -124,6 +250,31 @@ QString ListView::selectionText() const {
     text += '\n';
   }
   return text;
+}
+
+QMenu* ListView::contextMenu() {
+  auto* menu = new QMenu(this);
+  QAction* copy = menu->addAction("Kopieren");
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(!selectedRowNumbers().empty());
+  connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(selectionText()); });
+  QAction* csv = menu->addAction("Als CSV speichern ...");
+  connect(csv, &QAction::triggered, this, [this] { saveCsv(); });
+  return menu;
+}
+
+bool ListView::saveCsv() {
+  const QString file =
+      withSuffix(chooseFile_(this, "Als CSV speichern", exportName_ + ".csv", "CSV-Dateien (*.csv)"), "csv");
+  if (file.isEmpty()) return false;
+  return saveBytes(this, file, model_->csvText());
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = contextMenu();
+  menu->exec(event->globalPos());
+  menu->deleteLater();
+  event->accept();
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {

@@ -13,8 +13,11 @@
 #include <QPieSlice>
 #include <QScatterSeries>
 
+#include <QMenu>
+
 #include "gui/icons.hpp"
 #include "gui_support.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ovrel::gui {
 namespace {
@@ -187,6 +190,33 @@ TEST(ChartPanel, CompanySeriesShowTheirPointsUnderAReadableLegend) {
     EXPECT_EQ(legend->markerShape(), QLegend::MarkerShapeFromSeries);
   }
   testing::shot(panel, "chart-firmen");
+}
+
+TEST(ChartPanel, TheRightClickMenuSavesThePictureAsPng) {
+  testing::app();
+  test::TempDir dir;
+  ChartPanel panel;
+  panel.resize(740, 450);
+  panel.draw(twoSeries(), views::ChartKind::Line, views::kDefaultChartOptions);
+  QString suggested;
+  const QString file = QString::fromStdString((dir.path() / "kurs.png").string());
+  panel.setFileChooser([&](QWidget*, const QString&, const QString& name, const QString&) {
+    suggested = name;
+    return file;
+  });
+  QMenu* menu = panel.contextMenu();
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text(), "Als Bild speichern ...");
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(suggested, "Grafik.png");
+  QImage saved;
+  ASSERT_TRUE(saved.load(file, "PNG"));
+  EXPECT_EQ(saved.size(), panel.grab().size());
+  EXPECT_EQ(saved, panel.grab().toImage().convertToFormat(saved.format())) << "the chart as drawn";
+
+  // Cancelled: nothing is written.
+  panel.setFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+  EXPECT_FALSE(panel.savePicture());
 }
 
 TEST(Icons, DrawingsAndLogosByName) {

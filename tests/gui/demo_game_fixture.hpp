@@ -41,11 +41,6 @@ void whenShown(std::function<void(D&)> work) {
   });
 }
 
-inline void rightClickRow(ListView* list, int row) {
-  const QRect rect = list->visualRect(list->model()->index(row, 0));
-  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rect.center());
-}
-
 struct DemoGameFixture : ::testing::Test {
   test::TempDir dir;
   test::ScriptedUi ui;

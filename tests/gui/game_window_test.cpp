@@ -26,6 +26,8 @@
 #include "store/sign_in.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
+#include "views/private_views.hpp"
+#include "views/sorting.hpp"
 
 namespace ovrel::gui {
 namespace {
@@ -275,6 +277,85 @@ TEST(ListChoiceDialog, NothingIsChosenUntilThePlayerChooses) {
   // Closed without a row: nothing.
   testing::whenShown<ListChoiceDialog>([](ListChoiceDialog& d) { d.reject(); });
   EXPECT_FALSE(runListChoice(choice, nullptr, nullptr));
+}
+
+TEST_F(GameWindowTest, SortingAndSearchingNeverChangeWhatACommandActsOn) {
+  ASSERT_TRUE(model);
+  {
+    GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+    window.show();
+    window.tabs()->setCurrentIndex(1);
+    window.refresh();
+    ListView* companies = window.listOf(GameList::Companies);
+    const int total = companies->model()->rowCount();
+    ASSERT_GT(total, 2);
+    // Names descending: a click, and another.
+    testing::clickHeading(companies, companies->horizontalHeader(), 0);
+    testing::clickHeading(companies, companies->horizontalHeader(), 0);
+    for (int r = 1; r < total; ++r) {
+      EXPECT_GE(views::compareCells(companies->model()->index(r - 1, 0).data().toString().toStdString(),
+                                    companies->model()->index(r, 0).data().toString().toStdString()),
+                0)
+          << "row " << r;
+    }
+    EXPECT_NE(companies->sourceRow(companies->model()->index(0, 0)), 0) << "the order is not the game's";
+
+    // The row the player picks is the one the model selects and acts for, by its id.
+    companies->selectRow(0);
+    const int64_t picked = companies->rowModel()->idAt(0);
+    const auto selected = model->selectedRows(GameList::Companies);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(model->list(GameList::Companies).rows[selected.front()].id, picked);
+    EXPECT_EQ(model->selected(), views::participantOfRow(picked));
+    const QString name = companies->model()->index(0, 0).data().toString();
+    EXPECT_TRUE(window.statusField(2)->fullText().endsWith(name.left(name.indexOf(" (")))) << name.toStdString();
+
+    // A search: the heading counts; the selected row stays selected in the model while hidden.
+    ListSearch* search = window.searchOf(GameList::Companies);
+    ASSERT_NE(search, nullptr);
+    testing::typeInto(search->field(), "anna");
+    const int found = companies->model()->rowCount();
+    ASSERT_GT(found, 0);
+    ASSERT_LT(found, total);
+    EXPECT_EQ(search->headingText(), QString("Firmen (%1 von %2)").arg(found).arg(total));
+    EXPECT_EQ(model->selected(), views::participantOfRow(picked));
+    testing::shot(window, "game-firmen-sorted-searched");
+    // Escape clears the search and leaves the window open.
+    QTest::keyClick(search->field(), Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(search->headingText(), "Firmen");
+    EXPECT_EQ(companies->model()->rowCount(), total);
+    EXPECT_EQ(companies->rowModel()->idAt(companies->selectionModel()->selectedRows().front().row()), picked);
+
+    // Every long list has its field under its heading; the notices count beside their field.
+    const std::pair<GameList, const char*> headings[] = {
+        {GameList::Forests, "Wald"},          {GameList::LoggingRights, "Abholzungsrechte handeln"},
+        {GameList::JobMarket, "Arbeitsmarkt"}, {GameList::MachineMarket, "Maschinenmarkt"},
+        {GameList::GoodsTrade, "Waren"},      {GameList::ShareTrade, "Aktien"},
+        {GameList::Trades, "Börsenhandel"},   {GameList::Summary, ""}};
+    for (const auto& [list, heading] : headings) {
+      ListSearch* field = window.searchOf(list);
+      ASSERT_NE(field, nullptr) << heading;
+      EXPECT_EQ(field->headingText(), QString::fromUtf8(heading));
+    }
+    EXPECT_EQ(window.searchOf(GameList::Machines), nullptr);
+    window.tabs()->setCurrentIndex(6);
+    window.refresh();
+    testing::typeInto(window.searchOf(GameList::ShareTrade)->field(), "bank");
+    testing::shot(window, "game-handel-searched");
+
+    click(window, GameButton::EndWithoutSend);
+  }
+  // The order is kept for the next opening.
+  ASSERT_EQ(session.preferences.lists.count("companies"), 1u);
+  EXPECT_EQ(session.preferences.lists.at("companies").sort, (views::ListSort{0, true}));
+  model = shell::GameWindowModel::open(session, round, "Anna");
+  ASSERT_TRUE(model);
+  GameWindow again(*model, fs::path(OVREL_DATA_DIR));
+  again.tabs()->setCurrentIndex(1);
+  again.refresh();
+  EXPECT_EQ(again.listOf(GameList::Companies)->rowModel()->sort(), (views::ListSort{0, true}));
+  EXPECT_TRUE(again.listOf(GameList::Companies)->horizontalHeader()->isSortIndicatorShown());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // What the offscreen GUI tests share: the one application object, and pictures of windows saved to
 // the folder OVREL_SHOTS names (when set) for a person to look at.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <QString>
@@ -31,6 +33,20 @@ inline void shot(QWidget& window, const char* name) {
 inline void typeInto(QLineEdit* edit, const QString& text) {
   edit->selectAll();
   QTest::keyClicks(edit, text);
+}
+
+// A right click on a row of a list, as the player makes it.
+inline void rightClickRow(QAbstractItemView* list, int row) {
+  const QRect rect = list->visualRect(list->model()->index(row, 0));
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rect.center());
+}
+
+// A click on the heading of a list's column, as the player makes it (the list must be shown).
+inline void clickHeading(QAbstractItemView* list, QHeaderView* header, int column) {
+  list->show();
+  QApplication::processEvents();
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace ovrel::gui::testing

@@ -7,9 +7,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
 
+#include "gui/dialog_support.hpp"
+#include "gui/list_search.hpp"
 #include "gui_support.hpp"
+#include "platform/files.hpp"
+#include "support/csv_reader.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ovrel::gui {
 namespace {
@@ -57,6 +65,159 @@ TEST(ListView, CtrlCCopiesTheSelectedRowsAsTabSeparatedText) {
   QApplication::sendEvent(&list, &copy);
   EXPECT_EQ(QApplication::clipboard()->text(), "Waldbank\t-1\n");
   EXPECT_EQ(list.columnWidth(0), 140);
+}
+
+// Five banks in the game's order, ids 11 ... 15.
+std::vector<views::Row> banks() {
+  const std::vector<std::vector<std::string>> cells = {{"Waldbank", "10'000"},
+                                                      {"Ärztebank", "-9'500"},
+                                                      {"Bank Nord", "---"},
+                                                      {"zinsbank", "9'500"},
+                                                      {"Bank Süd", "250"}};
+  std::vector<views::Row> rows;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    views::Row r;
+    r.cells = cells[i];
+    r.id = static_cast<int64_t>(11 + i);
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+QStringList shownColumn(ListView& list, int column) {
+  QStringList out;
+  for (int r = 0; r < list.model()->rowCount(); ++r) out << list.model()->index(r, column).data().toString();
+  return out;
+}
+
+TEST(ListView, AHeadingClickSortsAndTheSelectionStaysWithItsRow) {
+  testing::app();
+  ListView list(new ViewTableModel({"Bank", "Stand"}, nullptr), {140, 100});
+  QAbstractItemModelTester tester(list.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  list.rowModel()->setRows(banks());
+  list.selectRow(3);  // "zinsbank", row 3 of the view, id 14
+  int arranged = 0;
+  list.onArranged([&arranged] { ++arranged; });
+
+  testing::clickHeading(&list, list.horizontalHeader(), 1);
+  EXPECT_EQ(shownColumn(list, 1), (QStringList{"-9'500", "250", "9'500", "10'000", "---"}));
+  EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{3}) << "the same row of the view, wherever it is shown";
+  EXPECT_EQ(list.rowModel()->idAt(list.selectionModel()->selectedRows().front().row()), 14);
+  EXPECT_EQ(list.horizontalHeader()->sortIndicatorSection(), 1);
+  EXPECT_EQ(list.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+
+  testing::clickHeading(&list, list.horizontalHeader(), 1);
+  EXPECT_EQ(shownColumn(list, 1), (QStringList{"10'000", "9'500", "250", "-9'500", "---"}));
+  EXPECT_EQ(list.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  testing::clickHeading(&list, list.horizontalHeader(), 0);
+  EXPECT_EQ(shownColumn(list, 0), (QStringList{"Ärztebank", "Bank Nord", "Bank Süd", "Waldbank", "zinsbank"}));
+  // Copying takes the rows as shown; a double click or a right click names the row of the view.
+  list.selectRow(0);
+  EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{1});
+  EXPECT_EQ(list.selectionText(), "Ärztebank\t-9'500\n");
+  EXPECT_EQ(list.sourceRow(list.model()->index(4, 0)), 3);
+  int rightClicked = -1;
+  onRightClick(&list, [&rightClicked](int row) { rightClicked = row; });
+  testing::rightClickRow(&list, 4);
+  EXPECT_EQ(rightClicked, 3);
+
+  testing::clickHeading(&list, list.horizontalHeader(), 0);
+  testing::clickHeading(&list, list.horizontalHeader(), 0);
+  EXPECT_FALSE(list.rowModel()->sort().active()) << "the third click: the game's order";
+  EXPECT_EQ(shownColumn(list, 0), (QStringList{"Waldbank", "Ärztebank", "Bank Nord", "zinsbank", "Bank Süd"}));
+  EXPECT_FALSE(list.horizontalHeader()->isSortIndicatorShown());
+  EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{1});
+  EXPECT_EQ(arranged, 5);
+
+  // New rows keep the order the player chose.
+  list.setSort({1, false});
+  list.rowModel()->setRows(banks());
+  EXPECT_EQ(shownColumn(list, 1).front(), "-9'500");
+}
+
+TEST(ListView, ASearchHidesRowsAndEscapeBringsThemBackSelected) {
+  testing::app();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* caption = new QLabel("Banken");
+  auto* list = new ListView(new ViewTableModel({"Bank", "Stand"}, nullptr), {140, 100});
+  layout->addWidget(caption);
+  layout->addWidget(list);
+  ListSearch* search = addSearchAbove(list);
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(layout->indexOf(search), 1) << "between the caption and the list";
+  list->rowModel()->setRows(banks());
+  list->selectRow(1);  // "Ärztebank"
+
+  testing::typeInto(search->field(), "BANK S");
+  EXPECT_EQ(shownColumn(*list, 0), (QStringList{"Bank Süd"}));
+  EXPECT_EQ(caption->text(), "Banken (1 von 5)");
+  EXPECT_TRUE(list->selectedRowNumbers().empty()) << "a hidden row is not shown selected";
+  testing::typeInto(search->field(), "arzte");
+  EXPECT_EQ(shownColumn(*list, 0), (QStringList{"Ärztebank"}));
+  EXPECT_EQ(list->selectedRowNumbers(), std::vector<int>{1}) << "shown again, selected again";
+  testing::typeInto(search->field(), "bank");
+  EXPECT_EQ(caption->text(), "Banken (5 von 5)");
+
+  QTest::keyClick(search->field(), Qt::Key_Escape);
+  EXPECT_TRUE(search->field()->text().isEmpty());
+  EXPECT_EQ(list->model()->rowCount(), 5);
+  EXPECT_EQ(caption->text(), "Banken");
+  EXPECT_EQ(list->selectedRowNumbers(), std::vector<int>{1});
+
+  // A list with no caption and no frame: the label beside the field counts.
+  QWidget bare;
+  auto* bareLayout = new QVBoxLayout(&bare);
+  auto* plain = new ListView(new ViewTableModel({"Bank", "Stand"}, nullptr), {140, 100});
+  bareLayout->addWidget(plain);
+  ListSearch* plainSearch = addSearchAbove(plain);
+  ASSERT_NE(plainSearch, nullptr);
+  plain->rowModel()->setRows(banks());
+  testing::typeInto(plainSearch->field(), "9'5");
+  EXPECT_EQ(plainSearch->countLabel()->text(), "2 von 5");
+  plain->rowModel()->setRows({banks().front()});
+  EXPECT_EQ(plainSearch->countLabel()->text(), "0 von 1") << "new rows are counted again";
+}
+
+TEST(ListView, TheRightClickMenuCopiesAndSavesTheRowsAsShown) {
+  testing::app();
+  test::TempDir dir;
+  ListView list(new ViewTableModel({"Bank", "Stand"}, nullptr), {140, 100});
+  list.rowModel()->setRows(banks());
+  list.setSort({1, true});
+  list.setSearch("bank");
+  list.setExportName("Banken");
+  QString suggested;
+  list.setFileChooser([&](QWidget*, const QString&, const QString& name, const QString&) {
+    suggested = name;
+    return QString::fromStdString((dir.path() / "banken").string());
+  });
+
+  QMenu* menu = list.contextMenu();
+  const auto actions = menu->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), "Kopieren");
+  EXPECT_FALSE(actions[0]->isEnabled()) << "nothing selected";
+  EXPECT_EQ(actions[1]->text(), "Als CSV speichern ...");
+  actions[1]->trigger();
+  EXPECT_EQ(suggested, "Banken.csv");
+  std::string bytes;
+  ASSERT_TRUE(platform::readWholeFile(dir.path() / "banken.csv", bytes)) << "the suffix is added";
+  const auto read = test::readCsv(bytes);
+  ASSERT_TRUE(read.has_value()) << bytes;
+  const test::CsvRecords expected = {{"Bank", "Stand"},
+                                     {"Waldbank", "10'000"},
+                                     {"zinsbank", "9'500"},
+                                     {"Bank Süd", "250"},
+                                     {"Ärztebank", "-9'500"},
+                                     {"Bank Nord", "---"}};
+  EXPECT_EQ(*read, expected);
+
+  list.selectRow(1);
+  QMenu* again = list.contextMenu();
+  ASSERT_TRUE(again->actions()[0]->isEnabled());
+  again->actions()[0]->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "zinsbank\t9'500\n");
 }
 
 }  // namespace
