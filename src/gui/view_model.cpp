@@ -144,14 +144,18 @@ ListView::ListView(ViewTableModel* model, const std::vector<int>& widths, QWidge
   });
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { setSort(views::nextSort(model_->sort(), column)); });
+  // The heading offers the list's menu too (a scroll area passes no mouse menu on from it).
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { showContextMenu(horizontalHeader()->mapToGlobal(at)); });
   // A selection the player makes replaces one the search hid.
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { hiddenSelected_.clear(); });
   showSortIndicator();
 }
 
 void ListView::setWidths(const std::vector<int>& widths) {
-  if (sized_) return;
   widths_ = widths;
+  sized_ = false;
   applyWidths();
 }
 
@@ -234,7 +238,10 @@ void ListView::showSortIndicator() {
 
 QString ListView::selectionText() const {
   std::vector<int> shown;
-  if (selectionModel() != nullptr) {
+  if (selectionMode() == QAbstractItemView::NoSelection) {
+    // A list that selects nothing (a balance sheet) is copied whole.
+    for (int r = 0; r < model_->rowCount(); ++r) shown.push_back(r);
+  } else if (selectionModel() != nullptr) {
     for (const QModelIndex& index : selectionModel()->selectedRows()) shown.push_back(index.row());
   }
   std::sort(shown.begin(), shown.end());
@@ -256,7 +263,7 @@ QMenu* ListView::contextMenu() {
   auto* menu = new QMenu(this);
   QAction* copy = menu->addAction("Kopieren");
   copy->setShortcut(QKeySequence::Copy);
-  copy->setEnabled(!selectedRowNumbers().empty());
+  copy->setEnabled(!selectionText().isEmpty());
   connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(selectionText()); });
   QAction* csv = menu->addAction("Als CSV speichern ...");
   connect(csv, &QAction::triggered, this, [this] { saveCsv(); });
@@ -270,10 +277,14 @@ bool ListView::saveCsv() {
   return saveBytes(this, file, model_->csvText());
 }
 
-void ListView::contextMenuEvent(QContextMenuEvent* event) {
+void ListView::showContextMenu(const QPoint& globalPos) {
   QMenu* menu = contextMenu();
-  menu->exec(event->globalPos());
+  menu->exec(globalPos);
   menu->deleteLater();
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent* event) {
+  showContextMenu(event->globalPos());
   event->accept();
 }
 

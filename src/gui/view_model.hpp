@@ -86,7 +86,7 @@ class ListView : public QTableView {
   // Selects these rows of rowModel()->rows() (a row the search hides is not shown selected).
   void selectRows(const std::vector<size_t>& rows);
   // The text Ctrl+C puts on the clipboard: each selected row's cells joined by TABs, one per line,
-  // in the order the list shows them.
+  // in the order the list shows them (every row shown, for a list that selects nothing).
   [[nodiscard]] QString selectionText() const;
 
   // Order and search. The rows selected stay selected (and a row the search hides is selected
@@ -95,13 +95,14 @@ class ListView : public QTableView {
   void setSearch(const QString& text);
   // Called after the order or the search changed.
   void onArranged(std::function<void()> arranged) { arranged_ = std::move(arranged); }
-  // Widths to use once the list has its columns (before it has them; later they are the player's).
+  // Widths to use now, or once the list has its columns (after that they are the player's).
   void setWidths(const std::vector<int>& widths);
   // The widths as the player left them; the last column, which takes the rest of the list, keeps
   // the width it was given. Empty while the list has no columns yet.
   [[nodiscard]] std::vector<int32_t> columnWidths() const;
 
-  // The right click's menu ("Kopieren" while a row is selected, "Als CSV speichern ...").
+  // The right click's menu (on the rows or the heading): "Kopieren" while there is something to
+  // copy (see selectionText), "Als CSV speichern ...".
   QMenu* contextMenu();
   // "Als CSV speichern ...": asks for the file (the suggested name is exportName + ".csv") and
   // writes the rows as shown. False when cancelled or not written.
@@ -119,6 +120,7 @@ class ListView : public QTableView {
   // Runs a change of order or search with the selection kept.
   void rearrange(const std::function<void()>& change);
   void showSortIndicator();
+  void showContextMenu(const QPoint& globalPos);
 
   ViewTableModel* model_;
   // Selected rows (of rowModel()->rows()) that the search hides: selected again when shown. Any

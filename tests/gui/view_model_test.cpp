@@ -218,6 +218,10 @@ TEST(ListView, TheRightClickMenuCopiesAndSavesTheRowsAsShown) {
   ASSERT_TRUE(again->actions()[0]->isEnabled());
   again->actions()[0]->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "zinsbank\t9'500\n");
+  // A list that selects nothing (a balance sheet) is copied whole, as shown.
+  list.setSearch("sud");
+  list.setSelectionMode(QAbstractItemView::NoSelection);
+  EXPECT_EQ(list.selectionText(), "Bank Süd\t250\n");
 }
 
 }  // namespace
