@@ -70,19 +70,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   const size_t columns = gList.view.rows.front().cells.size();
-  std::printf("largest list: %s, %zu rows, %zu columns\n", gList.name.c_str(), gList.view.rows.size(), columns);
+  std::printf("largest list: %s, %zu rows, %zu columns\n", gList.name.c_str(), gList.view.rows.size(),
+              columns);
   const auto texts = searches();
   for (size_t i = 0; i < texts.size(); ++i) {
-    std::printf("  search %zu \"%s\": %zu rows\n", i, texts[i].c_str(), views::arrangeRows(gList.view.rows, {}, texts[i]).size());
+    std::printf("  search %zu \"%s\": %zu rows\n", i, texts[i].c_str(),
+                views::arrangeRows(gList.view.rows, {}, texts[i]).size());
   }
 
   // Each benchmark has a name of its own: the reporter keeps one time per name.
   const auto add = [](const std::string& name, views::ListSort sort, const std::string& search) {
-    benchmark::RegisterBenchmark(name.c_str(), arrange, sort, search)->Unit(benchmark::kMillisecond)->Repetitions(3);
+    benchmark::RegisterBenchmark(name.c_str(), arrange, sort, search)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3);
   };
   for (size_t c = 0; c < columns; ++c) {
     for (bool descending : {false, true}) {
-      add("BM_Sort/" + std::to_string(c) + (descending ? "/ab" : "/auf"), {static_cast<int32_t>(c), descending}, "");
+      add("BM_Sort/" + std::to_string(c) + (descending ? "/ab" : "/auf"),
+          {static_cast<int32_t>(c), descending}, "");
     }
   }
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -100,8 +105,8 @@ int main(int argc, char** argv) {
     if (ms > slowest[kind].first) slowest[kind] = {ms, name};
   }
   for (const auto& [kind, worst] : slowest) {
-    std::printf("%-16s slowest %-22s %7.1f ms (limit %.0f ms)\n", kind.c_str(), worst.second.c_str(), worst.first,
-                kLimitMs);
+    std::printf("%-16s slowest %-22s %7.1f ms (limit %.0f ms)\n", kind.c_str(), worst.second.c_str(),
+                worst.first, kLimitMs);
   }
   return 0;
 }

@@ -8,7 +8,8 @@
 namespace {
 
 // The first player looks; the first company it acts for is selected.
-inline ovrel::views::ViewContext contextFor(const ovrel::turn::StateIndex& index, const ovrel::state::GameState& s) {
+inline ovrel::views::ViewContext contextFor(const ovrel::turn::StateIndex& index,
+                                            const ovrel::state::GameState& s) {
   ovrel::views::ViewContext ctx(index);
   ctx.player = s.players.empty() ? nullptr : &s.players.front();
   for (const auto& c : s.companies) {

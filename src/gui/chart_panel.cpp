@@ -142,7 +142,8 @@ QMenu* ChartPanel::contextMenu() {
 }
 
 bool ChartPanel::savePicture() {
-  const QString file = withSuffix(chooseFile_(this, "Als Bild speichern", "Grafik.png", "PNG-Bilder (*.png)"), "png");
+  const QString file =
+      withSuffix(chooseFile_(this, "Als Bild speichern", "Grafik.png", "PNG-Bilder (*.png)"), "png");
   if (file.isEmpty()) return false;
   QByteArray bytes;
   QBuffer buffer(&bytes);

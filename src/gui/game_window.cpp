@@ -828,7 +828,8 @@ void GameWindow::keepListLayouts() {
   std::vector<std::pair<GameList, shell::ListLayout>> layouts;
   for (const auto& bound : lists_) {
     std::vector<int32_t> widths = bound.view->columnWidths();
-    if (!widths.empty()) layouts.emplace_back(bound.id, shell::ListLayout{std::move(widths), bound.view->rowModel()->sort()});
+    if (!widths.empty())
+      layouts.emplace_back(bound.id, shell::ListLayout{std::move(widths), bound.view->rowModel()->sort()});
   }
   model_.keepListLayouts(layouts);
 }

@@ -8,7 +8,8 @@
 
 namespace ovrel::gui {
 
-QString chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) {
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                       const QString& filter) {
   return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 

@@ -11,9 +11,10 @@ namespace ovrel::gui {
 
 // Asks where to save: the file chosen, or an empty text when the player cancelled. `suggested` is
 // the name offered, `filter` the chooser's filter ("CSV-Dateien (*.csv)").
-using SaveFileChooser =
-    std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>;
-QString chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
+using SaveFileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& suggested,
+                                              const QString& filter)>;
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                       const QString& filter);
 
 // The chosen file with `suffix` ("csv") added when the name has no suffix of its own.
 QString withSuffix(const QString& file, const QString& suffix);

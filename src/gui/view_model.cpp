@@ -1,7 +1,5 @@
 #include "gui/view_model.hpp"
 
-#include "gui/qt_text.hpp"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,6 +10,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "gui/qt_text.hpp"
 #include "views/csv.hpp"
 
 namespace ovrel::gui {
@@ -59,11 +58,14 @@ void ViewTableModel::setSearch(std::string text) {
 }
 
 int ViewTableModel::sourceRow(int row) const {
-  return row >= 0 && row < static_cast<int>(shown_.size()) ? static_cast<int>(shown_[static_cast<size_t>(row)]) : -1;
+  return row >= 0 && row < static_cast<int>(shown_.size())
+             ? static_cast<int>(shown_[static_cast<size_t>(row)])
+             : -1;
 }
 
 int ViewTableModel::shownRow(int source) const {
-  return source >= 0 && source < static_cast<int>(shownAt_.size()) ? shownAt_[static_cast<size_t>(source)] : -1;
+  return source >= 0 && source < static_cast<int>(shownAt_.size()) ? shownAt_[static_cast<size_t>(source)]
+                                                                   : -1;
 }
 
 int64_t ViewTableModel::idAt(int row) const {
@@ -149,7 +151,8 @@ ListView::ListView(ViewTableModel* model, const std::vector<int>& widths, QWidge
   connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { showContextMenu(horizontalHeader()->mapToGlobal(at)); });
   // A selection the player makes replaces one the search hid.
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { hiddenSelected_.clear(); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { hiddenSelected_.clear(); });
   showSortIndicator();
 }
 
@@ -214,6 +217,9 @@ void ListView::rearrange(const std::function<void()>& change) {
   for (int r : selectedRowNumbers()) selected.push_back(static_cast<size_t>(r));
   change();
   selectRows(selected);
+  // The selected row stays in sight wherever the new order puts it.
+  const QModelIndexList shown = selectionModel()->selectedRows();
+  if (!shown.isEmpty()) scrollTo(shown.front());
   showSortIndicator();
   if (arranged_) arranged_();
 }

@@ -412,7 +412,8 @@ namespace {
 // What a layout of the list may hold: one width per column of the table's, a sort of one of them.
 ListLayout fitted(const GameListInfo& info, ListLayout layout) {
   const auto columns = static_cast<int32_t>(info.widths.size());
-  if (layout.widths.size() != info.widths.size()) layout.widths.assign(info.widths.begin(), info.widths.end());
+  if (layout.widths.size() != info.widths.size())
+    layout.widths.assign(info.widths.begin(), info.widths.end());
   if (layout.sort.column >= columns) layout.sort = {};
   return layout;
 }

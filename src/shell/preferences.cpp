@@ -208,9 +208,10 @@ ListLayout parseListLayout(std::string_view value) {
     widths.remove_prefix(comma + 1);
   }
   const size_t blank = sort.find(' ');
-  const auto column = platform::parseDecimal(sort.substr(0, blank), 1, static_cast<int64_t>(kMaxLayoutColumns),
-                                             platform::Sign::None);
-  const std::string_view direction = blank == std::string_view::npos ? std::string_view() : trimBlanks(sort.substr(blank));
+  const auto column = platform::parseDecimal(sort.substr(0, blank), 1,
+                                             static_cast<int64_t>(kMaxLayoutColumns), platform::Sign::None);
+  const std::string_view direction =
+      blank == std::string_view::npos ? std::string_view() : trimBlanks(sort.substr(blank));
   if (column && (direction == "auf" || direction == "ab")) {
     layout.sort = {static_cast<int32_t>(*column - 1), direction == "ab"};
   }
@@ -291,7 +292,8 @@ bool parsePreferences(std::string_view bytes, Preferences& prefs) {
   prefs.lists.clear();
   for (const auto& [name, value] : r.entries()) {
     if (prefs.lists.size() == kMaxListLayouts) break;
-    if (storableListName(name)) prefs.lists.emplace(name, parseListLayout(value));  // the first line of a name counts
+    if (storableListName(name))
+      prefs.lists.emplace(name, parseListLayout(value));  // the first line of a name counts
   }
   return true;
 }

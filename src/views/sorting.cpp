@@ -12,9 +12,9 @@ namespace {
 
 // The folded forms of U+00C0 ... U+00FF (UTF-8 C3 80 ... C3 BF); nullptr: kept as it is (× and ÷).
 constexpr std::array<const char*, 64> kLatin1Letters = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i",  "i", "i",   // À ... Ï
+    "a", "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",  "i",   // À ... Ï
     "d", "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", "th", "ss",  // Ð ... ß
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i",  "i", "i",   // à ... ï
+    "a", "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",  "i",   // à ... ï
     "d", "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", "th", "y",   // ð ... ÿ
 };
 
@@ -48,7 +48,7 @@ size_t foldCharacter(std::string_view s, size_t i, std::string& out) {
       }
     } else if (c == 0xC5) {
       // The letters Windows-1252 adds to Latin-1: Œ œ Š š Ÿ Ž ž.
-      const char* folded = next == 0x92 || next == 0x93 ? "oe"
+      const char* folded = next == 0x92 || next == 0x93   ? "oe"
                            : next == 0xA0 || next == 0xA1 ? "s"
                            : next == 0xB8                 ? "y"
                            : next == 0xBD || next == 0xBE ? "z"
@@ -86,7 +86,9 @@ int64_t digitsAt(std::string_view s, size_t i, size_t count) {
 // The day a date at s[i] names as yyyymmdd, with `end` after it: "d.m.yyyy" with one or two digits
 // for day and month, or "yyyy.mm.dd". Nothing when no valid date stands there.
 std::optional<int64_t> dateAt(std::string_view s, size_t i, size_t& end) {
-  const auto valid = [](int64_t y, int64_t m, int64_t d) { return y >= 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31; };
+  const auto valid = [](int64_t y, int64_t m, int64_t d) {
+    return y >= 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+  };
   const auto followedByDigit = [&](size_t at) { return at < s.size() && isDigit(s[at]); };
   // yyyy.mm.dd
   if (const int64_t y = digitsAt(s, i, 4); y >= 0 && i + 4 < s.size() && s[i + 4] == '.') {
@@ -135,7 +137,8 @@ std::optional<Fixed> numberAt(std::string_view s, size_t i, size_t& end) {
   const auto addDigit = [&whole](char c) { whole = std::min<Fixed>(whole * 10 + (c - '0'), kMaxWhole); };
   while (j < s.size() && isDigit(s[j])) addDigit(s[j++]);
   // "'" groups: exactly three digits after each.
-  while (j < s.size() && s[j] == '\'' && digitsAt(s, j + 1, 3) >= 0 && !(j + 4 < s.size() && isDigit(s[j + 4]))) {
+  while (j < s.size() && s[j] == '\'' && digitsAt(s, j + 1, 3) >= 0 &&
+         !(j + 4 < s.size() && isDigit(s[j + 4]))) {
     for (size_t k = 1; k <= 3; ++k) addDigit(s[j + k]);
     j += 4;
   }
@@ -273,9 +276,11 @@ std::vector<uint32_t> arrangeRows(const std::vector<Row>& rows, ListSort sort, s
     }
   }
   if (sort.descending) {
-    std::stable_sort(present.begin(), present.end(), [](const Entry& a, const Entry& b) { return b.key < a.key; });
+    std::stable_sort(present.begin(), present.end(),
+                     [](const Entry& a, const Entry& b) { return b.key < a.key; });
   } else {
-    std::stable_sort(present.begin(), present.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::stable_sort(present.begin(), present.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
   }
   shown.clear();
   for (const Entry& e : present) shown.push_back(e.row);
@@ -284,7 +289,8 @@ std::vector<uint32_t> arrangeRows(const std::vector<Row>& rows, ListSort sort, s
 }
 
 std::string searchCountText(size_t shown, size_t total) {
-  return state::MoneyText(static_cast<int64_t>(shown)) + " von " + state::MoneyText(static_cast<int64_t>(total));
+  return state::MoneyText(static_cast<int64_t>(shown)) + " von " +
+         state::MoneyText(static_cast<int64_t>(total));
 }
 
 }  // namespace ovrel::views

@@ -9,11 +9,10 @@
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScatterSeries>
-
-#include <QMenu>
 
 #include "gui/icons.hpp"
 #include "gui_support.hpp"

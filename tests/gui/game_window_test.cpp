@@ -2,11 +2,6 @@
 // model, and the statistics chart draws. With OVREL_SHOTS set, every tab and tool window is saved.
 #include "gui/game_window.hpp"
 
-#include "gui/info_window.hpp"
-#include "gui/list_choice_dialog.hpp"
-#include "gui/qt_text.hpp"
-#include "gui/share_issue_dialog.hpp"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,10 +11,14 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "demo_game_fixture.hpp"
 #include "devkit/settings_writer.hpp"
 #include "devkit/state_writer.hpp"
 #include "devserver/demo_world.hpp"
-#include "demo_game_fixture.hpp"
+#include "gui/info_window.hpp"
+#include "gui/list_choice_dialog.hpp"
+#include "gui/qt_text.hpp"
+#include "gui/share_issue_dialog.hpp"
 #include "gui_support.hpp"
 #include "net/statistics.hpp"
 #include "state/state_loader.hpp"
@@ -308,7 +307,8 @@ TEST_F(GameWindowTest, SortingAndSearchingNeverChangeWhatACommandActsOn) {
     EXPECT_EQ(model->list(GameList::Companies).rows[selected.front()].id, picked);
     EXPECT_EQ(model->selected(), views::participantOfRow(picked));
     const QString name = companies->model()->index(0, 0).data().toString();
-    EXPECT_TRUE(window.statusField(2)->fullText().endsWith(name.left(name.indexOf(" (")))) << name.toStdString();
+    EXPECT_TRUE(window.statusField(2)->fullText().endsWith(name.left(name.indexOf(" ("))))
+        << name.toStdString();
 
     // A search: the heading counts; the selected row stays selected in the model while hidden.
     ListSearch* search = window.searchOf(GameList::Companies);
@@ -329,10 +329,10 @@ TEST_F(GameWindowTest, SortingAndSearchingNeverChangeWhatACommandActsOn) {
 
     // Every long list has its field under its heading; the notices count beside their field.
     const std::pair<GameList, const char*> headings[] = {
-        {GameList::Forests, "Wald"},          {GameList::LoggingRights, "Abholzungsrechte handeln"},
+        {GameList::Forests, "Wald"},           {GameList::LoggingRights, "Abholzungsrechte handeln"},
         {GameList::JobMarket, "Arbeitsmarkt"}, {GameList::MachineMarket, "Maschinenmarkt"},
-        {GameList::GoodsTrade, "Waren"},      {GameList::ShareTrade, "Aktien"},
-        {GameList::Trades, "Börsenhandel"},   {GameList::Summary, ""}};
+        {GameList::GoodsTrade, "Waren"},       {GameList::ShareTrade, "Aktien"},
+        {GameList::Trades, "Börsenhandel"},    {GameList::Summary, ""}};
     for (const auto& [list, heading] : headings) {
       ListSearch* field = window.searchOf(list);
       ASSERT_NE(field, nullptr) << heading;

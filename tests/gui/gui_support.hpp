@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QtTest/QTest>
 #include <QString>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <cstdlib>
 
 namespace ovrel::gui::testing {
@@ -45,7 +45,8 @@ inline void rightClickRow(QAbstractItemView* list, int row) {
 inline void clickHeading(QAbstractItemView* list, QHeaderView* header, int column) {
   list->show();
   QApplication::processEvents();
-  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                  header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 

@@ -70,10 +70,10 @@ TEST(ListView, CtrlCCopiesTheSelectedRowsAsTabSeparatedText) {
 // Five banks in the game's order, ids 11 ... 15.
 std::vector<views::Row> banks() {
   const std::vector<std::vector<std::string>> cells = {{"Waldbank", "10'000"},
-                                                      {"Ärztebank", "-9'500"},
-                                                      {"Bank Nord", "---"},
-                                                      {"zinsbank", "9'500"},
-                                                      {"Bank Süd", "250"}};
+                                                       {"Ärztebank", "-9'500"},
+                                                       {"Bank Nord", "---"},
+                                                       {"zinsbank", "9'500"},
+                                                       {"Bank Süd", "250"}};
   std::vector<views::Row> rows;
   for (size_t i = 0; i < cells.size(); ++i) {
     views::Row r;
@@ -101,7 +101,8 @@ TEST(ListView, AHeadingClickSortsAndTheSelectionStaysWithItsRow) {
 
   testing::clickHeading(&list, list.horizontalHeader(), 1);
   EXPECT_EQ(shownColumn(list, 1), (QStringList{"-9'500", "250", "9'500", "10'000", "---"}));
-  EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{3}) << "the same row of the view, wherever it is shown";
+  EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{3})
+      << "the same row of the view, wherever it is shown";
   EXPECT_EQ(list.rowModel()->idAt(list.selectionModel()->selectedRows().front().row()), 14);
   EXPECT_EQ(list.horizontalHeader()->sortIndicatorSection(), 1);
   EXPECT_EQ(list.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
@@ -110,7 +111,8 @@ TEST(ListView, AHeadingClickSortsAndTheSelectionStaysWithItsRow) {
   EXPECT_EQ(shownColumn(list, 1), (QStringList{"10'000", "9'500", "250", "-9'500", "---"}));
   EXPECT_EQ(list.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
   testing::clickHeading(&list, list.horizontalHeader(), 0);
-  EXPECT_EQ(shownColumn(list, 0), (QStringList{"Ärztebank", "Bank Nord", "Bank Süd", "Waldbank", "zinsbank"}));
+  EXPECT_EQ(shownColumn(list, 0),
+            (QStringList{"Ärztebank", "Bank Nord", "Bank Süd", "Waldbank", "zinsbank"}));
   // Copying takes the rows as shown; a double click or a right click names the row of the view.
   list.selectRow(0);
   EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{1});
@@ -124,7 +126,8 @@ TEST(ListView, AHeadingClickSortsAndTheSelectionStaysWithItsRow) {
   testing::clickHeading(&list, list.horizontalHeader(), 0);
   testing::clickHeading(&list, list.horizontalHeader(), 0);
   EXPECT_FALSE(list.rowModel()->sort().active()) << "the third click: the game's order";
-  EXPECT_EQ(shownColumn(list, 0), (QStringList{"Waldbank", "Ärztebank", "Bank Nord", "zinsbank", "Bank Süd"}));
+  EXPECT_EQ(shownColumn(list, 0),
+            (QStringList{"Waldbank", "Ärztebank", "Bank Nord", "zinsbank", "Bank Süd"}));
   EXPECT_FALSE(list.horizontalHeader()->isSortIndicatorShown());
   EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{1});
   EXPECT_EQ(arranged, 5);
@@ -205,12 +208,8 @@ TEST(ListView, TheRightClickMenuCopiesAndSavesTheRowsAsShown) {
   ASSERT_TRUE(platform::readWholeFile(dir.path() / "banken.csv", bytes)) << "the suffix is added";
   const auto read = test::readCsv(bytes);
   ASSERT_TRUE(read.has_value()) << bytes;
-  const test::CsvRecords expected = {{"Bank", "Stand"},
-                                     {"Waldbank", "10'000"},
-                                     {"zinsbank", "9'500"},
-                                     {"Bank Süd", "250"},
-                                     {"Ärztebank", "-9'500"},
-                                     {"Bank Nord", "---"}};
+  const test::CsvRecords expected = {{"Bank", "Stand"},   {"Waldbank", "10'000"},  {"zinsbank", "9'500"},
+                                     {"Bank Süd", "250"}, {"Ärztebank", "-9'500"}, {"Bank Nord", "---"}};
   EXPECT_EQ(*read, expected);
 
   list.selectRow(1);

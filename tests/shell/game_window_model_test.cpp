@@ -1106,7 +1106,8 @@ TEST_F(GameWindowFixture, ListLayoutsAreKeptPerPlayerInThePreferences) {
   std::vector<int32_t> wider = own;
   wider[0] += 40;
   const ListLayout sorted{wider, {1, true}};
-  EXPECT_TRUE(m->keepListLayouts({{GameList::Companies, sorted}, {GameList::Forests, m->listLayout(GameList::Forests)}}));
+  EXPECT_TRUE(m->keepListLayouts(
+      {{GameList::Companies, sorted}, {GameList::Forests, m->listLayout(GameList::Forests)}}));
   EXPECT_EQ(session.preferences.lists.size(), 1u) << "an unchanged list is not stored";
   EXPECT_EQ(m->listLayout(GameList::Companies), sorted);
   EXPECT_TRUE(fs::exists(base / "Ovrel.ovkprfs"));
@@ -1116,7 +1117,8 @@ TEST_F(GameWindowFixture, ListLayoutsAreKeptPerPlayerInThePreferences) {
   // fit the list are not kept.
   EXPECT_TRUE(m->keepListLayouts({{GameList::Commands, {{300, 250}, {0, false}}}}));
   EXPECT_EQ(session.preferences.lists.count("commands"), 1u);
-  EXPECT_FALSE(m->keepListLayouts({{GameList::ItemKinds, {{100}, {0, false}}}, {GameList::Trades, {{1, 2}, {}}}}));
+  EXPECT_FALSE(
+      m->keepListLayouts({{GameList::ItemKinds, {{100}, {0, false}}}, {GameList::Trades, {{1, 2}, {}}}}));
 
   // What a stored layout says that the list cannot show is not used.
   session.preferences.lists["forests"] = {{1, 2}, {9, false}};

@@ -28,11 +28,8 @@ TEST(Csv, ReadsBackAsTheListsColumns) {
   const auto read = test::readCsv(text);
   ASSERT_TRUE(read.has_value()) << text;
   const test::CsvRecords expected = {
-      {"Name", "Betrag", "Zins"},
-      {"Holz; Süd", "1'000", "2.50%"},
-      {"Firma \"Eiche\"", "-1'200", "0.00%"},
-      {"zwei\r\nZeilen", "", "---"},
-      {"Bank Öst", "+3", "-2.50"},
+      {"Name", "Betrag", "Zins"},    {"Holz; Süd", "1'000", "2.50%"}, {"Firma \"Eiche\"", "-1'200", "0.00%"},
+      {"zwei\r\nZeilen", "", "---"}, {"Bank Öst", "+3", "-2.50"},
   };
   EXPECT_EQ(*read, expected);
   // Fields without a separator, quote or line break are written bare.

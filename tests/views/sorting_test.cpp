@@ -95,16 +95,20 @@ TEST(Sorting, EmptyCellsStayLastAndTiesKeepTheGameOrderInBothDirections) {
                             {"Anna", "9'500"},
                             {"Emil", "10'000"}});
   const auto up = arrangeRows(rows, {1, false}, "");
-  EXPECT_EQ(column(rows, up, 1), (std::vector<std::string>{"-9'500", "9'500", "10'000", "10'000", "---", ""}));
+  EXPECT_EQ(column(rows, up, 1),
+            (std::vector<std::string>{"-9'500", "9'500", "10'000", "10'000", "---", ""}));
   EXPECT_EQ(column(rows, up, 0), (std::vector<std::string>{"Ärger", "Anna", "Bert", "Emil", "anna", "Zoe"}));
   const auto down = arrangeRows(rows, {1, true}, "");
-  EXPECT_EQ(column(rows, down, 0), (std::vector<std::string>{"Bert", "Emil", "Anna", "Ärger", "anna", "Zoe"}));
+  EXPECT_EQ(column(rows, down, 0),
+            (std::vector<std::string>{"Bert", "Emil", "Anna", "Ärger", "anna", "Zoe"}));
 
   // Names: "anna" and "Anna" are equal and keep their order; "Ärger" stands among the a's.
   const auto names = arrangeRows(rows, {0, false}, "");
-  EXPECT_EQ(column(rows, names, 0), (std::vector<std::string>{"anna", "Anna", "Ärger", "Bert", "Emil", "Zoe"}));
+  EXPECT_EQ(column(rows, names, 0),
+            (std::vector<std::string>{"anna", "Anna", "Ärger", "Bert", "Emil", "Zoe"}));
   const auto namesDown = arrangeRows(rows, {0, true}, "");
-  EXPECT_EQ(column(rows, namesDown, 0), (std::vector<std::string>{"Zoe", "Emil", "Bert", "Ärger", "anna", "Anna"}));
+  EXPECT_EQ(column(rows, namesDown, 0),
+            (std::vector<std::string>{"Zoe", "Emil", "Bert", "Ärger", "anna", "Anna"}));
 
   // Unsorted: the game's order. A column the rows do not have leaves it too.
   EXPECT_EQ(arrangeRows(rows, {}, ""), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
