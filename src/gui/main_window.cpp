@@ -1,5 +1,7 @@
 #include "gui/main_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include "gui/game_window.hpp"
 
 #include <QAction>
@@ -107,6 +109,7 @@ MainWindow::MainWindow(shell::Session& session, shell::MainWindowModel& model, Q
     render();
   });
   render();
+  prepareForKeyboard(this);
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -139,6 +142,8 @@ void MainWindow::buildGamesTab(QWidget* tab) {
   details_ = new QPlainTextEdit(tab);
   details_->setReadOnly(true);
   details_->setFixedWidth(400);
+  games_->setAccessibleName("Spiele");
+  details_->setAccessibleName("Spiel Details");
   send_ = makeButton(tab, "Befehle senden");
   refresh_ = makeButton(tab, "Aktualisieren");
   deleteGame_ = makeButton(tab, "Spiel löschen");
@@ -193,6 +198,8 @@ void MainWindow::buildMessagesTab(QWidget* tab) {
   messages_->setFixedWidth(420);
   messageText_ = new QPlainTextEdit(tab);
   messageText_->setReadOnly(true);
+  messages_->setAccessibleName("Nachrichten");
+  messageText_->setAccessibleName("Nachricht");
   auto* toggle = makeButton(tab, "Toggle");
   auto* all = makeButton(tab, "All");
   auto* del = makeButton(tab, "Del");

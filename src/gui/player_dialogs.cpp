@@ -1,5 +1,7 @@
 #include "gui/player_dialogs.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,6 +111,7 @@ PlayerSelectionDialog::PlayerSelectionDialog(std::filesystem::path clientFolder,
     render();
   });
   render();
+  prepareForKeyboard(this);
 }
 
 std::optional<size_t> PlayerSelectionDialog::currentRow() const {
@@ -191,6 +194,7 @@ NewPlayerWindow::NewPlayerWindow(shell::NewPlayerDialog& model, QWidget* parent)
     player_->setText(qtext(model_.playerName));
     if (done) accept();
   });
+  prepareForKeyboard(this);
 }
 
 void NewPlayerWindow::take() {
@@ -262,6 +266,7 @@ ChangeDataWindow::ChangeDataWindow(shell::ChangeDataDialog& model, QWidget* pare
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   render();
+  prepareForKeyboard(this);
 }
 
 void ChangeDataWindow::render() {

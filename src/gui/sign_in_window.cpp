@@ -1,5 +1,7 @@
 #include "gui/sign_in_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -78,6 +80,7 @@ SignInWindow::SignInWindow(shell::SignInDialog& model, QWidget* parent) : QDialo
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   render();
+  prepareForKeyboard(this);
 }
 
 void SignInWindow::render() {

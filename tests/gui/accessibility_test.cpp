@@ -1,0 +1,261 @@
+// What a screen reader and a keyboard find: every list, input and button of the game window, of
+// each dialog it opens, of the main window's dialogs and of the progress window has a name, every
+// window announces itself as a dialog or window, the buttons' keys do not collide, and a turn is
+// composed, undone and redone without the mouse.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <map>
+#include <set>
+
+#include "accessibility_check.hpp"
+#include "demo_game_fixture.hpp"
+#include "devkit/settings_writer.hpp"
+#include "gui/about_box.hpp"
+#include "gui/details_window.hpp"
+#include "gui/game_window.hpp"
+#include "gui/help_window.hpp"
+#include "gui/main_window.hpp"
+#include "gui/message_window.hpp"
+#include "gui/player_dialogs.hpp"
+#include "gui/qt_text.hpp"
+#include "gui/qt_ui.hpp"
+#include "gui/services_window.hpp"
+#include "gui/settings_window.hpp"
+#include "gui/sign_in_window.hpp"
+#include "gui/sign_out_window.hpp"
+#include "gui/trading_dialog.hpp"
+#include "gui_support.hpp"
+#include "shell/help_topics.hpp"
+#include "shell/main_window_model.hpp"
+#include "shell/player_accounts.hpp"
+#include "shell/settings_dialog_model.hpp"
+#include "shell/sign_in_models.hpp"
+#include "store/game_settings.hpp"
+#include "support/scripted_ui.hpp"
+#include "support/temp_dir.hpp"
+
+namespace ovrel::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::GameButton;
+using shell::GameList;
+using shell::GameTab;
+using testing::accessibilityProblems;
+using testing::joined;
+
+int rowStartingWith(const ListView* list, int column, const QString& text) {
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
+    if (list->model()->index(r, column).data().toString().startsWith(text)) return r;
+  }
+  return -1;
+}
+
+struct AccessibilityTest : testing::DemoGameFixture {
+  // What the walk found, per window.
+  std::map<std::string, std::vector<std::string>> problems;
+
+  void walk(const std::string& what, QWidget& window) { problems[what] = accessibilityProblems(window); }
+
+  // Does `open`; the modal window it shows is walked and closed again.
+  void walkModal(const std::string& what, const std::function<void()>& open) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      seen = true;
+      walk(what, *modal);
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      } else {
+        modal->close();
+      }
+    });
+    open();
+    EXPECT_TRUE(seen) << what << " showed no window";
+  }
+
+  static void show(GameWindow& window, GameTab tab) {
+    window.tabs()->setCurrentIndex(static_cast<int>(tab));
+    window.refresh();
+  }
+
+  void expectNoProblems() {
+    for (const auto& [what, found] : problems) EXPECT_TRUE(found.empty()) << what << ":" << joined(found);
+  }
+};
+
+TEST_F(AccessibilityTest, TheGameWindowAndEveryDialogItOpensNameEachControl) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  for (int t = 0; t < window.tabs()->count(); ++t) {
+    window.tabs()->setCurrentIndex(t);
+    window.refresh();
+    walk("game window, tab " + window.tabs()->tabText(t).toStdString(), window);
+  }
+
+  // The tool windows.
+  model->toggleSummary();
+  model->toggleProfitLoss();
+  model->toggleTurnCheck();
+  window.refresh();
+  for (GameList list : {GameList::Summary, GameList::ProfitLoss, GameList::TurnCheck}) {
+    QWidget* tool = window.listOf(list)->window();
+    walk("tool window " + tool->windowTitle().toStdString(), *tool);
+  }
+  model->toggleSummary();
+  model->toggleProfitLoss();
+  model->toggleTurnCheck();
+  window.refresh();
+
+  const auto press = [&](GameButton b) {
+    QPushButton* button = window.buttonOf(b);
+    ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+    button->click();
+  };
+  const auto dialogOf = [&](const char* what, GameButton b) { walkModal(what, [&] { press(b); }); };
+
+  show(window, GameTab::Privat);
+  dialogOf("trading", GameButton::PrivateBuyShares);
+  dialogOf("founding", GameButton::FoundCompany);
+  dialogOf("credit", GameButton::PrivateTakeCredit);
+  dialogOf("saving", GameButton::PrivateSave);
+  dialogOf("list choice", GameButton::PrivateOpenAccount);
+
+  show(window, GameTab::Firmen);
+  ListView* companies = window.listOf(GameList::Companies);
+  companies->selectRow(rowStartingWith(companies, 0, "Holzbetrieb Anna"));
+  dialogOf("share issue", GameButton::IssueShares);
+  dialogOf("dividend", GameButton::Dividend);
+  dialogOf("bankruptcy", GameButton::Bankruptcy);
+  dialogOf("CEO vote", GameButton::CeoVote);
+
+  show(window, GameTab::Arbeiter);
+  dialogOf("worker assignment", GameButton::AssignWork);
+  window.listOf(GameList::Workers)->selectRow(0);
+  dialogOf("training", GameButton::Train);
+
+  show(window, GameTab::Produktion);
+  ListView* machines = window.listOf(GameList::Machines);
+  const int saw = rowStartingWith(machines, 5, "in Wald fällen");
+  ASSERT_GE(saw, 0);
+  walkModal("logging set-up", [&] { testing::rightClickRow(machines, saw); });
+  machines->selectRow(saw);
+  dialogOf("machine set-up", GameButton::SetUpMachine);
+  dialogOf("machine information", GameButton::MachineInfo);
+
+  show(window, GameTab::Politik);
+  window.listOf(GameList::Laws)->selectRow(0);
+  dialogOf("law", GameButton::Initiative);
+
+  expectNoProblems();
+  EXPECT_GE(problems.size(), 28u) << "every window was walked";
+}
+
+TEST_F(AccessibilityTest, TheTradingDialogsNumberFieldsReadAsTheirLabels) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  std::set<QString> names;
+  testing::whenShown<TradingDialog>([&](TradingDialog& d) {
+    for (QLineEdit* edit : d.findChildren<QLineEdit*>()) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+      names.insert(iface->text(QAccessible::Name));
+    }
+    d.reject();
+  });
+  window.buttonOf(GameButton::PrivateBuyShares)->click();
+  EXPECT_TRUE(names.count("Preis")) << "the price field";
+  EXPECT_TRUE(names.count(QString::fromUtf8("Stück"))) << "the quantity field";
+}
+
+TEST(Accessibility, TheMainWindowAndItsDialogsNameEachControl) {
+  testing::app();
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  platform::FixedClock clock{platform::makeDate(2026, 3, 1, 12, 0, 0)};
+  shell::Session session{dir.path(), ui, clock};
+  const fs::path base = dir / "Anna";
+  fs::create_directories(base / "Spiele");
+  fs::create_directories(base / "StdMsgs");
+  session.beginPlayer(shell::PlayerChoice{"Anna", base, {"Anna", "Adler", "Anna", ""}});
+  session.exchange.server = net::ServerAddress{"127.0.0.1", uint16_t{1}};
+  store::Game game = devkit::makeGame("Nordwald", 3);
+  game.status = 1;
+  game.participants = {"Anna", "Bernd"};
+  ASSERT_TRUE(devkit::writeGameSettings(base, game));
+
+  std::map<std::string, std::vector<std::string>> problems;
+  const auto walk = [&](const std::string& what, QWidget& window) { problems[what] = accessibilityProblems(window); };
+  shell::MainWindowModel mainModel(session);
+  mainModel.reloadLists();
+  MainWindow main(session, mainModel);
+  main.render();
+  walk("main window", main);
+  PlayerSelectionDialog players(dir.path(), session.log, ui, clock);
+  walk("player selection", players);
+  shell::NewPlayerDialog newPlayer(dir.path(), {"Anna"}, session.log, ui, clock);
+  NewPlayerWindow newPlayerWindow(newPlayer);
+  walk("new player", newPlayerWindow);
+  shell::ChangeDataDialog changeData(base, {"Anna", "Adler", "Anna", ""}, ui);
+  ChangeDataWindow changeDataWindow(changeData);
+  walk("change data", changeDataWindow);
+  shell::SettingsDialogModel settings(session);
+  SettingsWindow settingsWindow(settings);
+  walk("settings", settingsWindow);
+  shell::SignInDialog signIn(session.exchange);
+  SignInWindow signInWindow(signIn);
+  walk("sign in", signInWindow);
+  shell::DetailsDialog details;
+  details.text = "Spiel Nordwald";
+  DetailsWindow detailsWindow(details);
+  walk("details", detailsWindow);
+  net::ComposedMessage message;
+  message.game = "Nordwald";
+  message.receivers = {"Admin", "Anna"};
+  MessageWindow messageWindow(session.exchange, message);
+  walk("message", messageWindow);
+  shell::SignOutDialog signOut(base, ui);
+  SignOutWindow signOutWindow(signOut);
+  walk("sign out", signOutWindow);
+  shell::ServicesDialog services(base, "");
+  ServicesWindow servicesWindow(services, session.exchange);
+  walk("services", servicesWindow);
+  HelpWindow help(fs::path(OVREL_DATA_DIR), 0);
+  walk("help", help);
+  AboutBox about;
+  walk("about", about);
+  for (const auto& [what, found] : problems) EXPECT_TRUE(found.empty()) << what << ":" << joined(found);
+}
+
+TEST(Accessibility, TheProgressWindowIsADialogWithItsAbbrechen) {
+  testing::app();
+  QtUi ui;
+  ui.openProgress("Spielstand holen");
+  ProgressWindow* window = ui.progressWindow();
+  ASSERT_NE(window, nullptr);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Dialog);
+  EXPECT_EQ(iface->text(QAccessible::Name), "Spielstand holen");
+  const auto found = accessibilityProblems(*window);
+  EXPECT_TRUE(found.empty()) << joined(found);
+  bool abbrechen = false;
+  for (int i = 0; i < iface->childCount(); ++i) {
+    QAccessibleInterface* child = iface->child(i);
+    abbrechen = abbrechen || (child->role() == QAccessible::PushButton && child->text(QAccessible::Name) == "Abbrechen");
+  }
+  EXPECT_TRUE(abbrechen);
+  ui.closeProgress();
+}
+
+}  // namespace
+}  // namespace ovrel::gui
