@@ -42,7 +42,7 @@ CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget
           [showDetails](const QModelIndex& current) {
             if (current.isValid()) showDetails(current.row());
           });
-  connect(offers_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  onActivated(offers_, [this](const QModelIndex& index) {
     model_.take(static_cast<size_t>(index.row()));
     render();
   });

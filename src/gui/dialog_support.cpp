@@ -1,6 +1,8 @@
 #include "gui/dialog_support.hpp"
 
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -16,6 +18,11 @@ class RightClickFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu && watched == list_ &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+      if (list_->currentIndex().isValid()) action_(list_->currentIndex().row());
+      return true;
+    }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
       return QObject::eventFilter(watched, event);
     }
@@ -29,6 +36,29 @@ class RightClickFilter : public QObject {
  private:
   QAbstractItemView* list_;
   std::function<void(int)> action_;
+};
+
+// Return and Enter on a list: its current row is activated.
+class ActivateFilter : public QObject {
+ public:
+  ActivateFilter(QAbstractItemView* list, std::function<void(const QModelIndex&)> action)
+      : QObject(list), list_(list), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list_->currentIndex().isValid()) {
+        action_(list_->currentIndex());
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QAbstractItemView* list_;
+  std::function<void(const QModelIndex&)> action_;
 };
 
 }  // namespace
@@ -53,7 +83,14 @@ void showRows(ListView* list, const std::vector<std::string>& columns,
 }
 
 void onRightClick(QAbstractItemView* list, std::function<void(int row)> action) {
-  list->viewport()->installEventFilter(new RightClickFilter(list, std::move(action)));
+  auto* filter = new RightClickFilter(list, std::move(action));
+  list->viewport()->installEventFilter(filter);
+  list->installEventFilter(filter);
+}
+
+void onActivated(QAbstractItemView* list, std::function<void(const QModelIndex& index)> action) {
+  QObject::connect(list, &QAbstractItemView::doubleClicked, list, action);
+  list->installEventFilter(new ActivateFilter(list, std::move(action)));
 }
 
 QLabel* plainText(const QString& text) {

@@ -152,8 +152,8 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   });
   turnCheck_ = new TurnCheckWindow(&icons_, this);
   lists_.push_back({GameList::TurnCheck, turnCheck_->findings(), -1});
-  connect(turnCheck_->findings(), &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { act([&] { model_.showFinding(static_cast<size_t>(index.row())); }); });
+  onActivated(turnCheck_->findings(),
+              [this](const QModelIndex& index) { act([&] { model_.showFinding(static_cast<size_t>(index.row())); }); });
   buttons_.emplace_back(GameButton::CheckAgain, turnCheck_->checkAgain());
   connect(turnCheck_->checkAgain(), &QPushButton::clicked, this, [this] { onButton(GameButton::CheckAgain); });
   connect(check, &QAction::triggered, this, [this] { act([this] { model_.toggleTurnCheck(); }); });
@@ -256,8 +256,10 @@ void GameWindow::addKeys() {
 void GameWindow::showTab(int index) {
   tabs_->setCurrentIndex(index);
   // The focus goes along to the first control of the tab (it would stay on a hidden one).
+  // The tab order puts the tab bar before the pages.
   QWidget* page = tabs_->currentWidget();
-  for (QWidget* w = page->nextInFocusChain(); w != page && w != nullptr; w = w->nextInFocusChain()) {
+  QWidget* bar = tabs_->tabBar();
+  for (QWidget* w = bar->nextInFocusChain(); w != bar && w != nullptr; w = w->nextInFocusChain()) {
     if (page->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
       w->setFocus(Qt::TabFocusReason);
       return;
@@ -341,8 +343,8 @@ QWidget* GameWindow::buildFirmen() {
   companiesBox->addWidget(caption("Firmen"));
   auto* companies = list(GameList::Companies);
   companies->setToolTip("Doppelklick zeigt die Informationen zur Firma");
-  connect(companies, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { showInfo(model_.companyInfoWindow(static_cast<size_t>(index.row()))); });
+  onActivated(companies,
+              [this](const QModelIndex& index) { showInfo(model_.companyInfoWindow(static_cast<size_t>(index.row()))); });
   companiesBox->addWidget(companies);
   auto* own = new QCheckBox("nur eigene");
   connect(own, &QCheckBox::toggled, this, [this](bool on) { act([&] { model_.setOnlyOwnCompanies(on); }); });
@@ -553,7 +555,7 @@ QWidget* GameWindow::buildProduktion() {
   layout->addWidget(caption("Maschinen"));
   auto* machines = list(GameList::Machines);
   machines->setToolTip("Mit einem Rechtsklick auf eine Sägemaschine kann die Abholzung eingestellt werde");
-  connect(machines, &QTableView::doubleClicked, this, [this] { showInfo(model_.machineInfoWindow()); });
+  onActivated(machines, [this](const QModelIndex&) { showInfo(model_.machineInfoWindow()); });
   // The machine list has the whole width (its status texts are long); the goods stand beside the
   // market below.
   layout->addWidget(machines, 3);
@@ -776,6 +778,9 @@ ListView* GameWindow::listOf(GameList id) const {
 
 QPushButton* GameWindow::button(GameButton id) {
   auto* b = new QPushButton;
+  // Return typed into a list or field of the window presses no button: it would have pressed the
+  // window's first one, "Ende ohne senden", and closed the window.
+  b->setAutoDefault(false);
   buttons_.emplace_back(id, b);
   connect(b, &QPushButton::clicked, this, [this, id] { onButton(id); });
   return b;

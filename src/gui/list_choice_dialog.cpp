@@ -36,7 +36,7 @@ ListChoiceDialog::ListChoiceDialog(const shell::ListChoice& choice, Icons* icons
   layout->addLayout(buttons);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ok_->setEnabled(!list_->selectedRowNumbers().empty()); });
-  connect(list_, &QTableView::doubleClicked, this, [this] { choose(); });
+  onActivated(list_, [this](const QModelIndex&) { choose(); });
   connect(ok_, &QPushButton::clicked, this, [this] { choose(); });
 }
 

@@ -1,6 +1,7 @@
 #include "gui/main_window.hpp"
 
 #include "gui/accessibility.hpp"
+#include "gui/dialog_support.hpp"
 
 #include "gui/game_window.hpp"
 
@@ -168,7 +169,7 @@ void MainWindow::buildGamesTab(QWidget* tab) {
   };
   connect(games_, &QTableView::clicked, this, select);
   connect(games_->selectionModel(), &QItemSelectionModel::selectionChanged, this, select);
-  connect(games_, &QTableView::doubleClicked, this, [this] {
+  onActivated(games_, [this](const QModelIndex&) {
     auto opened = model_.openGame(lastSelectedGame());
     if (opened.opened && opened.window) {
       const shell::CloseResult closed = runGameWindow(*opened.window, this);

@@ -1,6 +1,7 @@
 #include "gui/player_dialogs.hpp"
 
 #include "gui/accessibility.hpp"
+#include "gui/dialog_support.hpp"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -98,7 +99,7 @@ PlayerSelectionDialog::PlayerSelectionDialog(std::filesystem::path clientFolder,
     model_.click(currentRow());
     render();
   });
-  connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  onActivated(list_, [this](const QModelIndex& index) {
     finish(model_.doubleClick(static_cast<size_t>(index.row())));
   });
   connect(start_, &QPushButton::clicked, this, [this] { finish(model_.start()); });

@@ -32,8 +32,7 @@ SavingDialog::SavingDialog(turn::SavingDialogModel& model, Icons* icons, QWidget
   connect(banks_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     details_->setPlainText(qtext(model_.details(static_cast<size_t>(index.row()))));
   });
-  connect(banks_, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { saveAt(index.row()); });
+  onActivated(banks_, [this](const QModelIndex& index) { saveAt(index.row()); });
   onRightClick(savings_, [this](int row) {
     model_.removeSaving(static_cast<size_t>(row));
     render();

@@ -177,6 +177,162 @@ TEST_F(AccessibilityTest, TheTradingDialogsNumberFieldsReadAsTheirLabels) {
   EXPECT_TRUE(names.count(QString::fromUtf8("Stück"))) << "the quantity field";
 }
 
+// The keys of every button, tab and tool shown at one time are different: on each tab and each
+// inner tab, the buttons shown, the window's own keys and the tool bar's.
+TEST_F(AccessibilityTest, TheKeysOfWhatIsShownAtOnceNeverCollide) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  EXPECT_EQ(window.buttonOf(GameButton::PrivateOpenAccount)->text(), "E&röffnen") << "its letter underlined";
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(window.buttonOf(GameButton::PrivateOpenAccount))->text(QAccessible::Name),
+            QString::fromUtf8("Eröffnen"));
+  size_t checked = 0;
+  for (int t = 0; t < window.tabs()->count(); ++t) {
+    window.tabs()->setCurrentIndex(t);
+    window.refresh();
+    QList<QTabWidget*> inner = window.tabs()->widget(t)->findChildren<QTabWidget*>();
+    const int pages = inner.isEmpty() ? 1 : inner.front()->count();
+    for (int p = 0; p < pages; ++p) {
+      if (!inner.isEmpty()) inner.front()->setCurrentIndex(p);
+      std::map<QString, QString> keys;  // key -> what it presses
+      const auto add = [&](const QKeySequence& key, const QString& what) {
+        if (key.isEmpty()) return;
+        const auto [at, added] = keys.emplace(key.toString(), what);
+        EXPECT_TRUE(added) << window.tabs()->tabText(t).toStdString() << " " << p << ": "
+                           << key.toString().toStdString() << " for " << what.toStdString() << " and "
+                           << at->second.toStdString();
+      };
+      for (QShortcut* s : window.findChildren<QShortcut*>()) add(s->key(), "a key of the window");
+      for (QAction* a : window.findChildren<QAction*>()) add(a->shortcut(), a->text());
+      for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (b->window() == &window && b->isVisibleTo(&window)) add(b->shortcut(), b->text());
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 18u) << "the ten tabs and the inner tabs of Privat and Firmen";
+
+  // Every button of the window has a key: its own, or one of the window's.
+  std::set<QString> windowKeys;
+  for (QShortcut* s : window.findChildren<QShortcut*>()) windowKeys.insert(s->key().toString());
+  for (size_t b = 0; b < shell::kGameButtonCount; ++b) {
+    const auto id = static_cast<GameButton>(b);
+    QPushButton* button = window.buttonOf(id);
+    ASSERT_TRUE(button) << b;
+    const QString keys = qtext(model->button(id).shortcut);
+    ASSERT_FALSE(keys.isEmpty()) << button->text().toStdString();
+    for (const QKeySequence& key : QKeySequence::listFromString(keys)) {
+      EXPECT_TRUE(button->shortcut() == key || windowKeys.count(key.toString()) != 0) << keys.toStdString();
+    }
+  }
+}
+
+// From the tab to the dialog and its OK, then undone and redone: all with keys.
+TEST_F(AccessibilityTest, ATurnIsComposedUndoneAndRedoneWithoutTheMouse) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &window, static_cast<Qt::Key>(key), modifiers);
+  };
+
+  press(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(window.tabs()->currentIndex(), static_cast<int>(GameTab::Firmen));
+  ListView* companies = window.listOf(GameList::Companies);
+  ASSERT_EQ(QApplication::focusWidget(), companies) << "the focus goes to the tab's first control";
+  for (int r = 0; r < companies->model()->rowCount(); ++r) {
+    if (window.statusField(2)->fullText() == "Firma ausgewählt: Holzbetrieb Anna") break;
+    press(Qt::Key_Down);
+  }
+  ASSERT_EQ(window.statusField(2)->fullText(), "Firma ausgewählt: Holzbetrieb Anna");
+
+  // "Dividende" by its key (a key clicks its button as if pressed a moment); in the dialog, Tab to
+  // the amount, type it, Return for "OK".
+  bool shown = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    poll.stop();
+    shown = true;
+    for (int i = 0; i < 5 && qobject_cast<QLineEdit*>(dialog->focusWidget()) == nullptr; ++i) {
+      QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Tab);
+    }
+    QWidget* amount = dialog->focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(amount));
+    qobject_cast<QLineEdit*>(amount)->selectAll();
+    QTest::keyClicks(amount, "100");
+    QTest::keyClick(amount, Qt::Key_Return);
+    if (dialog->isVisible()) qobject_cast<QDialog*>(dialog)->reject();
+  });
+  poll.start();
+  press(Qt::Key_D, Qt::AltModifier);
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(10);
+  poll.stop();
+  ASSERT_TRUE(shown) << "Alt+D opens the dividend dialog";
+  ASSERT_EQ(model->turn().commands.size(), 1u) << "Return pressed OK";
+  const std::string line = lastLine();
+  EXPECT_TRUE(line.starts_with("Fi;DA;")) << line;
+
+  // The offscreen platform hands the activation back to no window once the dialog is gone; a
+  // desktop gives it back to the game window.
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  // On "Aktionen" (Ctrl+0), Ctrl+Z takes it back and Ctrl+Y makes it again; Ctrl+Shift+Z too.
+  press(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(window.tabs()->currentIndex(), static_cast<int>(GameTab::Aktionen));
+  EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 1);
+  EXPECT_TRUE(window.buttonOf(GameButton::Undo)->isEnabled());
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(model->turn().commands.empty());
+  EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 0);
+  EXPECT_EQ(window.statusField(0)->fullText(), "Anz. Befehle: 0");
+  EXPECT_TRUE(window.statusField(2)->fullText().startsWith(QString::fromUtf8("Rückgängig: ")));
+  EXPECT_FALSE(window.buttonOf(GameButton::Undo)->isEnabled());
+  press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(lastLine(), line);
+  EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 1);
+  press(Qt::Key_Tab, Qt::ControlModifier);  // the next tab, from the last to the first
+  EXPECT_EQ(window.tabs()->currentIndex(), static_cast<int>(GameTab::Privat));
+  press(Qt::Key_Z, Qt::ControlModifier);  // on any tab
+  EXPECT_TRUE(model->turn().commands.empty());
+  press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(lastLine(), line);
+  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window.tabs()->currentIndex(), static_cast<int>(GameTab::Aktionen));
+  testing::shot(window, "keyboard-aktionen");
+
+  // Hidden buttons do not take keys: on the inner tab "Kredite" of "Privat", Alt+K is "Kredit
+  // aufnehmen", though "Aktien kaufen" on the hidden inner tab "Aktien" has the same key.
+  press(Qt::Key_1, Qt::ControlModifier);
+  press(Qt::Key_Return);
+  EXPECT_TRUE(window.isVisible()) << "Return presses no button of the window";
+  EXPECT_FALSE(window.result().closeWindow);
+  QTabWidget* inner = window.tabs()->widget(0)->findChildren<QTabWidget*>().front();
+  inner->tabBar()->setFocus();
+  for (int i = 0; i < 3; ++i) press(Qt::Key_Right);
+  ASSERT_EQ(inner->tabText(inner->currentIndex()), "Kredite");
+  QString title;
+  poll.disconnect();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      poll.stop();
+      title = dialog->windowTitle();
+      dialog->reject();
+    }
+  });
+  poll.start();
+  press(Qt::Key_K, Qt::AltModifier);
+  for (int i = 0; i < 200 && title.isEmpty(); ++i) QTest::qWait(10);
+  poll.stop();
+  EXPECT_EQ(title, "Kredit aufnehmen");
+}
+
 TEST(Accessibility, TheMainWindowAndItsDialogsNameEachControl) {
   testing::app();
   test::TempDir dir;
