@@ -50,13 +50,7 @@ using shell::GameList;
 using shell::GameTab;
 using testing::accessibilityProblems;
 using testing::joined;
-
-int rowStartingWith(const ListView* list, int column, const QString& text) {
-  for (int r = 0; r < list->model()->rowCount(); ++r) {
-    if (list->model()->index(r, column).data().toString().startsWith(text)) return r;
-  }
-  return -1;
-}
+using testing::rowStartingWith;
 
 struct AccessibilityTest : testing::DemoGameFixture {
   // What the walk found, per window.
