@@ -115,6 +115,47 @@ double firstLoadMs() {
   return medians.empty() ? 0 : medians[0];
 }
 
+// `ovrelctl state FILE --full` against `cat FILE`, both to /dev/null, each a fresh process, in
+// pairs one right after the other: what a player waits for, from starting the program to its end.
+// Run from a small process of its own (`--whole-process FILE SIZE`): a child's peak memory counts
+// what its parent held until the child started its program, and this benchmark holds a world.
+// Prints the median times of cat and of ovrelctl, the median of the pairs' ratios, and the peak
+// memory of the ovrelctl process relative to the file size.
+int wholeProcess(const char* file, const char* size) {
+#ifdef OVREL_CTL
+  constexpr int kPairs = 11;
+  PairedTimes pairs;
+  std::vector<double> peaks;
+  for (int k = 0; k < kPairs; ++k) {
+    const auto cat = runProcess({"cat", file});
+    const auto load = runProcess({OVREL_CTL, "state", file, "--full"});
+    if (!cat || !load) return 1;
+    pairs.add(0, {cat->wallMs, 0});
+    pairs.add(1, {load->wallMs, 0});
+    peaks.push_back(load->peakBytes);
+  }
+  std::sort(peaks.begin(), peaks.end());
+  std::printf("%.3f %.3f %.3f %.3f\n", pairs.medianWall(0), pairs.medianWall(1), pairs.medianRatio(),
+              peaks[peaks.size() / 2] / std::strtod(size, nullptr));
+  return 0;
+#else
+  (void)file;
+  (void)size;
+  return 1;
+#endif
+}
+
+void printWholeProcessRatio() {
+  const auto n = freshRun("--whole-process '" + gFile.string() + "' " + std::to_string(gFileSize), 4);
+  if (n.empty()) {
+    std::printf("whole process: not measured (no ovrelctl, or a run failed)\n");
+    return;
+  }
+  std::printf("whole process, ovrelctl state / cat (medians of 11 pairs): %.1f / %.1f ms = %.2f (limit 5), "
+              "median of the pairs' ratios %.2f; peak memory of ovrelctl / file size %.2f (limit 1.3)\n",
+              n[1], n[0], n[1] / n[0], n[2], n[3]);
+}
+
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
@@ -122,6 +163,7 @@ BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetition
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--load-once") return loadOnce(argv[2]);
+  if (argc == 4 && std::string_view(argv[1]) == "--whole-process") return wholeProcess(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   gFile = std::filesystem::temp_directory_path() / ("ovrel-bench-state-" + std::to_string(::getpid()) + ".ovrgam");
   {
@@ -151,6 +193,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double firstLoad = firstLoadMs();
+  printWholeProcessRatio();
   std::error_code ec;
   std::filesystem::remove(gFile, ec);
 

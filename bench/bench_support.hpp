@@ -3,7 +3,11 @@
 // benchmark program includes this header once, in the file with main), and a console reporter that
 // keeps each benchmark's time per iteration for the ratios printed at the end.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,6 +217,33 @@ class PairedTimes {
   }
   std::vector<Time> times_[2];
 };
+
+// A program run in a process of its own, its output to /dev/null, as a player's shell runs it:
+// elapsed milliseconds and the most memory the process held at once (bytes). Nothing when it
+// cannot be started or does not end with 0.
+struct ProcessRun {
+  double wallMs = 0;
+  double peakBytes = 0;
+};
+inline std::optional<ProcessRun> runProcess(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return std::nullopt;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid) return std::nullopt;
+  const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return ProcessRun{wall, static_cast<double>(usage.ru_maxrss) * 1024.0};
+}
 
 // The client runs with several threads (the GUI toolkit's own; the game window builds its lists side
 // by side), and the C library's allocator takes a lock on every call once a process has started a

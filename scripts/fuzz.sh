@@ -3,6 +3,11 @@
 # seed corpora once ("replay", used by the test command) or fuzzes one target for a while:
 #   scripts/fuzz.sh replay
 #   scripts/fuzz.sh run TARGET [SECONDS]
+#   scripts/fuzz.sh campaign [RUNS] [SECONDS]   every target in turn, at most RUNS executions or
+#                                              SECONDS each; the corpora grow in fuzz-build/campaign,
+#                                              are minimised back into the repo's, and each run's
+#                                              executions and findings are appended to
+#                                              fuzz-build/campaign/runs.tsv
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,5 +36,28 @@ case "$mode" in
     cp -r "$corpus_root/$target/." "$work/" 2>/dev/null || true
     "fuzz-build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "$corpus_root/$target"
     ;;
-  *) echo "usage: scripts/fuzz.sh replay | run TARGET [SECONDS]"; exit 2 ;;
+  campaign)
+    runs=${2:-10000000}
+    seconds=${3:-7200}
+    root=fuzz-build/campaign
+    mkdir -p "$root"
+    [ -f "$root/runs.tsv" ] || printf 'date\ttarget\texecutions\tseconds\tfindings\n' >"$root/runs.tsv"
+    for bin in fuzz-build/tests/fuzz/fuzz_*; do
+      [ -x "$bin" ] || continue
+      name=$(basename "$bin"); target=${name#fuzz_}
+      work="$root/$target"; mkdir -p "$work" "$root/$target.crashes"
+      cp -rn "$corpus_root/$target/." "$work/" 2>/dev/null || true
+      start=$(date +%s)
+      "$bin" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$root/$target.crashes/" "$work" >"$root/$target.log" 2>&1 || true
+      took=$(( $(date +%s) - start ))
+      execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$root/$target.log" | tail -1)
+      findings=$(find "$root/$target.crashes" -type f | wc -l)
+      printf '%s\t%s\t%s\t%s\t%s\n' "$(date -u +%F)" "$target" "${execs:-0}" "$took" "$findings" >>"$root/runs.tsv"
+      # Keep the repo's corpus small: only inputs that add coverage over what it already holds.
+      "$bin" -merge=1 "$corpus_root/$target" "$work" >>"$root/$target.log" 2>&1 || true
+    done
+    cat "$root/runs.tsv"
+    ;;
+  *) echo "usage: scripts/fuzz.sh replay | run TARGET [SECONDS] | campaign [RUNS] [SECONDS]"; exit 2 ;;
 esac

@@ -9,10 +9,12 @@
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "gui/qt_text.hpp"
 #include "state/formatting.hpp"
 
 namespace ovrel::gui {
@@ -25,13 +27,15 @@ constexpr qreal kLinePointSize = 6;
 constexpr int kLegendPointSize = 9;
 // Up to this many series the legend fits below the chart; more are listed at its right.
 constexpr size_t kLegendBelowAtMost = 3;
+// The mark of the shown round: a dashed line in a grey that no series gets; its bars darker.
+constexpr QRgb kMarkColour = 0x707070;
+constexpr int kMarkDarker = 170;
 
-QString qs(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QCategoryAxis* labelledAxis(const std::vector<views::AxisTick>& ticks, double low, double high, bool grid) {
   auto* axis = new QCategoryAxis;
   axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  for (const auto& t : ticks) axis->append(qs(t.label), t.value);
+  for (const auto& t : ticks) axis->append(qtext(t.label), t.value);
   axis->setRange(low, high);
   axis->setGridLineVisible(grid);
   return axis;
@@ -57,14 +61,14 @@ void drawPie(QChart* chart, const std::vector<views::Series>& series, bool legen
   if (series.size() == 1) {
     for (const auto& p : series.front().points) {
       if (p.value > 0) {
-        pie->append("Runde " + QString::number(p.round) + ": " + qs(state::MoneyText(p.value)),
+        pie->append("Runde " + QString::number(p.round) + ": " + qtext(state::MoneyText(p.value)),
                     static_cast<qreal>(p.value));
       }
     }
   } else {
     for (const auto& s : series) {
       if (!s.points.empty() && s.points.back().value > 0) {
-        pie->append(qs(s.legend) + ": " + qs(state::MoneyText(s.points.back().value)),
+        pie->append(qtext(s.legend) + ": " + qtext(state::MoneyText(s.points.back().value)),
                     static_cast<qreal>(s.points.back().value));
       }
     }
@@ -75,8 +79,13 @@ void drawPie(QChart* chart, const std::vector<views::Series>& series, bool legen
   if (pie->count() == 0) chart->setTitle("keine positiven Werte");
 }
 
-void drawBars(QChart* chart, const std::vector<views::Series>& series, const views::ChartFrame& frame, bool histogram,
-              int options) {
+// The mark of a round: not a series of the data, so not counted, coloured or in the legend.
+constexpr const char* kMarkName = "marked-round";
+bool isMark(const QAbstractSeries* s) { return s->objectName() == kMarkName; }
+
+// Returns whether the round is among the bars (and so marked).
+bool drawBars(QChart* chart, const std::vector<views::Series>& series, const views::ChartFrame& frame, bool histogram,
+              int options, std::optional<int32_t> marked) {
   std::set<int32_t> rounds;
   for (const auto& s : series) {
     for (const auto& p : s.points) rounds.insert(p.round);
@@ -86,9 +95,17 @@ void drawBars(QChart* chart, const std::vector<views::Series>& series, const vie
   for (const auto& s : series) {
     std::map<int32_t, int64_t> byRound;
     for (const auto& p : s.points) byRound[p.round] = p.value;
-    auto* set = new QBarSet(qs(s.legend));
+    auto* set = new QBarSet(qtext(s.legend));
     for (int32_t r : rounds) set->append(static_cast<qreal>(byRound.count(r) ? byRound[r] : 0));
     bars->append(set);
+  }
+  const bool markShown = marked && rounds.count(*marked) != 0;
+  if (markShown) {
+    const auto at = static_cast<int>(std::distance(rounds.begin(), rounds.find(*marked)));
+    for (QBarSet* set : bars->barSets()) {
+      set->setSelectedColor(set->color().darker(kMarkDarker));
+      set->selectBar(at);
+    }
   }
   chart->addSeries(bars);
   auto* x = new QBarCategoryAxis;
@@ -100,6 +117,7 @@ void drawBars(QChart* chart, const std::vector<views::Series>& series, const vie
   auto* y = labelledAxis(frame.yTicks, frame.yMin, frame.yMax, (options & views::kGridY) != 0);
   chart->addAxis(y, Qt::AlignLeft);
   bars->attachAxis(y);
+  return markShown;
 }
 
 }  // namespace
@@ -108,11 +126,15 @@ ChartPanel::ChartPanel(QWidget* parent) : QChartView(parent) {
   setRenderHint(QPainter::Antialiasing);
 }
 
-int ChartPanel::seriesCount() const { return static_cast<int>(chart()->series().size()); }
+int ChartPanel::seriesCount() const {
+  const auto all = chart()->series();
+  return static_cast<int>(std::count_if(all.begin(), all.end(), [](const QAbstractSeries* s) { return !isMark(s); }));
+}
 
 std::vector<QColor> ChartPanel::seriesColours() const {
   std::vector<QColor> colours;
   for (QAbstractSeries* s : chart()->series()) {
+    if (isMark(s)) continue;
     if (auto* xy = qobject_cast<QXYSeries*>(s)) colours.push_back(xy->color());
     if (auto* bars = qobject_cast<QBarSeries*>(s)) {
       for (QBarSet* set : bars->barSets()) colours.push_back(set->color());
@@ -121,7 +143,9 @@ std::vector<QColor> ChartPanel::seriesColours() const {
   return colours;
 }
 
-void ChartPanel::draw(const std::vector<views::Series>& given, views::ChartKind kind, int options) {
+void ChartPanel::draw(const std::vector<views::Series>& given, views::ChartKind kind, int options,
+                      std::optional<int32_t> marked) {
+  marked_.reset();
   // Series of one company, bank or fund carry its name once, as the chart's title, so that the
   // legend's entries are short enough to read.
   std::vector<views::Series> series = given;
@@ -141,7 +165,7 @@ void ChartPanel::draw(const std::vector<views::Series>& given, views::ChartKind 
   QFont legendFont = font();
   legendFont.setPointSize(std::max(legendFont.pointSize(), kLegendPointSize));
   legend->setFont(legendFont);
-  if (!owner.empty()) c->setTitle(qs(owner.substr(0, owner.size() - 2)));
+  if (!owner.empty()) c->setTitle(qtext(owner.substr(0, owner.size() - 2)));
   const views::ChartFrame frame = views::chartFrame(series, options);
 
   if (kind == views::ChartKind::Pie) {
@@ -149,7 +173,7 @@ void ChartPanel::draw(const std::vector<views::Series>& given, views::ChartKind 
     return;
   }
   if (kind == views::ChartKind::Histogram || kind == views::ChartKind::Bars) {
-    drawBars(c, series, frame, kind == views::ChartKind::Histogram, options);
+    if (drawBars(c, series, frame, kind == views::ChartKind::Histogram, options, marked)) marked_ = marked;
     return;
   }
   auto* x = labelledAxis(frame.xTicks, frame.xMin, frame.xMax, (options & views::kGridX) != 0);
@@ -170,11 +194,26 @@ void ChartPanel::draw(const std::vector<views::Series>& given, views::ChartKind 
       xy->setPointsVisible(kind == views::ChartKind::LinePoints);
       xy->setMarkerSize(kLinePointSize);
     }
-    xy->setName(qs(s.legend));
+    xy->setName(qtext(s.legend));
     for (const auto& p : s.points) xy->append(p.round, static_cast<qreal>(p.value));
     c->addSeries(xy);
     xy->attachAxis(x);
     xy->attachAxis(y);
+  }
+  if (marked && *marked >= frame.xMin && *marked <= frame.xMax) {
+    auto* mark = new QLineSeries;
+    mark->setObjectName(kMarkName);
+    QPen pen{QColor(kMarkColour)};
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(2);
+    mark->setPen(pen);
+    mark->append(*marked, frame.yMin);
+    mark->append(*marked, frame.yMax);
+    c->addSeries(mark);
+    mark->attachAxis(x);
+    mark->attachAxis(y);
+    for (QLegendMarker* m : legend->markers(mark)) m->setVisible(false);
+    marked_ = marked;
   }
 }
 

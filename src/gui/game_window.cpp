@@ -960,7 +960,7 @@ void GameWindow::refresh() {
 void GameWindow::drawStatistics() {
   shownChart_ = model_.chartVersion();
   const auto series = model_.chartSeries();
-  chart_->draw(series, static_cast<views::ChartKind>(model_.chartKind()), model_.chartOptions());
+  chart_->draw(series, static_cast<views::ChartKind>(model_.chartKind()), model_.chartOptions(), model_.markedRound());
   legend_->clear();
   const std::vector<QColor> colours = chart_->seriesColours();
   for (size_t i = 0; i < series.size(); ++i) {
@@ -977,7 +977,7 @@ void GameWindow::drawPrice() {
   const auto series = model_.priceSeries();
   ChartPanel* target = model_.priceList() == GameList::GoodsTrade ? goodsChart_ : shareChart_;
   if (!series) return;
-  target->draw({*series}, views::ChartKind::LinePoints, views::kGridY | views::kScaleY);
+  target->draw({*series}, views::ChartKind::LinePoints, views::kGridY | views::kScaleY, model_.markedRound());
 }
 
 void GameWindow::showInfo(const std::optional<views::View>& view) {

@@ -592,6 +592,11 @@ class GameWindowModel {
   [[nodiscard]] int chartKind() const { return chartKind_; }
   [[nodiscard]] int chartOptions() const { return chartOptions_; }
   [[nodiscard]] std::vector<views::Series> chartSeries() const;
+  // The round the charts mark: the round a window looking back shows (the statistics hold the
+  // rounds after it too); nothing in the current round's window, whose round is the last charted.
+  [[nodiscard]] std::optional<int32_t> markedRound() const {
+    return review() ? std::optional<int32_t>(round()) : std::nullopt;
+  }
   // "Handel": the price history of the goods or share row selected last (nothing before).
   [[nodiscard]] std::optional<views::Series> priceSeries() const;
   // The list whose row priceSeries() charts: GoodsTrade or ShareTrade (nothing before a row was

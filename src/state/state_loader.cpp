@@ -11,6 +11,7 @@
 #include "platform/file_reader.hpp"
 #include "platform/files.hpp"
 #include "platform/image.hpp"
+#include "platform/memory.hpp"
 #include "store/store_paths.hpp"
 
 namespace ovrel::state {
@@ -293,7 +294,7 @@ class Parser {
     list.clear();
     size_t n = 0;
     if (!readCount(minElementBytes, n)) return false;
-    list.reserve(n);
+    platform::reserveLarge(list, n);
     for (size_t k = 0; k < n; ++k) {
       if (!readOne(list.emplace_back())) return false;
     }
@@ -306,7 +307,7 @@ class Parser {
     list.clear();
     size_t n = 0;
     if (!readCount(sizeof(T::values), n)) return false;
-    list.reserve(n);
+    platform::reserveLarge(list, n);
     return appendBlocks(list, n);
   }
 
@@ -381,7 +382,7 @@ class Parser {
     if (highest < 0) return true;
     const size_t n = static_cast<size_t>(highest) + 1;
     if (n > r_.remaining() / sizeof(Forest::values)) return false;
-    forests.reserve(n);
+    platform::reserveLarge(forests, n);
     return appendBlocks(forests, n);
   }
 
@@ -390,7 +391,7 @@ class Parser {
     workers.assign(1, Worker{});  // entry 0 stays empty
     size_t n = 0;
     if (!readCount(kWorkerMin, n)) return false;
-    workers.reserve(n + 1);
+    platform::reserveLarge(workers, n + 1);
     for (size_t k = 1; k <= n; ++k) {
       Worker& w = workers.emplace_back();
       if (!readText(w.name) || !readValues(w.values)) return false;

@@ -215,12 +215,12 @@ const OwnerLinks& StateIndex::ownerLinks() const {
   return ownerLinks_.get([&](OwnerLinks& links) {
     for (const auto& a : state_.currentAccounts) {
       const int64_t owner = OwnerLinks::ownerCode(a.ownerId(), a.ownerKind());
-      links.currentAccounts.insert({owner, a.bankId()});
+      links.currentAccounts.try_emplace({owner, a.bankId()}, true);
       const int64_t unused = std::max<int64_t>(0, int64_t{a.limit()} + std::min<int64_t>(0, a.balance()));
       links.credit[owner] += unused;  // at most 2^31 per account: 10^9 accounts before a 64-bit sum could wrap
     }
     for (const auto& r : state_.loggingRights) {
-      links.loggingRights.insert({OwnerLinks::ownerCode(r.holderId(), r.holderKind()), r.forestNumber()});
+      links.loggingRights.try_emplace({OwnerLinks::ownerCode(r.holderId(), r.holderKind()), r.forestNumber()}, true);
     }
   });
 }

@@ -12,10 +12,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "platform/flat_map.hpp"
 #include "state/game_state.hpp"
 
 namespace ovrel::turn {
@@ -98,9 +97,10 @@ struct OwnerLinks {
       return std::hash<int64_t>()(k.owner * 0x9E3779B97F4A7C15LL ^ k.other);
     }
   };
-  std::unordered_set<Key, KeyHash> currentAccounts;  // (owner, bank)
-  std::unordered_map<int64_t, int64_t> credit;       // owner -> what its current accounts still lend
-  std::unordered_set<Key, KeyHash> loggingRights;    // (holder, forest number)
+  // Sets as maps to nothing: the check asks only whether a key is there.
+  platform::FlatMap<Key, bool, KeyHash> currentAccounts;  // (owner, bank)
+  platform::FlatMap<int64_t, int64_t> credit;             // owner -> what its current accounts still lend
+  platform::FlatMap<Key, bool, KeyHash> loggingRights;    // (holder, forest number)
   static int64_t ownerCode(int64_t id, int64_t kind) { return id * 4 + (kind & 3); }
 };
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "platform/flat_map.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
@@ -66,7 +66,8 @@ struct KeyHash {
   }
 };
 template <typename V>
-using KeyMap = std::unordered_map<Key, V, KeyHash>;
+using KeyMap = platform::FlatMap<Key, V, KeyHash>;
+using platform::TextHash;
 
 int64_t ownerCode(OwnerRef o) { return int64_t{o.id} * 4 + (o.kind & 3); }
 Key ownerKey(OwnerRef o, int64_t b = 0, int64_t c = 0) { return {ownerCode(o), b, c}; }
@@ -86,6 +87,7 @@ struct Purse {
   int64_t committed = 0;
   int64_t cash = 0;
   int64_t limits = 0;
+  bool limitsKnown = false;
   size_t firstShort = kNone;  // the line from which the commitments exceed the means
 };
 
@@ -97,6 +99,11 @@ class Checker {
   TurnCheck run() {
     prepare();
     for (pos_ = 0; pos_ < turn_.commands.size(); ++pos_) {
+      // The table of lines seen is read at a random place for every line: ask for the place of a
+      // line a few ahead now, so that it is in the cache when that line comes.
+      if (pos_ + kSeenAhead < lineHashes_.size()) {
+        __builtin_prefetch(&lines_[platform::mixBits(lineHashes_[pos_ + kSeenAhead]) & (lines_.size() - 1)]);
+      }
       const Command& c = turn_.commands[pos_];
       actor_ = {c.actorId, c.actorKind};
       description_.reset();
@@ -215,7 +222,16 @@ class Checker {
   void prepare() {
     // Where each worker works once the turn's assignments are done: the last "Pr;A" of the worker
     // decides (-1 releases). And how many workers each machine gains by them.
-    lines_.reserve(turn_.commands.size());
+    lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
+    lineHashes_.reserve(turn_.commands.size());
+    for (const auto& c : turn_.commands) {
+      lineHashes_.push_back(platform::hashBytes(c.text) ^
+                            static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull);
+    }
+    const auto assignments = static_cast<size_t>(std::count_if(
+        turn_.commands.begin(), turn_.commands.end(), [](const Command& c) { return c.text.starts_with("Pr;A;"); }));
+    finalMachine_.reserve(assignments);
+    gained_.reserve(assignments);
     for (const auto& c : turn_.commands) {
       if (!c.text.starts_with("Pr;A;")) continue;
       const CommandFields f(c.text);
@@ -231,8 +247,8 @@ class Checker {
   std::optional<OwnerRef> nameHolder(std::string_view name) {
     if (!namesBuilt_) {
       namesBuilt_ = true;
-      for (const auto& c : s_.companies) names_.emplace(c.name, OwnerRef{c.id(), kindOf(OwnerKind::Company)});
-      for (const auto& b : s_.banks) names_.emplace(b.name, OwnerRef{b.id(), kindOf(OwnerKind::Bank)});
+      for (const auto& c : s_.companies) names_.try_emplace(c.name, OwnerRef{c.id(), kindOf(OwnerKind::Company)});
+      for (const auto& b : s_.banks) names_.try_emplace(b.name, OwnerRef{b.id(), kindOf(OwnerKind::Bank)});
     }
     const auto it = names_.find(name);
     if (it == names_.end()) return std::nullopt;
@@ -256,10 +272,16 @@ class Checker {
       } else if (const auto* c = ix_.company(actor_.id)) {
         purse.cash = c->cash();
       }
-      purse.limits = ix_.currentAccountCredit(actor_.id, actor_.kind);
     }
     purse.committed = saturatingAdd(purse.committed, amount);
-    if (purse.firstShort == kNone && purse.committed > saturatingAdd(purse.cash, purse.limits)) purse.firstShort = pos_;
+    if (purse.firstShort != kNone || purse.committed <= purse.cash) return;
+    // The limits are looked up only for an actor whose cash does not cover what it commits: most
+    // actors of a turn never get here.
+    if (!purse.limitsKnown) {
+      purse.limitsKnown = true;
+      purse.limits = ix_.currentAccountCredit(actor_.id, actor_.kind);
+    }
+    if (purse.committed > saturatingAdd(purse.cash, purse.limits)) purse.firstShort = pos_;
   }
 
   void moneyFindings() {
@@ -399,10 +421,20 @@ class Checker {
 
   // The same line for the same actor once more.
   bool duplicate(const Command& c) {
-    const auto [it, fresh] = lines_.try_emplace(LineKey{c.text, ownerCode(actor_)}, pos_);
-    if (fresh) return false;
-    hint("Derselbe Befehl steht schon als " + line(it->second) + " im Zug; er würde zweimal ausgeführt.");
-    return true;
+    const uint64_t hash = lineHashes_[pos_];
+    const size_t mask = lines_.size() - 1;
+    for (size_t slot = platform::mixBits(hash) & mask;; slot = (slot + 1) & mask) {
+      SeenLine& seen = lines_[slot];
+      if (seen.position == 0) {
+        seen = {hash, static_cast<uint32_t>(pos_ + 1)};
+        return false;
+      }
+      if (seen.hash != hash) continue;
+      const Command& earlier = turn_.commands[seen.position - 1];
+      if (earlier.text != c.text || !(OwnerRef{earlier.actorId, earlier.actorKind} == actor_)) continue;
+      hint("Derselbe Befehl steht schon als " + line(seen.position - 1) + " im Zug; er würde zweimal ausgeführt.");
+      return true;
+    }
   }
 
   // A sale of `quantity` from `held`, after what earlier lines of the turn sell of the same item.
@@ -982,21 +1014,19 @@ class Checker {
 
   // Built on demand.
   bool namesBuilt_ = false;
-  std::unordered_map<std::string_view, OwnerRef> names_;
+  platform::FlatMap<std::string_view, OwnerRef, TextHash> names_;
 
   // What earlier lines did.
   // A line of the turn (its text stays in the turn while the check runs) and its actor.
-  struct LineKey {
-    std::string_view text;
-    int64_t owner = 0;
-    friend bool operator==(const LineKey&, const LineKey&) = default;
+  // The lines seen so far, by a hash of their text and actor: 16 bytes a line, so that the table
+  // of a long turn stays in the processor's caches. Equal hashes are told apart by the lines.
+  struct SeenLine {
+    uint64_t hash = 0;
+    uint32_t position = 0;  // position + 1; 0 = free
   };
-  struct LineKeyHash {
-    size_t operator()(const LineKey& k) const noexcept {
-      return std::hash<std::string_view>()(k.text) ^ static_cast<size_t>(k.owner * 0x9E3779B97F4A7C15LL);
-    }
-  };
-  std::unordered_map<LineKey, size_t, LineKeyHash> lines_;
+  std::vector<SeenLine> lines_;
+  std::vector<uint64_t> lineHashes_;  // by position
+  static constexpr size_t kSeenAhead = 8;
   KeyMap<Earlier> assigned_;          // worker -> first assignment (machine)
   KeyMap<size_t> notices_;            // worker -> notice
   KeyMap<size_t> hires_;              // (worker, company) -> hiring
@@ -1009,9 +1039,9 @@ class Checker {
   KeyMap<Earlier> bids_;              // (actor, machine offer) -> first bid
   KeyMap<Earlier> ceoVotes_;          // (actor, entity) -> first vote (candidate, -1 nobody)
   KeyMap<Earlier> votes_;             // (player, initiative) -> first vote
-  std::unordered_map<std::string, Earlier> foundings_;  // name -> founding (value: entity kind)
+  platform::FlatMap<std::string, Earlier, TextHash> foundings_;  // name -> founding (value: entity kind)
   size_t proposal_ = kNone;
-  std::unordered_map<int64_t, Purse> purses_;
+  platform::FlatMap<int64_t, Purse> purses_;
   std::vector<int64_t> purseOrder_;
 };
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/flat_map.hpp"
 #include "platform/parallel.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
@@ -77,7 +78,7 @@ class ActorSlots {
       const OwnerRef ref = i == 0 ? player : actors.refs[i];
       if (i == 0 && !ref.is(OwnerKind::Player)) continue;  // no player in this world
       const uint64_t key = actorKey(ref.id, ref.kind);
-      slots_.emplace(key, i);
+      slots_.try_emplace(key, i);
       bits_[bit(key) / 64] |= uint64_t{1} << (bit(key) % 64);
     }
   }
@@ -94,7 +95,7 @@ class ActorSlots {
  private:
   static constexpr size_t kBits = size_t{1} << 16;
   static size_t bit(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 48); }
-  std::unordered_map<uint64_t, size_t> slots_;
+  platform::FlatMap<uint64_t, size_t> slots_;
   std::vector<uint64_t> bits_ = std::vector<uint64_t>(kBits / 64);
 };
 
@@ -167,10 +168,12 @@ std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors
 // with the same id (id 0 names none): a holding of `count` is worth count × that sum, which is what
 // detail::sharesValue and fundsValue add up stock by stock. Built once per world, so that the value
 // of each actor's holdings costs a look-up per holding instead of a walk over every stock.
+using PriceSums = platform::FlatMap<std::string_view, int64_t, platform::TextHash>;
+
 template <typename List, typename Price>
-std::unordered_map<std::string_view, int64_t> priceSums(const List& list, Price price,
+PriceSums priceSums(const List& list, Price price,
                                                        const std::function<const typename List::value_type*(int32_t)>& first) {
-  std::unordered_map<std::string_view, int64_t> sums;
+  PriceSums sums;
   sums.reserve(list.size());
   for (const auto& r : list) {
     const auto* f = first(r.id());
@@ -182,8 +185,8 @@ std::unordered_map<std::string_view, int64_t> priceSums(const List& list, Price 
 }
 
 struct WorldPrices {
-  std::unordered_map<std::string_view, int64_t> stocks;
-  std::unordered_map<std::string_view, int64_t> funds;
+  PriceSums stocks;
+  PriceSums funds;
 };
 
 WorldPrices worldPrices(const ViewContext& ctx) {
@@ -197,7 +200,7 @@ WorldPrices worldPrices(const ViewContext& ctx) {
   return p;
 }
 
-int64_t holdingsValue(const std::vector<state::Holding>& holdings, const std::unordered_map<std::string_view, int64_t>& prices) {
+int64_t holdingsValue(const std::vector<state::Holding>& holdings, const PriceSums& prices) {
   int64_t sum = 0;
   const detail::HeldCounts held = detail::heldCounts(&holdings);  // the first entry per key counts
   for (const auto& [key, count] : held) {
@@ -828,22 +831,24 @@ View changesView(const ViewContext& before, const ViewContext& after) {
     if (piece == 1) world[1] = noticeRows(notices, half, notices.size());
     if (piece == 2) politicsRows(world[2], before.state(), after.state());
   });
-  groups[0] = std::move(world[0]);
-  for (auto* more : {&world[1], &world[2]}) std::move(more->begin(), more->end(), std::back_inserter(groups[0]));
-
+  // Each row is moved once, straight to its place in the list.
   size_t total = 0;
   for (const auto& g : groups) total += g.size() + 1;
+  for (const auto& w : world) total += w.size();
   v.rows.reserve(total);
+  const bool worldChanged = std::any_of(world.begin(), world.end(), [](const auto& w) { return !w.empty(); });
   for (size_t slot = 0; slot < actors.refs.size(); ++slot) {
     const bool inA = acts[2 * slot] != 0;
     const bool inB = acts[2 * slot + 1] != 0;
     std::vector<Row>& rows = groups[1 + slot];
     // The world's changes stand in the player's group.
-    const bool world = slot == 0 && (inA || inB) && !groups[0].empty();
-    if (rows.empty() && !world) continue;
+    const bool withWorld = slot == 0 && (inA || inB) && worldChanged;
+    if (rows.empty() && !withWorld) continue;
     v.rows.push_back(headingRow(inB ? after : before, inB ? b.ref(actors, slot) : a.ref(actors, slot)));
     std::move(rows.begin(), rows.end(), std::back_inserter(v.rows));
-    if (world) std::move(groups[0].begin(), groups[0].end(), std::back_inserter(v.rows));
+    if (withWorld) {
+      for (auto& w : world) std::move(w.begin(), w.end(), std::back_inserter(v.rows));
+    }
   }
   return v;
 }

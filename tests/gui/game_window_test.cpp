@@ -227,11 +227,18 @@ TEST_F(GameWindowTest, WhatChangedSinceThePreviousRoundShowsAtTheFirstOpening) {
     shown = true;
     EXPECT_TRUE(earlier.windowTitle().endsWith(" (Rückblick)")) << earlier.windowTitle().toStdString();
     EXPECT_FALSE(earlier.buttonOf(GameButton::FoundCompany)->isEnabled());
+    earlier.tabs()->setCurrentIndex(8);
+    earlier.refresh();
+    auto trees = earlier.tabs()->widget(8)->findChildren<QTreeWidget*>();
+    ASSERT_EQ(trees.size(), 2);
+    trees[0]->setCurrentItem(trees[0]->topLevelItem(1));
+    EXPECT_EQ(earlier.statisticsChart()->markedRound(), std::optional<int32_t>(round - 1)) << "the charts mark the round shown";
     testing::shot(earlier, "game-review");
     earlier.buttonOf(GameButton::EndWithSend)->click();
   });
   window.chooseRound(round - 1);
   EXPECT_TRUE(shown);
+  EXPECT_EQ(window.statisticsChart()->markedRound(), std::nullopt) << "the current round's window marks nothing";
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(session.gameState.round, round);
 }
