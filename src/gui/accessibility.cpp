@@ -220,6 +220,8 @@ void orderTabsByLayout(QWidget* window) {
   std::vector<QWidget*> order;
   collectFocusable(window, order);
   order.erase(std::remove(order.begin(), order.end(), window), order.end());
+  // Tab leaves a list for the next control; the arrow keys move within it.
+  for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) list->setTabKeyNavigation(false);
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

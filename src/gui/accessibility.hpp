@@ -19,6 +19,7 @@ void nameFieldsByLabels(QWidget* window);
 
 // Sets the tab order of the window's controls to the order of its layouts: row by row in a grid,
 // item by item in rows and columns, a tab widget's tab bar and corner buttons before its pages.
+// Tab leaves a list for the next control (the arrow keys move within it).
 void orderTabsByLayout(QWidget* window);
 
 // Both, for a window once it is laid out.

@@ -327,6 +327,40 @@ TEST_F(AccessibilityTest, ATurnIsComposedUndoneAndRedoneWithoutTheMouse) {
   EXPECT_EQ(title, "Kredit aufnehmen");
 }
 
+// Tab walks "Firmen" as it is laid out: row by row of its grid, each cell top to bottom, the inner
+// finance tabs last; the buttons beside the tab bar follow the tab bar.
+TEST_F(AccessibilityTest, TabWalksATabInTheOrderOfItsLayout) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  show(window, GameTab::Firmen);
+  ListView* companies = window.listOf(GameList::Companies);
+  companies->selectRow(rowStartingWith(companies, 0, "Holzbetrieb Anna"));
+  companies->setFocus();
+  std::vector<QString> visited;
+  for (int i = 0; i < 40; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(focus);
+    visited.push_back(iface != nullptr ? iface->text(QAccessible::Name) : QString());
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  const std::vector<QString> expected = {"Firmen",        "nur eigene", QString::fromUtf8("Änderungen"),
+                                         "Cmd",           "Warenlager", "Waren verkaufen",
+                                         "Konzern",       "Finanz-Info", "KontoKorrent"};
+  size_t next = 0;
+  for (const QString& name : visited) {
+    if (next < expected.size() && name == expected[next]) ++next;
+  }
+  // The buttons beside the tab bar come right after it, before the tab's own controls.
+  window.tabs()->tabBar()->setFocus();
+  QTest::keyClick(window.tabs()->tabBar(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window.buttonOf(GameButton::FoundCompany));
+  EXPECT_EQ(next, expected.size()) << "reached in order up to " << (next < expected.size() ? expected[next].toStdString() : "")
+                                   << "; visited: " << QStringList(visited.begin(), visited.end()).join(" | ").toStdString();
+}
+
 TEST(Accessibility, TheMainWindowAndItsDialogsNameEachControl) {
   testing::app();
   test::TempDir dir;
