@@ -26,6 +26,26 @@
 #include "shell/session.hpp"
 #include "state/state_loader.hpp"
 
+#ifdef OVREL_BENCH_GUI
+#include <QApplication>
+#include <QEvent>
+#include <QTabWidget>
+
+#include "gui/game_window.hpp"
+
+namespace {
+// Notes the first paint of the widget it watches.
+class PaintWatch : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+}  // namespace
+#endif
+
 namespace {
 
 using namespace ovrel;
@@ -129,8 +149,30 @@ BENCHMARK(BM_LoadThenOpen)
     ->UseRealTime();
 BENCHMARK(BM_AddRoundStatistics)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->MeasureProcessCPUTime()->UseRealTime();
 
-// In a fresh process (--load-once / --open-once ROOT PLAYER ROUND): one step, timed; prints its wall
-// and processor time in milliseconds.
+#ifdef OVREL_BENCH_GUI
+// What a player waits for between the double click on the game and the window's first tab on the
+// screen: the model opens (loading the state), the window is built and shown, and the time is
+// taken when the tab's page has painted (offscreen). The application object exists before, as it
+// does in the running client.
+bool openAndPaint(shell::Session& session) {
+  std::unique_ptr<shell::GameWindowModel> model = shell::GameWindowModel::open(session, gRound, gPlayer);
+  if (!model) return false;
+  gui::GameWindow window(*model, OVREL_DATA_DIR);
+  QWidget* page = window.tabs()->currentWidget();
+  PaintWatch watch;
+  page->installEventFilter(&watch);
+  window.show();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!watch.painted && std::chrono::steady_clock::now() < until) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  page->removeEventFilter(&watch);
+  return watch.painted;
+}
+#endif
+
+// In a fresh process (--load-once / --open-once / --paint-once ROOT PLAYER ROUND): one step, timed;
+// prints its wall and processor time in milliseconds.
 int stepOnce(std::string_view step, const char* root, const char* player, const char* round) {
   gRoot = root;
   gBase = gRoot / "Bench";
@@ -141,6 +183,17 @@ int stepOnce(std::string_view step, const char* root, const char* player, const 
   if (step == "--load-once") {
     state::GameState s;
     times.time(0, [&] { done = loadAlone(s); });
+  } else if (step == "--paint-once") {
+#ifdef OVREL_BENCH_GUI
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_game_window";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    BenchSession bench;
+    prepareOpening(bench.session);
+    times.time(0, [&] { done = openAndPaint(bench.session); });
+#endif
   } else {
     BenchSession bench;
     prepareOpening(bench.session);
@@ -156,7 +209,8 @@ int stepOnce(std::string_view step, const char* root, const char* player, const 
 
 int main(int argc, char** argv) {
   startSecondThread();
-  if (argc == 5 && (std::string_view(argv[1]) == "--load-once" || std::string_view(argv[1]) == "--open-once"))
+  if (argc == 5 && (std::string_view(argv[1]) == "--load-once" || std::string_view(argv[1]) == "--open-once" ||
+                    std::string_view(argv[1]) == "--paint-once"))
     return stepOnce(argv[1], argv[2], argv[3], argv[4]);
   // Both steps of a pair are timed on a heap that keeps what was freed: otherwise the C library
   // hands the memory of one step back to the kernel and the next step pays for fresh pages, the
@@ -191,12 +245,21 @@ int main(int argc, char** argv) {
   // Fresh processes, loading and opening in turn.
   PairedTimes first;
   const std::string where = " '" + gRoot.string() + "' '" + gPlayer + "' " + std::to_string(gRound);
+  PairedTimes painted;  // load, then double click to the first painted tab
   for (int k = 0; k < 7; ++k) {
     const auto load = freshRun("--load-once" + where, 2);
     const auto open = freshRun("--open-once" + where, 2);
     if (load.empty() || open.empty()) break;
     first.add(0, {load[0], load[1]});
     first.add(1, {open[0], open[1]});
+#ifdef OVREL_BENCH_GUI
+    const auto loadAgain = freshRun("--load-once" + where, 2);
+    const auto paint = freshRun("--paint-once" + where, 2);
+    if (loadAgain.empty() || paint.empty()) continue;
+    painted.add(0, {loadAgain[0], loadAgain[1]});
+    // What the window adds to the load: the second number of the pair.
+    painted.add(1, {paint[0] - loadAgain[0], paint[1] - loadAgain[1]});
+#endif
   }
   std::error_code ec;
   std::filesystem::remove_all(gRoot, ec);
@@ -207,6 +270,13 @@ int main(int argc, char** argv) {
         "open / load %.2f (limit 2), median of %zu pairs; processor time of all threads: %.2f\n",
         first.medianWall(0), first.medianWall(1), first.medianRatio(), first.pairs(),
         first.medianRatio(true));
+  }
+  if (painted.pairs() > 0) {
+    std::printf(
+        "double click to the first painted tab, fresh processes (offscreen): load state %.1f ms, then "
+        "the window until its first tab is painted %.1f ms more; that / load %.2f (limit 1, aim 0.5), "
+        "median of %zu pairs\n",
+        painted.medianWall(0), painted.medianWall(1), painted.medianRatio(), painted.pairs());
   }
   const double load = gRepeated.medianWall(0);
   if (gRepeated.pairs() > 0 && load > 0) {

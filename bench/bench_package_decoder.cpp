@@ -6,12 +6,16 @@
 //   of them 0), as real states are; the stream is mostly gamma matches of a few to some dozen bytes.
 // Each entry is cut from the middle of its state file, so that it holds the bulk records rather
 // than the head. Decoder and zlib run next to each other per kind and size, five times each; the
-// medians of their throughputs are compared. The decoder must reach zlib's speed on compressible
-// data from 64 KiB on (aim 1.2) and stay ahead of it on varied data.
+// medians of their throughputs are compared. The decoder must beat zlib by 1.2 on the compressible
+// state of 1 MiB (aim 2), reach its speed on compressible data from 64 KiB on, and stay ahead of it
+// on varied data.
 //
-// Measured on the shared two-core machine (RelWithDebInfo): compressible 1.39 to 1.52 at 64 KiB and
-// 1.53 to 1.59 at 1 MiB, varied 1.26 to 1.34 and 1.10 to 1.31. Before (copies of matches below 8
-// bytes back byte by byte, gamma codes through a table loop): compressible 0.99 and 1.05.
+// Measured on the shared two-core machine (RelWithDebInfo): quiet, compressible 1.39 to 1.52 at
+// 64 KiB and 1.48 to 1.59 at 1 MiB, varied 1.26 to 1.34 and 1.10 to 1.31; under a load of 4 to 5
+// (two compilers beside it) 1.15 and 1.26 to 1.28. Before (copies of matches below 8 bytes back
+// byte by byte, gamma codes through a table loop): compressible 0.99 and 1.05. What is left is the
+// chain of dependent steps per match (flag bits, a table look-up per gamma code, the shift of the
+// bit buffer by its result): about 40 cycles a match.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -129,7 +133,7 @@ struct Case {
 constexpr Case kCases[] = {
     {Kind::Varied, 4 << 10, 1.2},        {Kind::Varied, 64 << 10, 1.0},
     {Kind::Varied, 1 << 20, 1.0},        {Kind::Compressible, 4 << 10, 0.0},
-    {Kind::Compressible, 64 << 10, 1.0}, {Kind::Compressible, 1 << 20, 1.0},
+    {Kind::Compressible, 64 << 10, 1.0}, {Kind::Compressible, 1 << 20, 1.2},
 };
 
 std::string name(const char* what, const Case& c) {

@@ -195,7 +195,8 @@ constexpr std::array<uint8_t, 8> kPeriodStep = {0, 8, 8, 9, 8, 10, 12, 14};
 // Copies length bytes from distance back to out[pos..], byte after byte as if each were read just
 // before it is written (so a distance below the length repeats the last `distance` bytes). False,
 // with nothing written, when the copy would start before the output or end past outSize.
-inline bool copyMatch(uint8_t* out, size_t outSize, size_t& pos, uint64_t distance, uint64_t length) {
+[[gnu::always_inline]] inline bool copyMatch(uint8_t* out, size_t outSize, size_t& pos, uint64_t distance,
+                                             uint64_t length) {
   if (distance == 0 || distance > pos || length > outSize - pos) return false;
   uint8_t* dst = out + pos;
   pos += length;
@@ -358,6 +359,12 @@ DecodeResult decodeEntry(std::string_view entry, uint8_t* out, size_t outSize) {
     const uint32_t f = df & 3;
     if (d != 0) {
       lastDistance = d;
+      // Two to five bytes from 8 or more back, with room behind: one word does it.
+      if (d >= 8 && d <= pos && outSize - pos >= kCopySlack) [[likely]] {
+        store64(out + pos, load64(out + pos - d));
+        pos += f + 2;
+        continue;
+      }
       if (!copyMatch(out, outSize, pos, d, f + 2)) {
         corrupt = true;
         break;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 namespace ovrel::platform {
 
@@ -46,6 +47,72 @@ size_t FileReader::read(char* to, size_t n) {
   }
   delivered_ += got;
   return got;
+}
+
+ReadAhead::ReadAhead(FileReader& file, size_t chunkBytes, size_t headroom, bool threaded)
+    : file_(file), chunkBytes_(chunkBytes == 0 ? 1 : chunkBytes), headroom_(headroom), size_(file.size()) {
+  for (auto& b : buffers_) b.resize(headroom_ + chunkBytes_);
+  if (!threaded) return;
+  try {
+    thread_ = std::thread([this] { produce(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: each chunk is read when it is asked for.
+  }
+}
+
+ReadAhead::~ReadAhead() {
+  if (!thread_.joinable()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void ReadAhead::produce() {
+  for (size_t chunk = 0;; ++chunk) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return stop_ || chunk < released_ + kSlots; });
+      if (stop_) return;
+    }
+    // The slot is free: the consumer holds only chunks at or above released_.
+    const size_t got = file_.read(slot(chunk), chunkBytes_);
+    {
+      const std::lock_guard lock(mutex_);
+      sizes_[chunk % kSlots] = got;
+      filled_ = chunk + 1;
+      if (got == 0) {
+        atEnd_ = true;
+        endSize_ = file_.size();
+      }
+    }
+    changed_.notify_all();
+    if (got == 0) return;
+  }
+}
+
+ReadAhead::Chunk ReadAhead::next() {
+  if (ended_) return {slot(handedOut_ - 1), 0};
+  const size_t chunk = handedOut_++;
+  size_t got = 0;
+  if (!thread_.joinable()) {
+    got = file_.read(slot(chunk), chunkBytes_);
+    if (got == 0) size_ = file_.size();
+  } else {
+    {
+      std::unique_lock lock(mutex_);
+      // Everything before the chunk before this one is done with.
+      if (chunk >= 1) released_ = chunk - 1;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return filled_ > chunk; });
+      got = sizes_[chunk % kSlots];
+      if (got == 0) size_ = endSize_;
+    }
+  }
+  if (got == 0) ended_ = true;
+  return {slot(chunk), got};
 }
 
 }  // namespace ovrel::platform

@@ -33,16 +33,16 @@ constexpr size_t kEconomyMin = kEconomyValues * kInt + 5 * kInt;
 constexpr size_t kWorkerMin = kText + 30 * kInt;
 constexpr size_t kDebtCollectionMin = kText + 13 * kInt + kInt;
 
-// The bytes of a state file, either all in memory or pulled from the open file through one reused
-// buffer. Reading a large file in pieces keeps only the world in memory, not the world and the
-// file, and spares the pages of a file-sized buffer that would be zeroed and then overwritten.
-// Nothing is ever read outside the bytes at hand; the data of the file is taken as it was stored.
+// The bytes of a state file, either all in memory or pulled from the open file in chunks that are
+// read ahead on a second thread. Reading a large file in pieces keeps only the world in memory, not
+// the world and the file, and spares the pages of a file-sized buffer that would be zeroed and then
+// overwritten. Nothing is ever read outside the bytes at hand; the data of the file is taken as it
+// was stored.
 class Input {
  public:
   explicit Input(std::string_view bytes)
       : p_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()), taken_(bytes.size()) {}
-  Input(platform::FileReader& file, std::vector<char>& buffer)
-      : file_(&file), buffer_(&buffer), p_(buffer.data()), end_(buffer.data()) {}
+  explicit Input(platform::ReadAhead& file) : file_(&file), p_(nullptr), end_(nullptr) {}
 
   // True when no byte is left.
   bool atEnd() { return p_ == end_ && !fill(1); }
@@ -136,28 +136,26 @@ class Input {
     return true;
   }
 
-  // Makes at least `want` bytes available at p_, moving what is left to the front of the buffer
-  // and reading on. False when the file ends before, or when `want` exceeds the buffer.
+  // Makes at least `want` bytes available at p_: the unread end of the chunk at hand goes right
+  // before the next chunk. False when the file ends before, or when `want` exceeds the room before
+  // a chunk (the caller then takes the bytes piece by piece).
   bool fill(size_t want) {
     if (file_ == nullptr) return false;
-    std::vector<char>& buffer = *buffer_;
-    if (want > buffer.size()) return false;
-    const size_t left = static_cast<size_t>(end_ - p_);
-    if (left != 0 && p_ != buffer.data()) std::memmove(buffer.data(), p_, left);
-    p_ = buffer.data();
-    size_t have = left;
-    while (have < want) {
-      const size_t got = file_->read(buffer.data() + have, buffer.size() - have);
-      if (got == 0) break;
-      have += got;
-      taken_ += got;
+    while (static_cast<size_t>(end_ - p_) < want) {
+      const size_t left = static_cast<size_t>(end_ - p_);
+      if (want > file_->headroom()) return false;
+      const platform::ReadAhead::Chunk chunk = file_->next();
+      if (chunk.size == 0) return false;
+      char* start = chunk.data - left;
+      if (left != 0) std::memmove(start, p_, left);
+      p_ = start;
+      end_ = chunk.data + chunk.size;
+      taken_ += chunk.size;
     }
-    end_ = p_ + have;
-    return have >= want;
+    return true;
   }
 
-  platform::FileReader* file_ = nullptr;
-  std::vector<char>* buffer_ = nullptr;
+  platform::ReadAhead* file_ = nullptr;
   const char* p_;
   const char* end_;
   uint64_t size_ = 0;   // in memory: all bytes
@@ -447,8 +445,10 @@ std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
                                              size_t bufferBytes) {
   platform::FileReader reader;
   if (!reader.open(file)) return std::nullopt;
-  std::vector<char> buffer(std::max<size_t>(bufferBytes, 1));
-  Input in(reader, buffer);
+  const size_t chunk = std::max<size_t>(bufferBytes, 1);
+  // A file of a few chunks is parsed before a second thread would have started.
+  platform::ReadAhead ahead(reader, chunk, chunk, reader.size() >= 4 * uint64_t{chunk});
+  Input in(ahead);
   return Parser(in, options, out).run();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 
 #include "support/temp_dir.hpp"
@@ -38,4 +39,41 @@ TEST(FileReader, OpensNeitherAFolderNorAFifoNorAMissingFile) {
   EXPECT_FALSE(reader.open(dir / "pipe"));
   char c = 0;
   EXPECT_EQ(reader.read(&c, 1), 0u);
+}
+
+// Read ahead on a thread or when asked: the chunks in order make up the file, each keeps the room
+// before it, the chunk before stays readable, the end repeats; a reader dropped early never hangs.
+TEST(ReadAhead, ChunksMakeUpTheFileInOrder) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>('a' + i % 23);
+  writeFile(dir / "a.bin", bytes);
+  for (const bool threaded : {false, true}) {
+    for (const size_t chunkBytes : {size_t{1}, size_t{7}, size_t{4096}, size_t{10000}}) {
+      SCOPED_TRACE(std::to_string(chunkBytes) + (threaded ? " threaded" : ""));
+      FileReader reader;
+      ASSERT_TRUE(reader.open(dir / "a.bin"));
+      ovrel::platform::ReadAhead ahead(reader, chunkBytes, 3, threaded);
+      std::string got;
+      std::string before;
+      for (;;) {
+        const auto chunk = ahead.next();
+        // The chunk before is still there, and the room before this one may be written.
+        EXPECT_EQ(got.substr(got.size() - before.size()), before);
+        if (chunk.size == 0) break;
+        std::memset(chunk.data - 3, '#', 3);
+        before.assign(chunk.data, chunk.size);
+        got += before;
+      }
+      EXPECT_EQ(got, bytes);
+      EXPECT_EQ(ahead.next().size, 0u);
+      EXPECT_EQ(ahead.size(), bytes.size());
+    }
+  }
+  for (int stopAfter = 0; stopAfter < 3; ++stopAfter) {
+    FileReader reader;
+    ASSERT_TRUE(reader.open(dir / "a.bin"));
+    ovrel::platform::ReadAhead ahead(reader, 16, 0, true);
+    for (int k = 0; k < stopAfter; ++k) EXPECT_EQ(ahead.next().size, 16u);
+  }
 }

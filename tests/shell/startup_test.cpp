@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include "platform/files.hpp"
+#include "shell/preferences.hpp"
+#include "shell/profile_cipher.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -159,6 +161,27 @@ TEST_F(StartupFixture, AnOpenPlayerFolderIsClosedAtStartUpAndLoggedOnce) {
   EXPECT_EQ(startPlayerRun(session, anna, host, model, {}).foldersTightened, 0u);
   EXPECT_EQ(readFile(anna.playerFolder / "Ovrel.log").find("Rechte des Spielerordners"), std::string::npos)
       << "nothing to say once the folder is closed";
+}
+
+// A profile that moved the player's data elsewhere: that folder is the player folder and is
+// closed too, each folder logged once.
+TEST_F(StartupFixture, AMovedPlayerFolderIsClosedToo) {
+  const PlayerChoice anna = player("Anna");
+  const fs::path moved = dir / "Woanders";
+  fs::create_directories(moved);
+  ASSERT_EQ(::chmod(moved.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(anna.playerFolder.c_str(), 0700), 0);
+  Preferences stored = session.preferences;
+  stored.playerFolder = moved;
+  ASSERT_TRUE(platform::safeSave(anna.playerFolder / std::string(kProfileFileName),
+                                 Encipher(preferencesText(stored), kProfileKey)));
+  host.session = &session;
+  MainWindowModel model(session);
+  EXPECT_EQ(startPlayerRun(session, anna, host, model, {}).foldersTightened, 1u);
+  EXPECT_EQ(session.playerFolder(), moved);
+  EXPECT_EQ(test::modeOf(moved), 0700);
+  EXPECT_EQ(test::modeOf(anna.playerFolder), 0700);
+  endPlayerRun(session, host);
 }
 
 TEST_F(StartupFixture, LeftoverTmpMessagesAreProcessedThenDeleted) {
