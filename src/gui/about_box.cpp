@@ -1,5 +1,7 @@
 #include "gui/about_box.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -40,6 +42,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setGeometry(120, 375, 70, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  prepareForKeyboard(this);
 }
 
 }  // namespace ovrel::gui

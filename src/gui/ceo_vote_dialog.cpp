@@ -37,8 +37,7 @@ CeoVoteDialog::CeoVoteDialog(turn::CeoVoteDialogModel& model, Icons* icons, QWid
   showRows(entities_, M::entityColumns(), model_.entities());
   connect(entities_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { renderCandidates(); });
-  connect(candidates_, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { voteFor(candidates_->sourceRow(index)); });
+  onActivated(candidates_, [this](const QModelIndex& index) { voteFor(candidates_->sourceRow(index)); });
   connect(withdraw_, &QPushButton::clicked, this, [this] {
     const auto rows = votes_->selectedRowNumbers();
     if (rows.empty()) return;

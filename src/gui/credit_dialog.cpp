@@ -42,7 +42,7 @@ CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget
           [this, showDetails](const QModelIndex& current) {
             if (const int row = offers_->sourceRow(current); row >= 0) showDetails(row);
           });
-  connect(offers_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  onActivated(offers_, [this](const QModelIndex& index) {
     const int row = offers_->sourceRow(index);
     if (row < 0) return;
     model_.take(static_cast<size_t>(row));

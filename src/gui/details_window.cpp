@@ -1,5 +1,7 @@
 #include "gui/details_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,6 +43,7 @@ DetailsWindow::DetailsWindow(const shell::DetailsDialog& details, QWidget* paren
   layout->addWidget(text_);
   layout->addWidget(ok, 0, Qt::AlignRight);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  prepareForKeyboard(this);
 }
 
 }  // namespace ovrel::gui

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -18,8 +19,15 @@ class RightClickFilter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::ContextMenu) {
-      // A right click on a row is the row's action; the list's menu opens beside the rows.
       auto* menu = static_cast<QContextMenuEvent*>(event);
+      if (menu->reason() == QContextMenuEvent::Keyboard) {
+        if (watched != list_ || !list_->currentIndex().isValid()) return QObject::eventFilter(watched, event);
+        const int row = rowOf(list_->currentIndex());
+        if (row >= 0) action_(row);
+        return true;
+      }
+      // A right click on a row is the row's action (taken at the press); the list's menu opens
+      // beside the rows.
       return menu->reason() == QContextMenuEvent::Mouse && list_->indexAt(menu->pos()).isValid();
     }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
@@ -29,17 +37,44 @@ class RightClickFilter : public QObject {
     if (mouse->button() != Qt::RightButton) return QObject::eventFilter(watched, event);
     const QModelIndex index = list_->indexAt(mouse->position().toPoint());
     if (index.isValid()) {
-      // A list the player sorted or searched: the row of the view it shows.
-      const auto* view = dynamic_cast<const ListView*>(list_);
-      const int row = view != nullptr ? view->sourceRow(index) : index.row();
+      const int row = rowOf(index);
       if (row >= 0) action_(row);
     }
     return true;
   }
 
  private:
+  // A list the player sorted or searched: the row of the view it shows.
+  [[nodiscard]] int rowOf(const QModelIndex& index) const {
+    const auto* view = dynamic_cast<const ListView*>(list_);
+    return view != nullptr ? view->sourceRow(index) : index.row();
+  }
+
   QAbstractItemView* list_;
   std::function<void(int)> action_;
+};
+
+// Return and Enter on a list: its current row is activated.
+class ActivateFilter : public QObject {
+ public:
+  ActivateFilter(QAbstractItemView* list, std::function<void(const QModelIndex&)> action)
+      : QObject(list), list_(list), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list_->currentIndex().isValid()) {
+        action_(list_->currentIndex());
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QAbstractItemView* list_;
+  std::function<void(const QModelIndex&)> action_;
 };
 
 }  // namespace
@@ -64,7 +99,14 @@ void showRows(ListView* list, const std::vector<std::string>& columns,
 }
 
 void onRightClick(QAbstractItemView* list, std::function<void(int row)> action) {
-  list->viewport()->installEventFilter(new RightClickFilter(list, std::move(action)));
+  auto* filter = new RightClickFilter(list, std::move(action));
+  list->viewport()->installEventFilter(filter);
+  list->installEventFilter(filter);
+}
+
+void onActivated(QAbstractItemView* list, std::function<void(const QModelIndex& index)> action) {
+  QObject::connect(list, &QAbstractItemView::doubleClicked, list, action);
+  list->installEventFilter(new ActivateFilter(list, std::move(action)));
 }
 
 QLabel* plainText(const QString& text) {

@@ -28,9 +28,15 @@ void showRows(ListView* list, const std::vector<std::string>& columns,
 
 // Calls `action` with the row under a right click on the list (for a ListView, the row of its
 // model's view, whatever order the list shows); the click selects nothing, so that it never counts
-// as a change of the selected row. The list's own menu ("Kopieren", "Als CSV speichern ...") then
-// opens on a right click beside the rows, on its heading or from the keyboard.
+// as a change of the selected row. The context menu key does the same for the list's current row,
+// for whoever works without a mouse. The list's own menu ("Kopieren", "Als CSV speichern ...") opens
+// on a right click beside the rows, on its heading, or from the key when no row is current.
 void onRightClick(QAbstractItemView* list, std::function<void(int row)> action);
+
+// Calls `action` with the row a double click hits, and with the current row when Return or Enter
+// is pressed in the list (the key then goes no further: it does not also press the window's default
+// button).
+void onActivated(QAbstractItemView* list, std::function<void(const QModelIndex& index)> action);
 
 // A label for text from the server: never read as markup.
 QLabel* plainText(const QString& text = {});

@@ -3,6 +3,7 @@
 #include "gui/qt_text.hpp"
 
 #include <QButtonGroup>
+#include <QShortcut>
 #include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/accessibility.hpp"
 #include "gui/bankruptcy_dialog.hpp"
 #include "gui/ceo_vote_dialog.hpp"
 #include "gui/changes_window.hpp"
@@ -101,6 +103,14 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   QAction* profitLoss = tools->addAction(icons_.icon("profit-loss"), "Gewinn- und Verlustrechnung");
   QAction* check = tools->addAction(icons_.icon("check-turn"), qtext(views::kCheckTurnCaption));
   QAction* changes = tools->addAction(icons_.icon("changes"), "Veränderungen");
+  // The tool bar's keys; its buttons take no focus.
+  summary->setShortcut(QKeySequence(Qt::Key_F2));
+  profitLoss->setShortcut(QKeySequence(Qt::Key_F3));
+  check->setShortcut(QKeySequence(Qt::Key_F4));
+  changes->setShortcut(QKeySequence(Qt::Key_F5));
+  for (QAction* action : {summary, profitLoss, check, changes}) {
+    action->setToolTip(action->text() + " (" + action->shortcut().toString(QKeySequence::NativeText) + ")");
+  }
   changes->setEnabled(model_.earlierRound().has_value());
   if (!model_.earlierRound()) changes->setToolTip(qtext(views::kNoEarlierRound));
   // The buttons that belong to no tab stand beside the tab bar and in the tool bar's row, so that
@@ -119,7 +129,9 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
     chooseRound(chosen);
   });
   tools->addSeparator();
-  tools->addWidget(new QLabel(" Runde "));
+  auto* roundLabel = new QLabel(" Runde ");
+  roundLabel->setBuddy(rounds);
+  tools->addWidget(roundLabel);
   tools->addWidget(rounds);
   auto* top = new QHBoxLayout;
   top->addWidget(tools);
@@ -140,7 +152,7 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   });
   turnCheck_ = new TurnCheckWindow(&icons_, this);
   lists_.push_back({GameList::TurnCheck, turnCheck_->findings(), -1});
-  connect(turnCheck_->findings(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  onActivated(turnCheck_->findings(), [this](const QModelIndex& index) {
     const int row = turnCheck_->findings()->sourceRow(index);
     if (row >= 0) act([&] { model_.showFinding(static_cast<size_t>(row)); });
   });
@@ -212,7 +224,56 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   onRightClick(listOf(GameList::Machines), [this](int row) { runLoggingSetUp(row); });
   model_.setListChoice([this](const shell::ListChoice& choice) { return runListChoice(choice, &icons_, this); });
   for (auto& bound : lists_) prepareList(bound);
+  addKeys();
+  // A screen reader reads every list by its caption in the model's table of lists, and its search
+  // field by the same name.
+  for (const BoundList& bound : lists_) {
+    const QString caption = qtext(shell::gameListInfo(bound.id).caption);
+    bound.view->setAccessibleName(caption);
+    if (bound.search != nullptr) bound.search->field()->setAccessibleName("Suchen in " + caption);
+  }
+  prepareForKeyboard(this);
   refresh();
+}
+
+void GameWindow::addKeys() {
+  const auto key = [this](QKeySequence sequence, auto action) {
+    connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
+  };
+  // Ctrl+1 .. Ctrl+9 and Ctrl+0: the ten tabs in order; Ctrl+Tab and Ctrl+Shift+Tab: the next and
+  // the previous one, wherever the focus is (a list would take them as its own keys otherwise).
+  for (int t = 0; t < tabs_->count(); ++t) {
+    key(QKeySequence(Qt::CTRL | (t == 9 ? Qt::Key_0 : Qt::Key(Qt::Key_1 + t))), [this, t] { showTab(t); });
+  }
+  key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { showTab((tabs_->currentIndex() + 1) % tabs_->count()); });
+  const auto previous = [this] { showTab((tabs_->currentIndex() + tabs_->count() - 1) % tabs_->count()); };
+  key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), previous);
+  key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), previous);
+  // The buttons whose keys belong to the whole window ("Rückgängig" on every tab).
+  for (const auto& [id, widget] : buttons_) {
+    const QString keys = qtext(model_.button(id).shortcut);
+    if (keys.isEmpty() || keys.startsWith(QStringLiteral("Alt+"))) continue;
+    for (const QKeySequence& sequence : QKeySequence::listFromString(keys)) {
+      key(sequence, [this, id = id] {
+        if (model_.button(id).enabled) onButton(id);
+      });
+    }
+  }
+}
+
+void GameWindow::showTab(int index) {
+  tabs_->setCurrentIndex(index);
+  // The focus goes along to the first control of the tab (it would stay on a hidden one).
+  // The tab order puts the tab bar before the pages.
+  QWidget* page = tabs_->currentWidget();
+  QWidget* bar = tabs_->tabBar();
+  for (QWidget* w = bar->nextInFocusChain(); w != bar && w != nullptr; w = w->nextInFocusChain()) {
+    if (page->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+  tabs_->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 GameWindow::~GameWindow() = default;
@@ -290,7 +351,7 @@ QWidget* GameWindow::buildFirmen() {
   companiesBox->addWidget(caption("Firmen"));
   auto* companies = list(GameList::Companies);
   companies->setToolTip("Doppelklick zeigt die Informationen zur Firma");
-  connect(companies, &QTableView::doubleClicked, this, [this, companies](const QModelIndex& index) {
+  onActivated(companies, [this, companies](const QModelIndex& index) {
     const int row = companies->sourceRow(index);
     if (row >= 0) showInfo(model_.companyInfoWindow(static_cast<size_t>(row)));
   });
@@ -504,7 +565,7 @@ QWidget* GameWindow::buildProduktion() {
   layout->addWidget(caption("Maschinen"));
   auto* machines = list(GameList::Machines);
   machines->setToolTip("Mit einem Rechtsklick auf eine Sägemaschine kann die Abholzung eingestellt werde");
-  connect(machines, &QTableView::doubleClicked, this, [this] { showInfo(model_.machineInfoWindow()); });
+  onActivated(machines, [this](const QModelIndex&) { showInfo(model_.machineInfoWindow()); });
   // The machine list has the whole width (its status texts are long); the goods stand beside the
   // market below.
   layout->addWidget(machines, 3);
@@ -589,6 +650,7 @@ QWidget* GameWindow::buildHandel() {
   connect(kinds, &QComboBox::activated, this, [this](int index) {
     if (!updating_) act([&] { model_.selectRows(GameList::ItemKinds, {static_cast<size_t>(index)}); });
   });
+  kinds->setAccessibleName(qtext(shell::gameListInfo(GameList::ItemKinds).caption));
   itemKinds_ = kinds;
   trades->addWidget(kinds);
   trades->addWidget(list(GameList::Trades));
@@ -677,6 +739,7 @@ QWidget* GameWindow::buildStatistiken() {
   chart_->setMinimumSize(450, 320);
   displayLayout->addWidget(chart_, 1);
   legend_ = new QListWidget;
+  legend_->setAccessibleName("Legende");
   legend_->setFixedWidth(150);
   legend_->setWordWrap(true);
   displayLayout->addWidget(legend_);
@@ -690,7 +753,7 @@ QWidget* GameWindow::buildAktionen() {
   layout->addWidget(caption("Aktionen"));
   layout->addWidget(list(GameList::Commands), 2);
   layout->addLayout(row({button(GameButton::Subscribe), button(GameButton::DeleteCommands),
-                         button(GameButton::CheckTurn)}));
+                         button(GameButton::CheckTurn), button(GameButton::Undo), button(GameButton::Redo)}));
   layout->addWidget(caption("regelmässige Befehle"));
   layout->addWidget(list(GameList::StandingCommands), 1);
   layout->addLayout(row({button(GameButton::DeleteStanding)}));
@@ -732,6 +795,9 @@ ListSearch* GameWindow::searchOf(GameList id) const {
 
 QPushButton* GameWindow::button(GameButton id) {
   auto* b = new QPushButton;
+  // Return typed into a list or field of the window presses no button: it would have pressed the
+  // window's first one, "Ende ohne senden", and closed the window.
+  b->setAutoDefault(false);
   buttons_.emplace_back(id, b);
   connect(b, &QPushButton::clicked, this, [this, id] { onButton(id); });
   return b;
@@ -781,6 +847,7 @@ QComboBox* GameWindow::companySelector() {
   auto* box = new QComboBox;
   box->setMinimumWidth(180);
   box->setIconSize(QSize(16, 16));
+  box->setAccessibleName(qtext(shell::gameListInfo(GameList::ActingParticipants).caption));
   selectors_.push_back(box);
   connect(box, &QComboBox::activated, this, [this, box](int index) {
     if (updating_) return;
@@ -802,6 +869,28 @@ void GameWindow::act(const std::function<void()>& work) {
 }
 
 // ---- drawing
+
+void GameWindow::showButton(QPushButton* widget, const shell::ButtonState& state) {
+  const QString label = qtext(state.label);
+  const QString keys = qtext(state.shortcut);
+  QString toolTip = qtext(state.toolTip);
+  if (keys.startsWith(QStringLiteral("Alt+"))) {
+    // The button's own key: its letter underlined where the label holds it.
+    const QKeySequence key(keys);
+    const auto escaped = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+    const int at = label.indexOf(keys.mid(4), 0, Qt::CaseInsensitive);
+    widget->setText(at < 0 ? escaped(label) : escaped(label.left(at)) + "&" + escaped(label.mid(at)));
+    if (widget->shortcut() != key) widget->setShortcut(key);
+  } else {
+    widget->setText(label);
+  }
+  if (!keys.isEmpty()) {
+    const QString native = QKeySequence(keys).toString(QKeySequence::NativeText);
+    toolTip = toolTip.isEmpty() ? native : toolTip + " (" + native + ")";
+  }
+  widget->setEnabled(state.enabled);
+  widget->setToolTip(toolTip);
+}
 
 void GameWindow::refreshList(BoundList& bound) {
   const uint64_t version = model_.version();
@@ -877,12 +966,7 @@ void GameWindow::refresh() {
   }
   model_.buildLists(outdated);
   for (BoundList* bound : visible) refreshList(*bound);
-  for (auto& [id, widget] : buttons_) {
-    const shell::ButtonState state = model_.button(id);
-    widget->setText(qtext(state.label));
-    widget->setEnabled(state.enabled);
-    widget->setToolTip(qtext(state.toolTip));
-  }
+  for (auto& [id, widget] : buttons_) showButton(widget, model_.button(id));
   if (changed) {
     fillSelectors();
     fillItemKinds();
@@ -930,7 +1014,9 @@ void GameWindow::drawPrice() {
 
 void GameWindow::showInfo(const std::optional<views::View>& view) {
   if (!view) return;
-  InfoWindow(*view, &icons_, this).exec();
+  InfoWindow window(*view, &icons_, this);
+  prepareForKeyboard(&window);
+  window.exec();
 }
 
 // ---- command dialogs
@@ -942,6 +1028,7 @@ void GameWindow::runDialog(Model model, MakeDialog makeDialog) {
   if (!model) return;
   refresh();
   auto dialog = makeDialog(*model);
+  prepareForKeyboard(dialog.get());
   const bool ok = dialog->exec() == QDialog::Accepted;
   dialog.reset();
   model_.closeDialog(*model, ok);

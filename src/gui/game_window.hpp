@@ -89,6 +89,12 @@ class GameWindow : public QDialog {
   ListView* list(shell::GameList id);
   // A button bound to a model button; a click runs onButton, then the window redraws.
   QPushButton* button(shell::GameButton id);
+  // Its label, key, tool tip and state as the model says.
+  static void showButton(QPushButton* widget, const shell::ButtonState& state);
+  // The window's own keys: the tabs, and the buttons whose keys hold on every tab.
+  void addKeys();
+  // Shows tab `index` with the focus on its first control.
+  void showTab(int index);
   void onButton(shell::GameButton id);
   // The "für Firma" selector of a tab.
   QComboBox* companySelector();

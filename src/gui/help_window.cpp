@@ -1,5 +1,7 @@
 #include "gui/help_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -69,6 +71,7 @@ HelpWindow::HelpWindow(std::filesystem::path programFolder, int page, QWidget* p
   });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   showPage(page);
+  prepareForKeyboard(this);
 }
 
 void HelpWindow::showPage(int page) {

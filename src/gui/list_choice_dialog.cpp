@@ -1,5 +1,7 @@
 #include "gui/list_choice_dialog.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,7 +36,7 @@ ListChoiceDialog::ListChoiceDialog(const shell::ListChoice& choice, Icons* icons
   layout->addLayout(buttons);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ok_->setEnabled(!list_->selectedRowNumbers().empty()); });
-  connect(list_, &QTableView::doubleClicked, this, [this] { choose(); });
+  onActivated(list_, [this](const QModelIndex&) { choose(); });
   connect(ok_, &QPushButton::clicked, this, [this] { choose(); });
 }
 
@@ -48,6 +50,7 @@ void ListChoiceDialog::choose() {
 std::optional<size_t> runListChoice(const shell::ListChoice& choice, Icons* icons, QWidget* parent) {
   if (choice.rows.empty()) return std::nullopt;
   ListChoiceDialog dialog(choice, icons, parent);
+  prepareForKeyboard(&dialog);
   dialog.exec();
   return dialog.chosen();
 }

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QToolButton>
 
 #include "gui/qt_text.hpp"
 #include "views/sorting.hpp"
@@ -48,6 +49,9 @@ ListSearch::ListSearch(ListView* list, QWidget* parent) : QWidget(parent), list_
   field_->setPlaceholderText("Suchen");
   field_->setClearButtonEnabled(true);
   field_->setToolTip("Zeigt die Zeilen, die den Text enthalten; Esc leert das Feld");
+  field_->setAccessibleName("Suchen");
+  // The field's own clear button reads as what it does.
+  for (QToolButton* clear : field_->findChildren<QToolButton*>()) clear->setAccessibleName("Suche leeren");
   count_ = new QLabel;
   count_->setTextFormat(Qt::PlainText);
   layout->addWidget(field_, 1);

@@ -1,5 +1,8 @@
 #include "gui/main_window.hpp"
 
+#include "gui/accessibility.hpp"
+#include "gui/dialog_support.hpp"
+
 #include "gui/game_window.hpp"
 
 #include <QAction>
@@ -107,6 +110,7 @@ MainWindow::MainWindow(shell::Session& session, shell::MainWindowModel& model, Q
     render();
   });
   render();
+  prepareForKeyboard(this);
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -139,6 +143,8 @@ void MainWindow::buildGamesTab(QWidget* tab) {
   details_ = new QPlainTextEdit(tab);
   details_->setReadOnly(true);
   details_->setFixedWidth(400);
+  games_->setAccessibleName("Spiele");
+  details_->setAccessibleName("Spiel Details");
   send_ = makeButton(tab, "Befehle senden");
   refresh_ = makeButton(tab, "Aktualisieren");
   deleteGame_ = makeButton(tab, "Spiel löschen");
@@ -163,7 +169,7 @@ void MainWindow::buildGamesTab(QWidget* tab) {
   };
   connect(games_, &QTableView::clicked, this, select);
   connect(games_->selectionModel(), &QItemSelectionModel::selectionChanged, this, select);
-  connect(games_, &QTableView::doubleClicked, this, [this] {
+  onActivated(games_, [this](const QModelIndex&) {
     auto opened = model_.openGame(lastSelectedGame());
     if (opened.opened && opened.window) {
       const shell::CloseResult closed = runGameWindow(*opened.window, this);
@@ -193,6 +199,8 @@ void MainWindow::buildMessagesTab(QWidget* tab) {
   messages_->setFixedWidth(420);
   messageText_ = new QPlainTextEdit(tab);
   messageText_->setReadOnly(true);
+  messages_->setAccessibleName("Nachrichten");
+  messageText_->setAccessibleName("Nachricht");
   auto* toggle = makeButton(tab, "Toggle");
   auto* all = makeButton(tab, "All");
   auto* del = makeButton(tab, "Del");

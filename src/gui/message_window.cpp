@@ -1,5 +1,7 @@
 #include "gui/message_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -70,6 +72,7 @@ MessageWindow::MessageWindow(net::Exchange& exchange, net::ComposedMessage messa
     // A message the server did not take keeps the window open, so that its text is not lost.
     if (net::SendComposedMessage(exchange_, this->message())) accept();
   });
+  prepareForKeyboard(this);
 }
 
 net::ComposedMessage MessageWindow::message() const {

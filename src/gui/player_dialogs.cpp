@@ -1,5 +1,8 @@
 #include "gui/player_dialogs.hpp"
 
+#include "gui/accessibility.hpp"
+#include "gui/dialog_support.hpp"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -96,7 +99,7 @@ PlayerSelectionDialog::PlayerSelectionDialog(std::filesystem::path clientFolder,
     model_.click(currentRow());
     render();
   });
-  connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  onActivated(list_, [this](const QModelIndex& index) {
     finish(model_.doubleClick(static_cast<size_t>(index.row())));
   });
   connect(start_, &QPushButton::clicked, this, [this] { finish(model_.start()); });
@@ -109,6 +112,7 @@ PlayerSelectionDialog::PlayerSelectionDialog(std::filesystem::path clientFolder,
     render();
   });
   render();
+  prepareForKeyboard(this);
 }
 
 std::optional<size_t> PlayerSelectionDialog::currentRow() const {
@@ -191,6 +195,7 @@ NewPlayerWindow::NewPlayerWindow(shell::NewPlayerDialog& model, QWidget* parent)
     player_->setText(qtext(model_.playerName));
     if (done) accept();
   });
+  prepareForKeyboard(this);
 }
 
 void NewPlayerWindow::take() {
@@ -262,6 +267,7 @@ ChangeDataWindow::ChangeDataWindow(shell::ChangeDataDialog& model, QWidget* pare
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   render();
+  prepareForKeyboard(this);
 }
 
 void ChangeDataWindow::render() {

@@ -18,7 +18,7 @@
 
 namespace ovrel::gui {
 
-ProgressWindow::ProgressWindow(QWidget* parent, const QString& title) : QWidget(parent, Qt::Dialog) {
+ProgressWindow::ProgressWindow(QWidget* parent, const QString& title) : QDialog(parent) {
   setWindowTitle(title);
   setFixedSize(420, 100);
   setWindowModality(Qt::ApplicationModal);
@@ -31,6 +31,8 @@ ProgressWindow::ProgressWindow(QWidget* parent, const QString& title) : QWidget(
   bar_->setValue(0);
   cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
   cancel_->setGeometry(310, 68, 100, 25);
+  // Return typed into another window must not end a transfer: only a press on it does.
+  cancel_->setAutoDefault(false);
   connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
 }
 
@@ -51,6 +53,14 @@ void ProgressWindow::requestCancel() {
   cancel_->setEnabled(false);
 }
 
+void ProgressWindow::reject() {
+  if (finished_) {
+    QDialog::reject();
+    return;
+  }
+  requestCancel();
+}
+
 void ProgressWindow::closeEvent(QCloseEvent* event) {
   if (finished_) {
     event->accept();
@@ -66,7 +76,7 @@ void ProgressWindow::keyPressEvent(QKeyEvent* event) {
     requestCancel();
     return;
   }
-  QWidget::keyPressEvent(event);
+  QDialog::keyPressEvent(event);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The Ui port on real Qt dialogs. Every title and text is shown as plain text: texts can come from
 // the server and must never be read as markup.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -19,13 +20,16 @@ namespace ovrel::gui {
 // It is modal: while it is open no other window takes input. The transfers it reports run on the
 // same thread and let it take its events while they wait (QtUi::pollTransfer). "Abbrechen", the
 // close box and Escape ask to end the transfer; the window stays until the transfer has ended.
-class ProgressWindow : public QWidget {
+// A dialog, so that a screen reader presents it as one, with its "Abbrechen".
+class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(QWidget* parent, const QString& title);
   void setProgress(const QString& text, int percent);
   [[nodiscard]] bool cancelRequested() const { return cancelRequested_; }
   // Closes the window for good (the close box only asks to cancel).
   void finish();
+  // Whatever would reject the dialog asks to end the transfer instead, as the close box does.
+  void reject() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

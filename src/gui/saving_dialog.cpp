@@ -33,8 +33,7 @@ SavingDialog::SavingDialog(turn::SavingDialogModel& model, Icons* icons, QWidget
     const int row = banks_->sourceRow(index);
     if (row >= 0) details_->setPlainText(qtext(model_.details(static_cast<size_t>(row))));
   });
-  connect(banks_, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { saveAt(banks_->sourceRow(index)); });
+  onActivated(banks_, [this](const QModelIndex& index) { saveAt(banks_->sourceRow(index)); });
   onRightClick(savings_, [this](int row) {
     model_.removeSaving(static_cast<size_t>(row));
     render();

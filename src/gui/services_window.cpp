@@ -1,5 +1,7 @@
 #include "gui/services_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -86,6 +88,7 @@ ServicesWindow::ServicesWindow(shell::ServicesDialog& model, net::Exchange& exch
           [this, &exchange] { runMessageWindow(exchange, model_.gameAdminMessage(), this); });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   render();
+  prepareForKeyboard(this);
 }
 
 void ServicesWindow::render() {

@@ -1,5 +1,7 @@
 #include "gui/settings_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -124,6 +126,7 @@ SettingsWindow::SettingsWindow(shell::SettingsDialogModel& model, QWidget* paren
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(this, &QDialog::rejected, this, [this] { model_.cancel(); });
   render();
+  prepareForKeyboard(this);
 }
 
 void SettingsWindow::render() {

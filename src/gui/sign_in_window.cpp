@@ -1,5 +1,8 @@
 #include "gui/sign_in_window.hpp"
 
+#include "gui/accessibility.hpp"
+#include "gui/dialog_support.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -66,7 +69,7 @@ SignInWindow::SignInWindow(shell::SignInDialog& model, QWidget* parent) : QDialo
     render();
     DetailsWindow(details, this).exec();
   });
-  connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  onActivated(list_, [this](const QModelIndex& index) {
     if (model_.doubleClick(static_cast<size_t>(index.row())) == shell::SignInDialog::Outcome::Close) accept();
   });
   connect(signIn_, &QPushButton::clicked, this, [this] {
@@ -78,6 +81,7 @@ SignInWindow::SignInWindow(shell::SignInDialog& model, QWidget* parent) : QDialo
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   render();
+  prepareForKeyboard(this);
 }
 
 void SignInWindow::render() {

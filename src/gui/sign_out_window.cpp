@@ -1,5 +1,7 @@
 #include "gui/sign_out_window.hpp"
 
+#include "gui/accessibility.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -70,6 +72,7 @@ SignOutWindow::SignOutWindow(shell::SignOutDialog& model, QWidget* parent) : QDi
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   render();
+  prepareForKeyboard(this);
 }
 
 void SignOutWindow::render() {

@@ -265,6 +265,7 @@ void GameWindowModel::changeWage() {
 
 void GameWindowModel::hireWorkers() {
   if (!enabledRule(GameButton::Hire)) return;
+  const TurnChange change(*this);
   const auto workers = selectedIds(GameList::JobMarket);
   std::string prompt = "Diesen Arbeiter(n) eine Stelle anbieten:\n";
   for (int64_t w : workers) prompt += std::string(index_->workerName(w)) + "\n";
@@ -348,6 +349,7 @@ void GameWindowModel::invest() {
 
 void GameWindowModel::subscribeCommands() {
   if (!enabledRule(GameButton::Subscribe)) return;
+  const TurnChange change(*this);
   for (size_t row : selectedRows(GameList::Commands)) {
     const turn::Command& c = turn_.commands[row];
     turn::Command copy{c.text, c.actorId, c.actorKind, 0};
@@ -378,6 +380,7 @@ void eraseRows(std::vector<turn::Command>& commands, std::vector<size_t> rows) {
 
 void GameWindowModel::deleteCommands() {
   if (!enabledRule(GameButton::DeleteCommands)) return;
+  const TurnChange change(*this);
   const size_t count = selectedRows(GameList::Commands).size();
   eraseRows(turn_.commands, selectedRows(GameList::Commands));
   selection_[static_cast<size_t>(GameList::Commands)].clear();
@@ -387,6 +390,7 @@ void GameWindowModel::deleteCommands() {
 
 void GameWindowModel::deleteStandingCommands() {
   if (!enabledRule(GameButton::DeleteStanding)) return;
+  const TurnChange change(*this);
   const size_t count = selectedRows(GameList::StandingCommands).size();
   eraseRows(standing_.commands, selectedRows(GameList::StandingCommands));
   selection_[static_cast<size_t>(GameList::StandingCommands)].clear();

@@ -113,6 +113,8 @@ void GameWindowModel::closeDialog(turn::CommandDialog& dialog, bool ok) {
     setStatus(dialog.cancelStatus());
     return;
   }
+  // The commit is one step of the turn's history, the machines it plans included.
+  const TurnChange change(*this);
   const std::vector<turn::Command> added = dialog.commit(turn_, s_.clock.now());
   if (added.empty()) return;
   // The statistics of the round are still being taken from the world the planned machines change.
@@ -120,7 +122,10 @@ void GameWindowModel::closeDialog(turn::CommandDialog& dialog, bool ok) {
   for (const state::Machine& planned : dialog.plannedMachines()) {
     const auto record = std::find_if(state_.machines.begin(), state_.machines.end(),
                                      [&](const state::Machine& m) { return m.id() == planned.id(); });
-    if (record != state_.machines.end()) *record = planned;
+    if (record == state_.machines.end()) continue;
+    machinesBefore_.push_back(*record);
+    machinesAfter_.push_back(planned);
+    *record = planned;
   }
   selection_[static_cast<size_t>(GameList::Commands)].clear();
   changed();

@@ -179,10 +179,74 @@ void GameWindowModel::setStatus(std::string text) {
 }
 
 void GameWindowModel::addCommand(int32_t actorId, int32_t actorKind, const std::string& line) {
+  const TurnChange change(*this);
   if (turn::AddCommand(turn_, actorId, actorKind, line, s_.clock.now()) != turn::AddResult::Added) return;
   selection_[static_cast<size_t>(GameList::Commands)].clear();
   changed();
   setStatus(turn::DescribeCommand(*index_, line));
+}
+
+// ---- the history of the turn
+
+GameWindowModel::TurnChange::TurnChange(GameWindowModel& model) : m(model) {
+  if (m.changeDepth_++ > 0) return;
+  m.turnBefore_ = m.turn_.commands;
+  m.standingBefore_ = m.standing_.commands;
+  m.machinesBefore_.clear();
+  m.machinesAfter_.clear();
+}
+
+GameWindowModel::TurnChange::~TurnChange() {
+  if (--m.changeDepth_ == 0) m.recordChange();
+}
+
+void GameWindowModel::recordChange() {
+  turn::TurnStep step;
+  step.turn = turn::diffCommands(turnBefore_, turn_.commands);
+  step.standing = turn::diffCommands(standingBefore_, standing_.commands);
+  step.machinesBefore = std::move(machinesBefore_);
+  step.machinesAfter = std::move(machinesAfter_);
+  step.text = message_;
+  history_.record(std::move(step));
+  // The copies are let go: a large turn is not held twice between changes.
+  turnBefore_ = {};
+  standingBefore_ = {};
+  machinesBefore_ = {};
+  machinesAfter_ = {};
+}
+
+void GameWindowModel::restoreMachines(const std::vector<state::Machine>& records, bool backwards) {
+  if (records.empty()) return;
+  // The statistics of the round may still be taken from the world these records are part of.
+  awaitStatistics();
+  // A machine planned twice in one step: undoing ends at the first record it had.
+  for (size_t k = 0; k < records.size(); ++k) {
+    const state::Machine& record = records[backwards ? records.size() - 1 - k : k];
+    const auto at = std::find_if(state_.machines.begin(), state_.machines.end(),
+                                 [&](const state::Machine& m) { return m.id() == record.id(); });
+    if (at != state_.machines.end()) *at = record;
+  }
+}
+
+void GameWindowModel::historyMoved(const turn::TurnStep& step, std::string_view said) {
+  selection_[static_cast<size_t>(GameList::Commands)].clear();
+  selection_[static_cast<size_t>(GameList::StandingCommands)].clear();
+  changed();
+  setStatus(std::string(said) + step.text);
+}
+
+void GameWindowModel::undo() {
+  if (!enabledRule(GameButton::Undo)) return;
+  const turn::TurnStep* step = history_.undo(turn_, standing_);
+  restoreMachines(step->machinesBefore, true);
+  historyMoved(*step, "Rückgängig: ");
+}
+
+void GameWindowModel::redo() {
+  if (!enabledRule(GameButton::Redo)) return;
+  const turn::TurnStep* step = history_.redo(turn_, standing_);
+  restoreMachines(step->machinesAfter, false);
+  historyMoved(*step, "Wiederholt: ");
 }
 
 // ---- selection of the acting participant
@@ -276,66 +340,66 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
   using M = GameWindowModel;
   using S = state::GameState;
   static const std::array<ListEntry, kGameListCount> kTable = {{
-      {{L::PrivateAktiva, T::Privat, "private-aktiva", {120, 90}},
+      {{L::PrivateAktiva, T::Privat, "Aktiv", "private-aktiva", {120, 90}},
        [](const M& m) { return views::privateAktiva(m.ctx_); }},
-      {{L::PrivatePassiva, T::Privat, "private-passiva", {120, 90}},
+      {{L::PrivatePassiva, T::Privat, "Passiv", "private-passiva", {120, 90}},
        [](const M& m) { return views::privatePassiva(m.ctx_); }},
-      {{L::PrivateAccounts, T::Privat, "private-accounts", {150, 100, 100, 100}},
+      {{L::PrivateAccounts, T::Privat, "Kontokorrent", "private-accounts", {150, 100, 100, 100}},
        [](const M& m) { return views::privateAccounts(m.ctx_); }},
-      {{L::PrivateShares, T::Privat, "private-shares", {160, 40, 100}},
+      {{L::PrivateShares, T::Privat, "Aktien", "private-shares", {160, 40, 100}},
        [](const M& m) { return views::privateShares(m.ctx_); }},
-      {{L::PrivateSavings, T::Privat, "private-savings", {160, 40, 100}},
+      {{L::PrivateSavings, T::Privat, "Sparkonten", "private-savings", {160, 40, 100}},
        [](const M& m) { return views::privateSavings(m.ctx_); }},
-      {{L::PrivateLoans, T::Privat, "private-loans", {140, 60, 90, 60, 90}},
+      {{L::PrivateLoans, T::Privat, "Kredite", "private-loans", {140, 60, 90, 60, 90}},
        [](const M& m) { return views::privateLoans(m.ctx_); }},
-      {{L::PrivateFunds, T::Privat, "private-funds", {160, 40, 100}},
+      {{L::PrivateFunds, T::Privat, "Fonds", "private-funds", {160, 40, 100}},
        [](const M& m) { return views::privateFunds(m.ctx_); }},
-      {{L::Companies, T::Firmen, "companies", {150, 50, 40, 30, 50, 80}, false, true},
+      {{L::Companies, T::Firmen, "Firmen", "companies", {150, 50, 40, 30, 50, 80}, false, true},
        [](const M& m) { return views::companyList(m.ctx_, m.onlyOwnCompanies_); },
        [](const S& s) { return s.companies.size() + s.banks.size(); }},
-      {{L::Warehouse, T::Firmen, "warehouse", {100, 60, 50}},
+      {{L::Warehouse, T::Firmen, "Warenlager", "warehouse", {100, 60, 50}},
        [](const M& m) { return views::warehouse(m.ctx_, m.actingCompany()); }},
-      {{L::CompanyBalance, T::Firmen, "company-balance", {110, 65, 4, 95, 65}},
+      {{L::CompanyBalance, T::Firmen, "Finanz-Info", "company-balance", {110, 65, 4, 95, 65}},
        [](const M& m) { return views::firmBalance(m.ctx_, m.selected()); }},
-      {{L::CompanyAccounts, T::Firmen, "company-accounts", {100, 80, 90}},
+      {{L::CompanyAccounts, T::Firmen, "KontoKorrent", "company-accounts", {100, 80, 90}},
        [](const M& m) { return views::companyAccounts(m.ctx_, m.actingFirm()); }},
-      {{L::CompanyLoans, T::Firmen, "company-loans", {110, 50, 80, 40}},
+      {{L::CompanyLoans, T::Firmen, "Kredite", "company-loans", {110, 50, 80, 40}},
        [](const M& m) { return views::companyLoans(m.ctx_, m.actingFirm()); }},
-      {{L::CompanySavings, T::Firmen, "company-savings", {110, 50, 100}},
+      {{L::CompanySavings, T::Firmen, "Sparen", "company-savings", {110, 50, 100}},
        [](const M& m) { return views::companySavings(m.ctx_, m.actingFirm()); }},
-      {{L::CompanyShares, T::Firmen, "company-shares", {110, 40, 50, 80}},
+      {{L::CompanyShares, T::Firmen, "Aktien", "company-shares", {110, 40, 50, 80}},
        [](const M& m) { return views::companyShares(m.ctx_, m.actingFirm()); }},
-      {{L::CompanyFunds, T::Firmen, "company-funds", {110, 40, 50, 80}},
+      {{L::CompanyFunds, T::Firmen, "Fonds", "company-funds", {110, 40, 50, 80}},
        [](const M& m) { return views::companyFunds(m.ctx_, m.actingFirm()); }},
-      {{L::CompanyGroup, T::Firmen, "company-group", {110, 35, 100}},
+      {{L::CompanyGroup, T::Firmen, "Konzern", "company-group", {110, 35, 100}},
        [](const M& m) { return views::companyGroup(m.ctx_, m.ctx_.selectedCompany); }},
-      {{L::ActingParticipants, std::nullopt, "acting-participants", {}},
+      {{L::ActingParticipants, std::nullopt, "für Firma", "acting-participants", {}},
        [](const M& m) { return views::actingParticipants(m.ctx_); }},
-      {{L::Forests, T::Wald, "forests", {50, 190, 180, 100}, false, true},
+      {{L::Forests, T::Wald, "Wald", "forests", {50, 190, 180, 100}, false, true},
        [](const M& m) { return views::forestList(m.ctx_, m.actor(), m.forestFilter_); },
        [](const S& s) { return s.forests.size(); }},
-      {{L::ForestOffers, T::Wald, "forest-offers", {55, 140, 70, 170}},
+      {{L::ForestOffers, T::Wald, "Wald handeln", "forest-offers", {55, 140, 70, 170}},
        [](const M& m) { return views::forestOfferList(m.ctx_); },
        [](const S& s) { return s.marketOffers.size(); }},
-      {{L::LoggingRights, T::Wald, "logging-rights", {90, 55, 50, 70, 185}, false, true},
+      {{L::LoggingRights, T::Wald, "Abholzungsrechte handeln", "logging-rights", {90, 55, 50, 70, 185}, false, true},
        [](const M& m) { return views::loggingRightsList(m.ctx_, m.rightsFilter_); },
        [](const S& s) { return s.loggingRights.size(); }},
-      {{L::Workers, T::Arbeiter, "workers", {120, 60, 200, 100}},
+      {{L::Workers, T::Arbeiter, "Arbeiter", "workers", {120, 60, 200, 100}},
        [](const M& m) { return views::workerList(m.ctx_, m.actingCompany()); },
        [](const S& s) { return s.employments.size(); }},
-      {{L::WorkerInfo, T::Arbeiter, "worker-info", {110, 150}},
+      {{L::WorkerInfo, T::Arbeiter, "ArbeiterInfo", "worker-info", {110, 150}},
        [](const M& m) { return views::workerInfo(m.ctx_, m.shownWorker_); }},
-      {{L::JobMarket, T::Arbeiter, "job-market", {110, 60, 220, 160}, true, true},
+      {{L::JobMarket, T::Arbeiter, "Arbeitsmarkt", "job-market", {110, 60, 220, 160}, true, true},
        [](const M& m) { return views::jobMarket(m.ctx_); },
        [](const S& s) { return s.workers.size(); }},
-      {{L::JobOffers, T::Arbeiter, "job-offers", {110, 60, 80}},
+      {{L::JobOffers, T::Arbeiter, "Stellenangebote", "job-offers", {110, 60, 80}},
        [](const M& m) { return views::jobOffers(m.ctx_, m.actingCompany()); }},
-      {{L::Machines, T::Produktion, "machines", {45, 110, 75, 170, 60, 100, 80, 320}},
+      {{L::Machines, T::Produktion, "Maschinen", "machines", {45, 110, 75, 170, 60, 100, 80, 320}},
        [](const M& m) { return views::machineList(m.ctx_, m.actingCompany()); },
        [](const S& s) { return s.machines.size(); }},
-      {{L::ProductionGoods, T::Produktion, "production-goods", {100, 50, 50, 50}},
+      {{L::ProductionGoods, T::Produktion, "Waren", "production-goods", {100, 50, 50, 50}},
        [](const M& m) { return views::productionGoods(m.ctx_, m.actingCompany()); }},
-      {{L::MachineMarket, T::Produktion, "machine-market", {130, 50, 90, 180, 120}, false, true},
+      {{L::MachineMarket, T::Produktion, "Maschinenmarkt", "machine-market", {130, 50, 90, 180, 120}, false, true},
        [](const M& m) {
          // "Eigene Angebote" are the acting company's.
          views::ViewContext ctx = m.ctx_;
@@ -343,44 +407,44 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
          return views::machineMarket(ctx, m.marketChoice_, m.ownMarketOffers_);
        },
        [](const S& s) { return s.marketOffers.size(); }},
-      {{L::Research, T::Forschung, "research", {170, 110, 90, 80}},
+      {{L::Research, T::Forschung, "Forschungsbereiche", "research", {170, 110, 90, 80}},
        [](const M& m) { return views::researchList(m.ctx_, m.actingCompany()); }},
-      {{L::GoodsTrade, T::Handel, "goods-trade", {110, 90, 80}, false, true},
+      {{L::GoodsTrade, T::Handel, "Waren", "goods-trade", {110, 90, 80}, false, true},
        [](const M& m) { return views::goodsTradeList(m.ctx_, m.actingCompany()); }},
-      {{L::ShareTrade, T::Handel, "share-trade", {150, 60, 50, 60}, false, true},
+      {{L::ShareTrade, T::Handel, "Aktien", "share-trade", {150, 60, 50, 60}, false, true},
        [](const M& m) { return views::shareTradeList(m.ctx_, m.actor()); },
        [](const S& s) { return s.stocks.size(); }},
-      {{L::ItemKinds, T::Handel, "item-kinds", {}},
+      {{L::ItemKinds, T::Handel, "Handelsgut", "item-kinds", {}},
        [](const M& m) { return views::itemKindFilter(m.ctx_, m.actor().kind); }},
-      {{L::Trades, T::Handel, "trades", {200, 60, 80, 90, 60}, false, true},
+      {{L::Trades, T::Handel, "Börsenhandel", "trades", {200, 60, 80, 90, 60}, false, true},
        [](const M& m) { return views::tradesList(m.ctx_, m.actor(), m.itemKind_); },
        [](const S& s) { return s.trades.size(); }},
-      {{L::Laws, T::Politik, "laws", {160, 80, 500}}, [](const M& m) { return views::lawList(m.ctx_); }},
-      {{L::Initiatives, T::Politik, "initiatives", {160, 100, 400}},
+      {{L::Laws, T::Politik, "Gesetzeslage", "laws", {160, 80, 500}}, [](const M& m) { return views::lawList(m.ctx_); }},
+      {{L::Initiatives, T::Politik, "Gesetzesinitiativen", "initiatives", {160, 100, 400}},
        [](const M& m) { return views::initiativeList(m.ctx_); }},
-      {{L::Commands, T::Aktionen, "", {560, 250}, true},
+      {{L::Commands, T::Aktionen, "Aktionen", "", {560, 250}, true},
        [](const M& m) { return m.commandRows(m.turn_.commands, {"Bereich", "Detail"}); }},
-      {{L::StandingCommands, T::Aktionen, "", {560, 250}, true},
+      {{L::StandingCommands, T::Aktionen, "regelmässige Befehle", "", {560, 250}, true},
        [](const M& m) { return m.commandRows(m.standing_.commands, {"Detail", "Aktion"}); }},
-      {{L::Summary, std::nullopt, "notices", {900}, false, true},
+      {{L::Summary, std::nullopt, "Zusammenfassung", "notices", {900}, false, true},
        [](const M& m) { return views::noticeList(m.ctx_, m.noticeMode_, static_cast<int32_t>(m.tab_)); },
        [](const S& s) { return s.notices.size(); }},
-      {{L::ProfitLoss, std::nullopt, "profit-loss", {245, 90}},
+      {{L::ProfitLoss, std::nullopt, "Gesamtrechnung", "profit-loss", {245, 90}},
        [](const M& m) {
          const auto who = m.actor();
          return views::profitAndLoss(m.ctx_, who.id, who.kind);
        }},
-      {{L::ProfitLossDetail, std::nullopt, "profit-loss-detail", {150, 80}},
+      {{L::ProfitLossDetail, std::nullopt, "Detailaufstellung", "profit-loss-detail", {150, 80}},
        [](const M& m) {
          const auto who = m.actor();
          return views::profitAndLossDetail(m.ctx_, who.id, who.kind, m.profitLossLine_);
        }},
-      {{L::TurnCheck, std::nullopt, "", {70, 160, 330, 420}},
+      {{L::TurnCheck, std::nullopt, "Zugprüfung", "", {70, 160, 330, 420}},
        [](const M& m) {
          // The check is made before the list is built (turnCheck()); a list asked for first shows it.
          return m.turnCheck_ ? views::turnCheckList(*m.index_, *m.turnCheck_) : views::View{};
        }},
-      {{L::Changes, std::nullopt, "", {330, 130, 130, 130}},
+      {{L::Changes, std::nullopt, "Veränderungen", "", {330, 130, 130, 130}},
        [](const M& m) { return m.changes_ ? *m.changes_ : views::View{}; }},
   }};
   return kTable;
@@ -668,6 +732,9 @@ const state::CurrentAccount* GameWindowModel::selectedAccount(bool company) {
 struct GameWindowModel::ButtonEntry {
   GameButton button;
   std::string_view label;
+  // Its keys (ButtonState::shortcut). The letters differ among the buttons shown at once: those
+  // of one tab (of one inner tab), those beside the tabs and the window's own keys.
+  std::string_view shortcut;
   GameDialog dialog;
   bool (*enabled)(GameWindowModel& m);
   void (*press)(GameWindowModel& m) = nullptr;
@@ -685,67 +752,67 @@ const std::array<GameWindowModel::ButtonEntry, kGameButtonCount>& GameWindowMode
   static constexpr auto company = [](M& m) { return m.actingCompany() != 0; };
   static constexpr auto firm = [](M& m) { return m.actingFirm().id != 0; };
   static constexpr std::array<ButtonEntry, kGameButtonCount> kTable = {{
-      {B::PrivateOpenAccount, "Eröffnen", D::None, [](M& m) { return !m.banksToOpenWith(m.me()).empty(); },
+      {B::PrivateOpenAccount, "Eröffnen", "Alt+R", D::None, [](M& m) { return !m.banksToOpenWith(m.me()).empty(); },
        [](M& m) { m.openAccount(false); }},
-      {B::PrivateCloseAccount, "Kündigen", D::None, [](M& m) { return m.selectedAccount(false) != nullptr; },
+      {B::PrivateCloseAccount, "Kündigen", "Alt+K", D::None, [](M& m) { return m.selectedAccount(false) != nullptr; },
        [](M& m) { m.closeAccount(false); }},
-      {B::PrivateLimit, "Limite", D::None, [](M& m) { return m.selectedAccount(false) != nullptr; },
+      {B::PrivateLimit, "Limite", "Alt+L", D::None, [](M& m) { return m.selectedAccount(false) != nullptr; },
        [](M& m) { m.changeLimit(false); }},
-      {B::PrivateBuyShares, "Aktien kaufen", D::Trading, always},
-      {B::PrivateNewShares, "Junge Aktien", D::Trading, always},
-      {B::PrivateSellShares, "Aktien verkaufen", D::Trading, always},
-      {B::PrivateWithdraw, "Geld abheben", D::None, [](M& m) { return m.has(L::PrivateSavings); },
+      {B::PrivateBuyShares, "Aktien kaufen", "Alt+K", D::Trading, always},
+      {B::PrivateNewShares, "Junge Aktien", "Alt+J", D::Trading, always},
+      {B::PrivateSellShares, "Aktien verkaufen", "Alt+V", D::Trading, always},
+      {B::PrivateWithdraw, "Geld abheben", "Alt+L", D::None, [](M& m) { return m.has(L::PrivateSavings); },
        [](M& m) { m.withdrawSavings(false); }},
-      {B::PrivateSave, "Geld sparen", D::Saving, always},
-      {B::PrivateRepay, "Kredit tilgen", D::None, [](M& m) { return m.has(L::PrivateLoans); },
+      {B::PrivateSave, "Geld sparen", "Alt+P", D::Saving, always},
+      {B::PrivateRepay, "Kredit tilgen", "Alt+T", D::None, [](M& m) { return m.has(L::PrivateLoans); },
        [](M& m) { m.repayLoan(false); }},
-      {B::PrivateTakeCredit, "Kredit aufnehmen", D::Credit, always},
-      {B::PrivateBuyFund, "Fond kaufen", D::None, never},
-      {B::PrivateSellFund, "Fond verkaufen", D::None, never},
-      {B::FoundCompany, "Firma gründen", D::Founding, always},
-      {B::FoundBank, "Bank gründen", D::Founding, always},
-      {B::NewLogo, "Neues Logo", D::None, always, [](M& m) { m.newLogo(); }},
-      {B::EndWithoutSend, "Ende ohne senden", D::None, always},
-      {B::EndWithSend, "Ende mit senden", D::None, always},
-      {B::SellGoods, "Waren verkaufen", D::Trading, company},
-      {B::BuyGoods, "Waren kaufen", D::Trading, company},
-      {B::IssueShares, "Aktien ausgeben", D::ShareIssue, firm},
-      {B::Dividend, "Dividende", D::DividendDialog, firm},
-      {B::CeoVote, "CEO wählen", D::CeoVoteDialog, always},
-      {B::CeoWage, "CEO-Lohn", D::None, company, [](M& m) { m.ceoWage(); }},
-      {B::CompanyFoundBank, "Bank gründen", D::Founding, company},
-      {B::CompanyFoundCompany, "Firma gründen", D::Founding, company},
-      {B::Bankruptcy, "Konkurs anmelden", D::BankruptcyDialog, firm},
-      {B::StorageCmd, "Cmd", D::None, company, [](M& m) { m.storageCommand(); }},
-      {B::CompanyOpenAccount, "Eröffnen", D::None,
+      {B::PrivateTakeCredit, "Kredit aufnehmen", "Alt+K", D::Credit, always},
+      {B::PrivateBuyFund, "Fond kaufen", "Alt+K", D::None, never},
+      {B::PrivateSellFund, "Fond verkaufen", "Alt+V", D::None, never},
+      {B::FoundCompany, "Firma gründen", "Alt+F", D::Founding, always},
+      {B::FoundBank, "Bank gründen", "Alt+B", D::Founding, always},
+      {B::NewLogo, "Neues Logo", "Alt+N", D::None, always, [](M& m) { m.newLogo(); }},
+      {B::EndWithoutSend, "Ende ohne senden", "Alt+O", D::None, always},
+      {B::EndWithSend, "Ende mit senden", "Alt+M", D::None, always},
+      {B::SellGoods, "Waren verkaufen", "Alt+W", D::Trading, company},
+      {B::BuyGoods, "Waren kaufen", "Alt+U", D::Trading, company},
+      {B::IssueShares, "Aktien ausgeben", "Alt+A", D::ShareIssue, firm},
+      {B::Dividend, "Dividende", "Alt+D", D::DividendDialog, firm},
+      {B::CeoVote, "CEO wählen", "Alt+E", D::CeoVoteDialog, always},
+      {B::CeoWage, "CEO-Lohn", "Alt+H", D::None, company, [](M& m) { m.ceoWage(); }},
+      {B::CompanyFoundBank, "Bank gründen", "Alt+G", D::Founding, company},
+      {B::CompanyFoundCompany, "Firma gründen", "Alt+I", D::Founding, company},
+      {B::Bankruptcy, "Konkurs anmelden", "Alt+S", D::BankruptcyDialog, firm},
+      {B::StorageCmd, "Cmd", "Alt+C", D::None, company, [](M& m) { m.storageCommand(); }},
+      {B::CompanyOpenAccount, "Eröffnen", "Alt+R", D::None,
        [](M& m) { return m.actingFirm().id != 0 && !m.banksToOpenWith(m.actingFirm()).empty(); },
        [](M& m) { m.openAccount(true); }},
-      {B::CompanyCloseAccount, "Kündigen", D::None, [](M& m) { return m.selectedAccount(true) != nullptr; },
+      {B::CompanyCloseAccount, "Kündigen", "Alt+K", D::None, [](M& m) { return m.selectedAccount(true) != nullptr; },
        [](M& m) { m.closeAccount(true); }},
-      {B::CompanyLimit, "Limite ändern", D::None, [](M& m) { return m.selectedAccount(true) != nullptr; },
+      {B::CompanyLimit, "Limite ändern", "Alt+L", D::None, [](M& m) { return m.selectedAccount(true) != nullptr; },
        [](M& m) { m.changeLimit(true); }},
-      {B::CompanyRepay, "Kredit tilgen", D::None,
+      {B::CompanyRepay, "Kredit tilgen", "Alt+T", D::None,
        [](M& m) { return m.actingFirm().id != 0 && m.has(L::CompanyLoans); }, [](M& m) { m.repayLoan(true); }},
-      {B::CompanyTakeCredit, "Kredit aufnehmen", D::Credit, firm},
-      {B::CompanyWithdraw, "Geld abheben", D::None,
+      {B::CompanyTakeCredit, "Kredit aufnehmen", "Alt+K", D::Credit, firm},
+      {B::CompanyWithdraw, "Geld abheben", "Alt+L", D::None,
        [](M& m) { return m.actingFirm().id != 0 && m.has(L::CompanySavings); },
        [](M& m) { m.withdrawSavings(true); }},
-      {B::CompanySave, "Geld sparen", D::Saving, firm},
-      {B::CompanySellShares, "Aktien verkaufen", D::Trading, never},
-      {B::CompanyBuyShares, "Aktien kaufen", D::Trading, never},
-      {B::CompanySellFund, "Fond verkaufen", D::None, never},
-      {B::CompanyBuyFund, "Fond kaufen", D::None, never},
+      {B::CompanySave, "Geld sparen", "Alt+P", D::Saving, firm},
+      {B::CompanySellShares, "Aktien verkaufen", "Alt+V", D::Trading, never},
+      {B::CompanyBuyShares, "Aktien kaufen", "Alt+K", D::Trading, never},
+      {B::CompanySellFund, "Fond verkaufen", "Alt+V", D::None, never},
+      {B::CompanyBuyFund, "Fond kaufen", "Alt+K", D::None, never},
       // Forest work acts for whoever acts (company, bank or player); forest and logging rights
       // orders are a company's (their lines name a company).
-      {B::Tend, "Pflege (500)", D::None, [](M& m) { return m.has(L::Forests); }, [](M& m) { m.tendForest(); }},
-      {B::Afforest, "Aufforstung (500)", D::None, [](M& m) { return m.has(L::Forests); },
+      {B::Tend, "Pflege (500)", "Alt+P", D::None, [](M& m) { return m.has(L::Forests); }, [](M& m) { m.tendForest(); }},
+      {B::Afforest, "Aufforstung (500)", "Alt+A", D::None, [](M& m) { return m.has(L::Forests); },
        [](M& m) { m.afforestForest(); }},
-      {B::OfferForest, "Wald anbieten", D::Trading, company},
-      {B::BidForest, "auf Wald bieten", D::Trading,
+      {B::OfferForest, "Wald anbieten", "Alt+W", D::Trading, company},
+      {B::BidForest, "auf Wald bieten", "Alt+T", D::Trading,
        [](M& m) { return m.actingCompany() != 0 && views::forestBidEnabled(m.ctx_); }},
-      {B::BidRights, "bieten", D::Trading,
+      {B::BidRights, "bieten", "Alt+I", D::Trading,
        [](M& m) { return m.actingCompany() != 0 && views::rightsBidEnabled(m.ctx_); }},
-      {B::WithdrawRights, "zurückziehen", D::None,
+      {B::WithdrawRights, "zurückziehen", "Alt+Z", D::None,
        [](M& m) {
          const auto* o = m.rightsOfferOfSelection();
          return m.actingCompany() != 0 && o != nullptr &&
@@ -753,58 +820,61 @@ const std::array<GameWindowModel::ButtonEntry, kGameButtonCount>& GameWindowMode
                     state::OwnerRef::of(state::OwnerKind::Company, m.actingCompany());
        },
        [](M& m) { m.withdrawRights(); }},
-      {B::LogForest, "Wald abholzen", D::None,
+      {B::LogForest, "Wald abholzen", "Alt+H", D::None,
        [](M& m) { return m.actingCompany() != 0 && m.has(L::Forests) && !m.sawingMachines().empty(); },
        [](M& m) { m.logForest(); }},
-      {B::Train, "Ausbilden", D::Training, [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; }},
-      {B::Dismiss, "Kündigen", D::None, [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; },
+      {B::Train, "Ausbilden", "Alt+A", D::Training, [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; }},
+      {B::Dismiss, "Kündigen", "Alt+K", D::None, [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; },
        [](M& m) { m.dismissWorker(); }},
-      {B::ChangeWage, "Lohn verändern", D::None,
+      {B::ChangeWage, "Lohn verändern", "Alt+L", D::None,
        [](M& m) { return m.actingCompany() != 0 && m.selectedWorker() != nullptr; }, [](M& m) { m.changeWage(); }},
-      {B::AssignWork, "Arbeit zuweisen", D::WorkerAssignment, company},
-      {B::Hire, "Einstellen", D::None, [](M& m) { return m.actingCompany() != 0 && m.has(L::JobMarket); },
+      {B::AssignWork, "Arbeit zuweisen", "Alt+Z", D::WorkerAssignment, company},
+      {B::Hire, "Einstellen", "Alt+E", D::None, [](M& m) { return m.actingCompany() != 0 && m.has(L::JobMarket); },
        [](M& m) { m.hireWorkers(); }},
-      {B::OfferJob, "Stelle anbieten", D::None, never},
-      {B::DeleteJobOffer, "Angebot löschen", D::None, never},
-      {B::OfferMachine, "Anbieten", D::None,
+      {B::OfferJob, "Stelle anbieten", "Alt+S", D::None, never},
+      {B::DeleteJobOffer, "Angebot löschen", "Alt+G", D::None, never},
+      {B::OfferMachine, "Anbieten", "Alt+A", D::None,
        [](M& m) { return m.actingCompany() != 0 && m.selectedMachine() != nullptr; }, [](M& m) { m.offerMachine(); }},
-      {B::SetUpMachine, "Einstellungen", D::MachineSetUp,
+      {B::SetUpMachine, "Einstellungen", "Alt+E", D::MachineSetUp,
        [](M& m) { return m.actingCompany() != 0 && m.selectedMachine() != nullptr; }},
       // Pressed without a machine it says so ("Keine Maschine ausgewählt"), so it stays enabled for
       // the acting company.
-      {B::Produce, "Produzieren", D::None,
+      {B::Produce, "Produzieren", "Alt+P", D::None,
        [](M& m) { return m.actingCompany() != 0 && m.selectedMachine() != nullptr; }, [](M& m) { m.produce(); }},
-      {B::Repair, "Reparatur", D::None,
+      {B::Repair, "Reparatur", "Alt+R", D::None,
        [](M& m) {
          const auto* machine = m.actingCompany() != 0 ? m.selectedMachine() : nullptr;
          return machine != nullptr && machine->condition() < 100;
        },
        [](M& m) { m.repairMachine(); }},
-      {B::AssignWorkers, "Arbeiter zuweisen", D::None, never},
-      {B::MachineInfo, "Info", D::None, [](M& m) { return m.selectedMachine() != nullptr; }},
-      {B::MarketBid, "Bieten", D::None, [](M& m) { return m.marketOfferAction() == B::MarketBid; },
+      {B::AssignWorkers, "Arbeiter zuweisen", "Alt+W", D::None, never},
+      {B::MachineInfo, "Info", "Alt+I", D::None, [](M& m) { return m.selectedMachine() != nullptr; }},
+      {B::MarketBid, "Bieten", "Alt+T", D::None, [](M& m) { return m.marketOfferAction() == B::MarketBid; },
        [](M& m) { m.bidForMachine(); }},
-      {B::MarketWithdraw, "zurückziehen", D::None, [](M& m) { return m.marketOfferAction() == B::MarketWithdraw; },
+      {B::MarketWithdraw, "zurückziehen", "Alt+Z", D::None, [](M& m) { return m.marketOfferAction() == B::MarketWithdraw; },
        [](M& m) { m.withdrawMachineOffer(); }},
-      {B::Invest, "Investieren", D::None, [](M& m) { return m.actingCompany() != 0 && m.has(L::Research); },
+      {B::Invest, "Investieren", "Alt+I", D::None, [](M& m) { return m.actingCompany() != 0 && m.has(L::Research); },
        [](M& m) { m.invest(); }},
-      {B::TradeSellGoods, "Verkaufen", D::Trading,
+      {B::TradeSellGoods, "Verkaufen", "Alt+V", D::Trading,
        [](M& m) { return views::goodsTradeEnabled(m.ctx_, m.actingCompany()); }},
-      {B::TradeBuyGoods, "Kaufen", D::Trading,
+      {B::TradeBuyGoods, "Kaufen", "Alt+K", D::Trading,
        [](M& m) { return views::goodsTradeEnabled(m.ctx_, m.actingCompany()); }},
-      {B::TradeSellShares, "Verkaufen", D::Trading, always},
-      {B::TradeBuyShares, "Kaufen", D::Trading, always},
-      {B::Initiative, "Initiative", D::Law,
+      {B::TradeSellShares, "Verkaufen", "Alt+R", D::Trading, always},
+      {B::TradeBuyShares, "Kaufen", "Alt+U", D::Trading, always},
+      {B::Initiative, "Initiative", "Alt+I", D::Law,
        [](M& m) { return m.has(L::Laws) && views::canProposeLaw(&m.turn_); }},
-      {B::Vote, "Stimme abgeben", D::None, [](M& m) { return m.has(L::Initiatives); }, [](M& m) { m.vote(); }},
-      {B::Subscribe, "Abonnieren", D::None, [](M& m) { return !m.selectedRows(L::Commands).empty(); },
+      {B::Vote, "Stimme abgeben", "Alt+S", D::None, [](M& m) { return m.has(L::Initiatives); }, [](M& m) { m.vote(); }},
+      {B::Subscribe, "Abonnieren", "Alt+A", D::None, [](M& m) { return !m.selectedRows(L::Commands).empty(); },
        [](M& m) { m.subscribeCommands(); }},
-      {B::DeleteCommands, "Löschen", D::None, [](M& m) { return !m.selectedRows(L::Commands).empty(); },
+      {B::DeleteCommands, "Löschen", "Alt+L", D::None, [](M& m) { return !m.selectedRows(L::Commands).empty(); },
        [](M& m) { m.deleteCommands(); }},
-      {B::DeleteStanding, "Löschen", D::None, [](M& m) { return !m.selectedRows(L::StandingCommands).empty(); },
+      {B::DeleteStanding, "Löschen", "Alt+S", D::None, [](M& m) { return !m.selectedRows(L::StandingCommands).empty(); },
        [](M& m) { m.deleteStandingCommands(); }},
-      {B::CheckTurn, views::kCheckTurnCaption, D::None, always, [](M& m) { m.toggleTurnCheck(); }},
-      {B::CheckAgain, views::kCheckAgainCaption, D::None, always, [](M& m) { m.checkAgain(); }},
+      {B::Undo, "Rückgängig", "Ctrl+Z", D::None, [](M& m) { return m.history_.canUndo(); }, [](M& m) { m.undo(); }},
+      {B::Redo, "Wiederholen", "Ctrl+Y; Ctrl+Shift+Z", D::None, [](M& m) { return m.history_.canRedo(); },
+       [](M& m) { m.redo(); }},
+      {B::CheckTurn, views::kCheckTurnCaption, "Alt+Z", D::None, always, [](M& m) { m.toggleTurnCheck(); }},
+      {B::CheckAgain, views::kCheckAgainCaption, "Alt+E", D::None, always, [](M& m) { m.checkAgain(); }},
   }};
   static_assert(
       [] {
@@ -851,6 +921,7 @@ ButtonState GameWindowModel::button(GameButton b) {
   const ButtonEntry& info = buttonTable()[static_cast<size_t>(b)];
   ButtonState out;
   out.label = std::string(info.label);
+  out.shortcut = std::string(info.shortcut);
   out.enabled =
       enabledRule(b) && (info.dialog == GameDialog::None || dialogs_[static_cast<size_t>(info.dialog)]);
   if (b == GameButton::Repair && out.enabled) {

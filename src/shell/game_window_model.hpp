@@ -41,6 +41,7 @@
 #include "turn/typed_number.hpp"
 #include "turn/training_dialog_model.hpp"
 #include "turn/turn_check.hpp"
+#include "turn/turn_history.hpp"
 #include "turn/worker_assignment_dialog_model.hpp"
 #include "views/chart_series.hpp"
 #include "views/forest_views.hpp"
@@ -140,6 +141,9 @@ inline constexpr size_t kGameListCount = static_cast<size_t>(GameList::Changes) 
 struct GameListInfo {
   GameList list;
   std::optional<GameTab> tab;   // none: a list of a tool window (summary, profit and loss)
+  // What the list is called where it stands: the caption above it, its frame's or inner tab's title
+  // (a screen reader reads the list by it).
+  std::string_view caption;
   std::string_view view;        // the name of the same view in views::viewCatalogue(); "" for the
                                 // turn's own lists (Commands, StandingCommands)
   std::vector<int> widths;      // column widths in pixels; none: a selector, not a table
@@ -232,6 +236,8 @@ enum class GameButton {
   Subscribe,       // "Abonnieren"
   DeleteCommands,  // "Löschen" under the command list
   DeleteStanding,  // "Löschen" under "regelmässige Befehle"
+  Undo,            // "Rückgängig": the last change of the turn taken back
+  Redo,            // "Wiederholen": the change taken back last made again
   CheckTurn,       // "Zug prüfen": opens or closes the window "Zugprüfung"
   CheckAgain,      // "Erneut prüfen" in that window
 };
@@ -241,6 +247,10 @@ struct ButtonState {
   std::string label;
   bool enabled = false;
   std::string toolTip;  // "" for none
+  // The keys that press it, in the form key sequences are written ("Alt+K"; several separated by
+  // "; "). "Alt+" and a letter of the label: the button's own key, live while the button is shown;
+  // any other: a key of the whole window, whatever tab is shown.
+  std::string shortcut;
 };
 
 // The dialogs of later work that some buttons open. Until the window has a dialog, the buttons
@@ -470,6 +480,15 @@ class GameWindowModel {
   void subscribeCommands();       // "Abonnieren"
   void deleteCommands();          // "Löschen"
   void deleteStandingCommands();  // "Löschen" under "regelmässige Befehle"
+  // "Rückgängig" / "Wiederholen": every change of the turn made while the window is open (a
+  // command added, also one that replaced an older line by key, commands deleted, standing
+  // commands subscribed or deleted, a dialog's commit, the commands of one prompt together) is one
+  // step. Undoing puts the turn, the standing commands and the machine records a set-up dialog
+  // planned back as they were before the step, redoing as they were after it; a new change drops
+  // the steps undone before it. Status field 3 says "Rückgängig: " / "Wiederholt: " + what it
+  // said of the step. Disabled while there is nothing to undo or redo and when looking back.
+  void undo();
+  void redo();
   // "Neues Logo": the file chooser, the 16 × 16 check, the owner choice, "<kind>-<id>.ico" in the
   // game's folder (an icon file holding the PNG), and the logo in memory replaced.
   void newLogo();
@@ -703,6 +722,26 @@ class GameWindowModel {
   uint64_t turnRevision_ = 0;
   uint64_t turnChecked_ = ~uint64_t{0};
   bool profitLossOpen_ = false;
+  // The steps of the turn made while the window is open.
+  turn::TurnHistory history_;
+  // The change being made: the turn and standing commands before it, and the machine records it
+  // replaced. Changes nest (a prompt that adds several commands is one step): only the outermost
+  // one is recorded.
+  struct TurnChange {
+    explicit TurnChange(GameWindowModel& model);
+    ~TurnChange();
+    TurnChange(const TurnChange&) = delete;
+    TurnChange& operator=(const TurnChange&) = delete;
+    GameWindowModel& m;
+  };
+  int changeDepth_ = 0;
+  std::vector<turn::Command> turnBefore_;
+  std::vector<turn::Command> standingBefore_;
+  std::vector<state::Machine> machinesBefore_;
+  std::vector<state::Machine> machinesAfter_;
+  void recordChange();
+  void restoreMachines(const std::vector<state::Machine>& records, bool backwards);
+  void historyMoved(const turn::TurnStep& step, std::string_view said);
   int chartCode_ = 0;
   int chartKind_ = 0;
   int chartOptions_ = kChartGridX | kChartGridY | kChartScaleX;

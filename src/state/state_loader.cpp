@@ -446,8 +446,9 @@ std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
   platform::FileReader reader;
   if (!reader.open(file)) return std::nullopt;
   const size_t chunk = std::max<size_t>(bufferBytes, 1);
-  // A file of a few chunks is parsed before a second thread would have started.
-  platform::ReadAhead ahead(reader, chunk, chunk, reader.size() >= 4 * uint64_t{chunk});
+  // A file of a few chunks is parsed before a second thread would have started, and chunks of a
+  // few bytes (as tests read) would cost a hand-over each.
+  platform::ReadAhead ahead(reader, chunk, chunk, chunk >= 4096 && reader.size() >= 4 * uint64_t{chunk});
   Input in(ahead);
   return Parser(in, options, out).run();
 }

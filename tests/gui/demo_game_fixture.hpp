@@ -41,6 +41,14 @@ void whenShown(std::function<void(D&)> work) {
   });
 }
 
+// The first row of the list whose cell `column` starts with `text`; -1 for none.
+inline int rowStartingWith(const ListView* list, int column, const QString& text) {
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
+    if (list->model()->index(r, column).data().toString().startsWith(text)) return r;
+  }
+  return -1;
+}
+
 struct DemoGameFixture : ::testing::Test {
   test::TempDir dir;
   test::ScriptedUi ui;

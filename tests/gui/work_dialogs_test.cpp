@@ -33,20 +33,13 @@ namespace ovrel::gui {
 namespace {
 
 using testing::rightClickRow;
+using testing::rowStartingWith;
 using testing::whenShown;
 
 namespace fs = std::filesystem;
 using shell::GameButton;
 using shell::GameList;
 using shell::GameTab;
-
-// The first row of the list whose cell `column` starts with `text`; -1 for none.
-int rowStartingWith(const ListView* list, int column, const QString& text) {
-  for (int r = 0; r < list->model()->rowCount(); ++r) {
-    if (list->model()->index(r, column).data().toString().startsWith(text)) return r;
-  }
-  return -1;
-}
 
 int rowWithId(const ListView* list, int64_t id) {
   const auto& rows = list->rowModel()->rows();

@@ -1192,6 +1192,112 @@ TEST_F(GameWindowFixture, TheTurnIsCheckedAfterEveryChangeAndSendingWithFehlerAs
   EXPECT_FALSE(m->sendQuestion());
 }
 
+// Every change of the turn is one step: undoing walks back through the states the turn, the
+// standing commands, the status fields and the turn check had, redoing forward again, and a new
+// change after an undo drops what was undone.
+TEST_F(GameWindowFixture, UndoAndRedoWalkThroughEveryChangeOfTheTurn) {
+  auto m = open();
+  ASSERT_TRUE(m);
+  m->selectCompany(kHolz);
+  EXPECT_EQ(m->button(GameButton::Undo).label, "Rückgängig");
+  EXPECT_EQ(m->button(GameButton::Redo).label, "Wiederholen");
+  EXPECT_FALSE(m->button(GameButton::Undo).enabled) << "nothing to undo at opening";
+  EXPECT_FALSE(m->button(GameButton::Redo).enabled);
+
+  struct Shown {
+    std::vector<std::string> turn, standing;
+    std::string count, check, said;
+    size_t rows = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  const auto shown = [&] {
+    return Shown{lines(m->turn()), lines(turn::Turn{m->standingCommands().commands, 0}), m->statusFields()[0],
+                 m->turnCheckStatus(), m->statusFields()[2], m->list(GameList::Commands).rows.size()};
+  };
+  std::vector<Shown> states{shown()};
+  const auto step = [&](const std::function<void()>& change) {
+    change();
+    states.push_back(shown());
+  };
+  step([&] {
+    pick(*m, GameList::Workers, 1);
+    ui.inputs = {std::string("900")};
+    m->changeWage();
+  });
+  step([&] {
+    pick(*m, GameList::Forests, 2);
+    m->tendForest();
+  });
+  step([&] {  // the same worker's wage again: the first line is replaced by key
+    pick(*m, GameList::Workers, 1);
+    ui.inputs = {std::string("950")};
+    m->changeWage();
+  });
+  EXPECT_EQ(states.back().turn, (std::vector<std::string>{"10/1: Wa;F;10;1;2;1", "10/1: Ar;LV;10;1;950"}));
+  step([&] {
+    m->selectRows(GameList::Commands, {0});
+    m->subscribeCommands();
+  });
+  step([&] {  // two workers hired at one wage: two lines, one step
+    m->selectRows(GameList::JobMarket, {rowWithId(*m, GameList::JobMarket, 2), rowWithId(*m, GameList::JobMarket, 3)});
+    ui.inputs = {std::string("1200")};
+    m->hireWorkers();
+  });
+  step([&] {  // two more warehouses
+    m->setStorageChange(2);
+    m->storageCommand();
+  });
+  step([&] {
+    m->selectRows(GameList::Commands, {0, 2});
+    m->deleteCommands();
+  });
+  step([&] {
+    m->selectRows(GameList::StandingCommands, {0});
+    m->deleteStandingCommands();
+  });
+  ASSERT_EQ(states.size(), 9u);
+  EXPECT_EQ(states[5].turn.size(), 4u);
+
+  for (size_t k = states.size() - 1; k > 0; --k) {
+    ASSERT_TRUE(m->button(GameButton::Undo).enabled) << k;
+    m->press(GameButton::Undo);
+    Shown expected = states[k - 1];
+    expected.said = "Rückgängig: " + states[k].said;
+    EXPECT_EQ(shown(), expected) << "undoing step " << k;
+    EXPECT_TRUE(m->selectedRows(GameList::Commands).empty());
+  }
+  EXPECT_FALSE(m->button(GameButton::Undo).enabled);
+  m->undo();  // nothing left: nothing happens
+  EXPECT_EQ(shown().turn, states[0].turn);
+  for (size_t k = 1; k < states.size(); ++k) {
+    ASSERT_TRUE(m->button(GameButton::Redo).enabled) << k;
+    m->press(GameButton::Redo);
+    Shown expected = states[k];
+    expected.said = "Wiederholt: " + states[k].said;
+    EXPECT_EQ(shown(), expected) << "redoing step " << k;
+  }
+  EXPECT_FALSE(m->button(GameButton::Redo).enabled);
+
+  // Back to before the deletions, then a new change: the deletions cannot be redone any more.
+  m->undo();
+  m->undo();
+  ASSERT_TRUE(m->button(GameButton::Redo).enabled);
+  pick(*m, GameList::Forests, 3);
+  m->afforestForest();  // replaces the forest line by key
+  EXPECT_FALSE(m->button(GameButton::Redo).enabled);
+  EXPECT_EQ(lines(m->turn()).size(), states[6].turn.size());
+  EXPECT_EQ(lines(m->turn()).back(), "10/1: Wa;F;10;1;3;0");
+  m->undo();
+  EXPECT_EQ(shown().turn, states[6].turn);
+
+  // Closing stores the turn as it stands.
+  const CloseResult closed = m->close(false);
+  ASSERT_TRUE(closed.turnStored);
+  turn::Turn stored;
+  net::LoadTurn(base, "Wald", kRound, stored, nullptr);
+  EXPECT_EQ(lines(stored), states[6].turn);
+}
+
 }  // namespace
 }  // namespace ovrel::shell
 
@@ -1274,7 +1380,7 @@ TEST_F(GameWindowFixture, LookingBackAtAnEarlierRoundKeepsTheComposedTurn) {
     earlier->selectCompany(kHolz);
     pick(*earlier, GameList::Machines, kSaw);
     for (GameButton b : {GameButton::Produce, GameButton::StorageCmd, GameButton::PrivateOpenAccount,
-                         GameButton::DeleteCommands, GameButton::FoundCompany}) {
+                         GameButton::DeleteCommands, GameButton::FoundCompany, GameButton::Undo}) {
       EXPECT_FALSE(earlier->button(b).enabled) << static_cast<int>(b);
     }
     EXPECT_TRUE(earlier->button(GameButton::EndWithSend).enabled);

@@ -162,6 +162,45 @@ TEST_F(GameWindowWorkDialogs, SetUpAndLoggingPlanTheMachineThatTheListAndWaldAbh
       << "the second logging line replaces the first (same machine)";
 }
 
+// A dialog's commit is one step: undone, its lines leave the turn and the machine it planned shows
+// its set-up as the world had it; redone, both come back.
+TEST_F(GameWindowWorkDialogs, UndoingASetUpTakesBackItsLinesAndThePlannedMachine) {
+  ASSERT_TRUE(m);
+  makeAvailable();
+  m->selectCompany(kHolz);
+  const size_t saw = rowOf(GameList::Machines, kSaw);
+  const state::Machine original = *state::findMachine(m->state(), kSaw);
+  const std::vector<std::string> originalRow = m->list(GameList::Machines).rows[saw].cells;
+  m->selectRows(GameList::Machines, {saw});
+  auto setUp = m->openMachineSetUpDialog();
+  ASSERT_TRUE(setUp);
+  setUp->selectInput(0);
+  setUp->selectOutput(1);
+  setUp->setQuantity(30);
+  m->closeDialog(*setUp, true);
+  const std::vector<std::string> planned = lines();
+  ASSERT_FALSE(planned.empty());
+  const state::Machine plannedRecord = *state::findMachine(m->state(), kSaw);
+  ASSERT_NE(plannedRecord.values, original.values);
+  const std::vector<std::string> plannedRow = m->list(GameList::Machines).rows[saw].cells;
+
+  m->undo();
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(state::findMachine(m->state(), kSaw)->values, original.values);
+  EXPECT_EQ(m->list(GameList::Machines).rows[saw].cells, originalRow);
+  m->redo();
+  EXPECT_EQ(lines(), planned);
+  EXPECT_EQ(state::findMachine(m->state(), kSaw)->values, plannedRecord.values);
+  EXPECT_EQ(m->list(GameList::Machines).rows[saw].cells, plannedRow);
+
+  // A cancelled dialog is no step.
+  auto cancelled = m->openMachineSetUpDialog();
+  ASSERT_TRUE(cancelled);
+  m->closeDialog(*cancelled, false);
+  m->undo();
+  EXPECT_TRUE(lines().empty()) << "the undo took back the set-up, not the cancelled dialog";
+}
+
 TEST_F(GameWindowWorkDialogs, OneLawProposalPerTurnAndVotesAskYesOrNo) {
   ASSERT_TRUE(m);
   makeAvailable();
