@@ -98,7 +98,7 @@ enum class StateReadResult { Loaded, WrongRound, WrongPlayer, Broken };
 // out.playerName from the file. Bytes after the last section are ignored.
 StateReadResult readState(std::string_view bytes, const StateReadOptions& options, GameState& out);
 
-// The size of the buffer through which readStateFile reads a file.
+// The size of the chunks in which readStateFile reads a file (a few are read ahead).
 inline constexpr size_t kStateReadBufferBytes = size_t{256} << 10;
 
 // readState on the content of a file, read front to back through a buffer of bufferBytes (at
