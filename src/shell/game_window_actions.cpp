@@ -49,16 +49,20 @@ std::optional<int64_t> GameWindowModel::askNumber(std::string_view title, std::s
 
 std::vector<const state::Bank*> GameWindowModel::banksToOpenWith(state::OwnerRef owner) const {
   std::vector<const state::Bank*> out;
+  // Asked on every redraw for the buttons' state. The banks and the accounts of the round's world
+  // do not change while the window is open (the turn opens accounts only in the next round), so
+  // the banks each owner has an account with are gathered once, in one walk over the accounts.
+  const uint64_t code = (static_cast<uint64_t>(static_cast<uint32_t>(owner.kind)) << 32) | static_cast<uint32_t>(owner.id);
+  auto [it, fresh] = accountBanks_.try_emplace(code);
+  if (fresh) {
+    for (const auto& a : state_.currentAccounts) {
+      if (a.ownerId() == owner.id && a.ownerKind() == owner.kind) it->second.push_back(a.bankId());
+    }
+  }
+  const std::vector<int32_t>& has = it->second;
   for (const auto& b : state_.banks) {
     if (b.values[kBankAccountRateIndex] <= 0) continue;
-    bool has = false;
-    for (const auto& a : state_.currentAccounts) {
-      if (a.ownerId() == owner.id && a.ownerKind() == owner.kind && a.bankId() == b.id()) {
-        has = true;
-        break;
-      }
-    }
-    if (!has) out.push_back(&b);
+    if (std::find(has.begin(), has.end(), b.id()) == has.end()) out.push_back(&b);
   }
   return out;
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 #include <optional>
@@ -678,6 +679,8 @@ class GameWindowModel {
   std::unique_ptr<state::GameState> ownState_;
   state::GameState& state_;
   std::unique_ptr<turn::StateIndex> index_;
+  // banksToOpenWith: the banks each owner (kind << 32 | id) has a current account with.
+  mutable std::map<uint64_t, std::vector<int32_t>> accountBanks_;
   views::ViewContext ctx_;
   const state::Player* player_ = nullptr;
   turn::Turn turn_;
