@@ -3,7 +3,8 @@
 # seed corpora once ("replay", used by the test command) or fuzzes one target for a while:
 #   scripts/fuzz.sh replay
 #   scripts/fuzz.sh run TARGET [SECONDS]
-#   scripts/fuzz.sh campaign [RUNS] [SECONDS]   every target in turn, at most RUNS executions or
+#   scripts/fuzz.sh campaign [RUNS] [SECONDS] [TARGET...]
+#                                              every target (or those named) in turn, at most RUNS executions or
 #                                              SECONDS each; the corpora grow in fuzz-build/campaign,
 #                                              are minimised back into the repo's, and each run's
 #                                              executions and findings are appended to
@@ -39,12 +40,15 @@ case "$mode" in
   campaign)
     runs=${2:-10000000}
     seconds=${3:-7200}
+    shift $(( $# < 3 ? $# : 3 ))
+    only=" $* "
     root=fuzz-build/campaign
     mkdir -p "$root"
     [ -f "$root/runs.tsv" ] || printf 'date\ttarget\texecutions\tseconds\tfindings\n' >"$root/runs.tsv"
     for bin in fuzz-build/tests/fuzz/fuzz_*; do
       [ -x "$bin" ] || continue
       name=$(basename "$bin"); target=${name#fuzz_}
+      [ "$only" = "  " ] || [[ "$only" == *" $target "* ]] || continue
       work="$root/$target"; mkdir -p "$work" "$root/$target.crashes"
       cp -rn "$corpus_root/$target/." "$work/" 2>/dev/null || true
       start=$(date +%s)
