@@ -359,7 +359,7 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
        [](const S& s) { return s.companies.size() + s.banks.size(); }},
       {{L::Warehouse, T::Firmen, "Warenlager", "warehouse", {100, 60, 50}},
        [](const M& m) { return views::warehouse(m.ctx_, m.actingCompany()); }},
-      {{L::CompanyBalance, T::Firmen, "Finanz-Info", "company-balance", {110, 65, 4, 95, 65}},
+      {{L::CompanyBalance, T::Firmen, "Finanz-Info", "company-balance", {112, 76, 2, 92, 70}},
        [](const M& m) { return views::firmBalance(m.ctx_, m.selected()); }},
       {{L::CompanyAccounts, T::Firmen, "KontoKorrent", "company-accounts", {100, 80, 90}},
        [](const M& m) { return views::companyAccounts(m.ctx_, m.actingFirm()); }},
