@@ -7,6 +7,13 @@
 //   for, since the client's heap has never held a world before it opens one (and the C library
 //   returns the memory of a closed one to the kernel). Both steps pay for fresh memory pages.
 // - repeated in one process on a heap that keeps what was freed: the computing alone.
+// And what a player waits for in the client: from the double click to the window's first painted
+// tab (offscreen Qt, fresh processes), less the load, against the load (at most 1, aim 0.5); the
+// window builds only the lists of the tab it shows.
+//
+// Measured on the quiet two-core machine (2026-12-13): the load 48-51 ms; every list built 1.98-2.13
+// (the load itself got faster by large pages and reading ahead, the lists did not); first painted
+// tab 0.80 (44 ms after the load: Qt building the ten tabs' widgets about 25 ms, the paint 10 ms).
 #include <malloc.h>
 
 #include <cstdio>
