@@ -6,7 +6,7 @@
 namespace ovrel::gui {
 
 namespace {
-const std::vector<int> kWidths = {175, 80, 45, 80, 55};
+const std::vector<int> kWidths = {175, 80, 45, 92, 55};
 }
 
 CreditDialog::CreditDialog(turn::CreditDialogModel& model, Icons* icons, QWidget* parent)
