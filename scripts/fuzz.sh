@@ -13,9 +13,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-replay}
-cmake -S . -B fuzz-build -G Ninja -DOVREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build fuzz-build -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+# OVREL_FUZZ_NO_BUILD=1 uses the targets as built: two campaigns running side by side must not
+# rebuild the same tree at once.
+if [ -z "${OVREL_FUZZ_NO_BUILD:-}" ]; then
+  cmake -S . -B fuzz-build -G Ninja -DOVREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build fuzz-build -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+fi
 
 corpus_root=tests/fuzz/corpus
 case "$mode" in
@@ -52,7 +56,7 @@ case "$mode" in
       work="$root/$target"; mkdir -p "$work" "$root/$target.crashes"
       cp -rn "$corpus_root/$target/." "$work/" 2>/dev/null || true
       start=$(date +%s)
-      "$bin" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 \
+      "$bin" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 -report_slow_units=60 \
         -artifact_prefix="$root/$target.crashes/" "$work" >"$root/$target.log" 2>&1 || true
       took=$(( $(date +%s) - start ))
       execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$root/$target.log" | tail -1)

@@ -417,28 +417,40 @@ std::vector<const state::Notice*> newNotices(const std::vector<state::Notice>& b
                                              const std::vector<uint64_t>& hashesAfter) {
   std::vector<const state::Notice*> out;
   if (start >= after.size()) return out;
-  // The rest of `before` in an open-addressing table of positions (+1; 0 is empty), each slot
-  // beside the hash of its notice: a table of 10^5 notices is two flat blocks, not 10^5 nodes.
+  // The rest of `before` in an open-addressing table: per slot the notice's index in hashesBefore
+  // (+1; 0 is empty) beside the upper half of its hash, in one eight-byte entry, so that a probe
+  // reads one cache line. The table of 10^5 notices is larger than the processor's near caches:
+  // the slot of the notice a few places ahead is fetched while this one is placed or looked up.
+  struct Entry {
+    uint32_t index = 0;  // + 1; 0 = empty
+    uint32_t tag = 0;    // the hash's upper 32 bits
+  };
   constexpr uint32_t kMatched = UINT32_MAX;
+  constexpr size_t kAhead = 32;
   size_t size = 16;
   while (size < 2 * hashesBefore.size()) size *= 2;
-  std::vector<uint32_t> slots(size, 0);
-  std::vector<uint64_t> hashes(size, 0);
+  const size_t mask = size - 1;
+  auto home = [mask](uint64_t h) { return static_cast<size_t>(h >> 7) & mask; };
+  auto tagOf = [](uint64_t h) { return static_cast<uint32_t>(h >> 32); };
+  std::vector<Entry> table(size);
+  out.reserve(hashesAfter.size());
   for (size_t i = 0; i < hashesBefore.size(); ++i) {
+    if (i + kAhead < hashesBefore.size()) __builtin_prefetch(&table[home(hashesBefore[i + kAhead])], 1);
     const uint64_t h = hashesBefore[i];
-    size_t k = static_cast<size_t>(h >> 7) & (size - 1);
-    while (slots[k] != 0) k = (k + 1) & (size - 1);
-    slots[k] = static_cast<uint32_t>(start + i + 1);
-    hashes[k] = h;
+    size_t k = home(h);
+    while (table[k].index != 0) k = (k + 1) & mask;
+    table[k] = {static_cast<uint32_t>(i + 1), tagOf(h)};
   }
   for (size_t j = 0; j < hashesAfter.size(); ++j) {
+    if (j + kAhead < hashesAfter.size()) __builtin_prefetch(&table[home(hashesAfter[j + kAhead])]);
     const uint64_t h = hashesAfter[j];
     const state::Notice& n = after[start + j];
     bool matched = false;
-    for (size_t k = static_cast<size_t>(h >> 7) & (size - 1); slots[k] != 0; k = (k + 1) & (size - 1)) {
-      if (hashes[k] != h || slots[k] == kMatched) continue;
-      if (sameNotice(before[slots[k] - 1], n)) {
-        slots[k] = kMatched;  // matched once; later probes go on past it
+    for (size_t k = home(h); table[k].index != 0; k = (k + 1) & mask) {
+      Entry& e = table[k];
+      if (e.tag != tagOf(h) || e.index == kMatched || hashesBefore[e.index - 1] != h) continue;
+      if (sameNotice(before[start + e.index - 1], n)) {
+        e.index = kMatched;  // matched once; later probes go on past it
         matched = true;
         break;
       }
@@ -645,14 +657,13 @@ std::vector<Row> actorRows(const Side& a, const Side& b, OwnerRef refA, OwnerRef
 }
 
 // What changed in the world itself: new notices, laws, initiatives. In the player's group.
-// The rows of new notices [begin, end), built in place: a round may bring 10^5 notices.
-std::vector<Row> noticeRows(const std::vector<const state::Notice*>& notices, size_t begin, size_t end) {
-  std::vector<Row> rows(end - begin);
+// The rows of new notices [begin, end), written in place into `out`: a round may bring 10^5
+// notices, and each row is built once where the list keeps it.
+void noticeRows(const std::vector<const state::Notice*>& notices, size_t begin, size_t end, Row* out) {
   for (size_t i = begin; i < end; ++i) {
-    rows[i - begin].cells = {std::string_view("Meldung"), std::string_view(), std::string_view(notices[i]->text),
-                             std::string_view("neu")};
+    out[i - begin].cells = {std::string_view("Meldung"), std::string_view(), std::string_view(notices[i]->text),
+                            std::string_view("neu")};
   }
-  return rows;
 }
 
 // Laws whose setting changed and initiatives decided or new.
@@ -822,34 +833,49 @@ View changesView(const ViewContext& before, const ViewContext& after) {
       rows.push_back(makeRow(std::string(kind), inA ? name : "", inB ? name : "", inB ? "neu" : "abgegeben"));
     }
   });
-  // What changed in the world itself, for the player's group: the notices' rows in two halves side by
-  // side, then laws and initiatives.
-  std::array<std::vector<Row>, 3> world;
-  const size_t half = notices.size() / 2;
-  platform::forEachInParallel(3, [&](size_t piece) {
-    if (piece == 0) world[0] = noticeRows(notices, 0, half);
-    if (piece == 1) world[1] = noticeRows(notices, half, notices.size());
-    if (piece == 2) politicsRows(world[2], before.state(), after.state());
-  });
-  // Each row is moved once, straight to its place in the list.
+  // What changed in the world itself stands in the player's group: the notices, whose rows are built
+  // in two halves side by side straight into their places in the list, then laws and initiatives.
+  std::vector<Row> politics;
+  politicsRows(politics, before.state(), after.state());
+  const bool worldChanged = !notices.empty() || !politics.empty();
+  auto shown = [&](size_t slot) {
+    const bool withWorld = slot == 0 && (acts[0] != 0 || acts[1] != 0) && worldChanged;
+    return std::pair{!groups[1 + slot].empty() || withWorld, withWorld};
+  };
   size_t total = 0;
-  for (const auto& g : groups) total += g.size() + 1;
-  for (const auto& w : world) total += w.size();
-  v.rows.reserve(total);
-  const bool worldChanged = std::any_of(world.begin(), world.end(), [](const auto& w) { return !w.empty(); });
+  size_t noticesAt = 0;
   for (size_t slot = 0; slot < actors.refs.size(); ++slot) {
-    const bool inA = acts[2 * slot] != 0;
-    const bool inB = acts[2 * slot + 1] != 0;
-    std::vector<Row>& rows = groups[1 + slot];
-    // The world's changes stand in the player's group.
-    const bool withWorld = slot == 0 && (inA || inB) && worldChanged;
-    if (rows.empty() && !withWorld) continue;
-    v.rows.push_back(headingRow(inB ? after : before, inB ? b.ref(actors, slot) : a.ref(actors, slot)));
-    std::move(rows.begin(), rows.end(), std::back_inserter(v.rows));
+    const auto [show, withWorld] = shown(slot);
+    if (!show) continue;
+    total += 1 + groups[1 + slot].size();
     if (withWorld) {
-      for (auto& w : world) std::move(w.begin(), w.end(), std::back_inserter(v.rows));
+      noticesAt = total;
+      total += notices.size() + politics.size();
     }
   }
+  v.rows.resize(total);
+  const size_t half = notices.size() / 2;
+  size_t next = 0;
+  platform::forEachInParallel(3, [&](size_t piece) {
+    if (piece == 0) noticeRows(notices, 0, half, v.rows.data() + noticesAt);
+    if (piece == 1) noticeRows(notices, half, notices.size(), v.rows.data() + noticesAt + half);
+    if (piece != 2) return;
+    // Each other row is moved once, straight to its place.
+    for (size_t slot = 0; slot < actors.refs.size(); ++slot) {
+      const auto [show, withWorld] = shown(slot);
+      if (!show) continue;
+      const bool inB = acts[2 * slot + 1] != 0;
+      v.rows[next++] = headingRow(inB ? after : before, inB ? b.ref(actors, slot) : a.ref(actors, slot));
+      std::vector<Row>& rows = groups[1 + slot];
+      std::move(rows.begin(), rows.end(), v.rows.begin() + static_cast<ptrdiff_t>(next));
+      next += rows.size();
+      if (withWorld) {
+        next += notices.size();
+        std::move(politics.begin(), politics.end(), v.rows.begin() + static_cast<ptrdiff_t>(next));
+        next += politics.size();
+      }
+    }
+  });
   return v;
 }
 
