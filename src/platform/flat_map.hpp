@@ -88,8 +88,9 @@ class FlatMap {
   [[nodiscard]] size_t size() const { return size_; }
   [[nodiscard]] bool empty() const { return size_ == 0; }
 
-  // Room for n entries without growing.
+  // Room for n entries without growing (nothing is allocated for 0).
   void reserve(size_t n) {
+    if (n == 0) return;
     size_t capacity = 16;
     while (capacity / 2 < n) capacity *= 2;
     if (capacity > slots_.size()) rehash(capacity);

@@ -67,6 +67,10 @@ struct KeyHash {
 };
 template <typename V>
 using KeyMap = platform::FlatMap<Key, V, KeyHash>;
+// The tables keyed by one number (a machine, a worker, a company): a third of the size of a slot
+// with three numbers, and a turn of 10^4 lines fills several of them.
+template <typename V>
+using IdMap = platform::FlatMap<int64_t, V>;
 using platform::TextHash;
 
 int64_t ownerCode(OwnerRef o) { return int64_t{o.id} * 4 + (o.kind & 3); }
@@ -228,18 +232,75 @@ class Checker {
       lineHashes_.push_back(platform::hashBytes(c.text) ^
                             static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull);
     }
-    const auto assignments = static_cast<size_t>(std::count_if(
-        turn_.commands.begin(), turn_.commands.end(), [](const Command& c) { return c.text.starts_with("Pr;A;"); }));
-    finalMachine_.reserve(assignments);
-    gained_.reserve(assignments);
+    reserveTables();
     for (const auto& c : turn_.commands) {
       if (!c.text.starts_with("Pr;A;")) continue;
       const CommandFields f(c.text);
-      finalMachine_[Key{f.number(3)}] = f[4] == "-1" ? -1 : f.number(4);
+      finalMachine_[f.number(3)] = f[4] == "-1" ? -1 : f.number(4);
     }
     for (const auto& [worker, machine] : finalMachine_) {
-      if (machine != -1) ++gained_[Key{machine}];
+      if (machine != -1) ++gained_[machine];
     }
+  }
+  // Makes each table of the turn's lines as large as the turn's lines of its kinds can fill it,
+  // once: grown step by step, a table of 10^4 entries is copied a dozen times into fresh memory.
+  void reserveTables() {
+    std::array<size_t, 16> n{};
+    enum { kUse, kSetUp, kSetUpLogging, kAssign, kNotice, kHire, kOffer, kSale, kOrder, kWage, kProposal, kBid, kCeo, kVote };
+    for (const auto& c : turn_.commands) {
+      const std::string_view text = c.text;
+      const size_t first = text.find(';');
+      if (first == std::string_view::npos) continue;
+      const size_t second = text.find(';', first + 1);
+      const std::string_view group = text.substr(0, first);
+      const std::string_view code = text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+      switch (codeKey(group, code)) {
+        case codeKey("Pr", "Pr"):
+        case codeKey("Pr", "Mr"): ++n[kUse]; break;
+        case codeKey("Pr", "ME"): ++n[kUse], ++n[kSetUp]; break;
+        case codeKey("Pr", "MD"): ++n[kUse], ++n[kSetUpLogging]; break;
+        case codeKey("Pr", "A"): ++n[kAssign]; break;
+        case codeKey("Ar", "K"): ++n[kNotice]; break;
+        case codeKey("Ar", "AE"): ++n[kHire]; break;
+        case codeKey("Ha", "MV"): ++n[kOffer], ++n[kOrder]; break;
+        case codeKey("Ha", "WV"):
+        case codeKey("Ha", "AV"):
+        case codeKey("Ha", "FV"): ++n[kSale], ++n[kOrder]; break;
+        case codeKey("Au", "LA"):
+        case codeKey("Fi", "GE"): ++n[kSale]; break;
+        case codeKey("Ha", "WK"):
+        case codeKey("Ha", "AK"):
+        case codeKey("Ha", "FK"):
+        case codeKey("Ha", "WlK"):
+        case codeKey("Ha", "WlV"):
+        case codeKey("Ha", "HK"):
+        case codeKey("Ha", "HV"): ++n[kOrder]; break;
+        case codeKey("Ha", "MK"): ++n[kBid], ++n[kOrder]; break;
+        case codeKey("Au", "CL"): ++n[kWage]; break;
+        case codeKey("Au", "CLW"): ++n[kProposal]; break;
+        case codeKey("Au", "CEO"): ++n[kCeo]; break;
+        case codeKey("Po", "S"): ++n[kVote]; break;
+        default: break;
+      }
+    }
+    finalMachine_.reserve(n[kAssign]);
+    gained_.reserve(n[kAssign]);
+    assigned_.reserve(n[kAssign]);
+    used_.reserve(n[kUse]);
+    setUp_.reserve(n[kSetUp]);
+    setUpLogging_.reserve(n[kSetUpLogging]);
+    notices_.reserve(n[kNotice]);
+    hires_.reserve(n[kHire]);
+    machinesOffered_.reserve(n[kOffer]);
+    sold_.reserve(n[kSale]);
+    // Buys and sells share their lines' count: each table gets what both could fill.
+    buys_.reserve(n[kOrder]);
+    sells_.reserve(n[kOrder]);
+    wages_.reserve(n[kWage]);
+    wageProposals_.reserve(n[kProposal]);
+    bids_.reserve(n[kBid]);
+    ceoVotes_.reserve(n[kCeo]);
+    votes_.reserve(n[kVote]);
   }
   bool hasCurrentAccount(OwnerRef owner, int64_t bank) const { return ix_.hasCurrentAccount(owner.id, owner.kind, bank); }
   bool holdsRightIn(OwnerRef holder, int64_t forest) const { return ix_.holdsLoggingRight(holder.id, holder.kind, forest); }
@@ -439,19 +500,23 @@ class Checker {
 
   // A sale of `quantity` from `held`, after what earlier lines of the turn sell of the same item.
   // `action` names it ("Verkauf von 500 Bretter").
-  void sale(Key item, int64_t quantity, int64_t held, const std::string& action) {
+  // `action()` gives the words of the finding; the texts are made only for a finding (most lines
+  // have none, and a turn has thousands of them).
+  template <typename Text>
+  void sale(Key item, int64_t quantity, int64_t held, const Text& action) {
     int64_t& sold = sold_[item];
     const int64_t before = sold;
     sold = saturatingAdd(sold, std::max<int64_t>(0, quantity));
     if (quantity <= 0 || sold <= held) return;
-    std::string message = action + ", " + who(actor_) + " hat aber nur " + MoneyText(held);
+    std::string message = action() + ", " + who(actor_) + " hat aber nur " + MoneyText(held);
     if (before > 0) message += ", davon verkaufen frühere Befehle schon " + MoneyText(before);
     message += ": " + MoneyText(saturatingAdd(sold, -std::max<int64_t>(held, before))) + " zu viel.";
     error(std::move(message));
   }
 
   // A buy (or sell) of an item at a limit price: a sell at or below a buy of the same actor crosses.
-  void order(Item item, int64_t id, bool buy, int64_t price, const std::string& what) {
+  template <typename Text>
+  void order(Item item, int64_t id, bool buy, int64_t price, const Text& what) {
     const Key key = ownerKey(actor_, static_cast<int64_t>(item), id);
     auto& mine = buy ? buys_[key] : sells_[key];
     const auto& other = buy ? sells_ : buys_;
@@ -460,7 +525,7 @@ class Checker {
       const int64_t buyPrice = buy ? price : e.value;
       const int64_t sellPrice = buy ? e.value : price;
       if (buyPrice >= sellPrice) {
-        hint(std::string(buy ? "Kauf" : "Verkauf") + " von " + what + " zu " + MoneyText(price) + ", " + line(e.position) +
+        hint(std::string(buy ? "Kauf" : "Verkauf") + " von " + what() + " zu " + MoneyText(price) + ", " + line(e.position) +
              (buy ? " verkauft dasselbe zu " : " kauft dasselbe zu ") + MoneyText(e.value) +
              ": die Preise überkreuzen sich um " + MoneyText(saturatingAdd(buyPrice, -sellPrice)) + ".");
       }
@@ -488,7 +553,7 @@ class Checker {
         if (m == nullptr) return;
         const bool logging = f[2] == "MD";
         if (!twice) {
-          auto& first = (logging ? setUpLogging_ : setUp_)[Key{m->id()}];
+          auto& first = (logging ? setUpLogging_ : setUp_)[m->id()];
           if (first.position != kNone) {
             error(machineName(*m) + " wird schon in " + line(first.position) +
                   " eingestellt; nur eine der beiden Einstellungen kann gelten.");
@@ -538,7 +603,7 @@ class Checker {
           commit(saturatingTimes(count, s_.valueB));
         } else if (company != nullptr) {
           sale(ownerKey(actor_, static_cast<int64_t>(Item::Warehouses), company->id()), count, company->warehouses(),
-               "Abriss von " + MoneyText(count) + " Lagern");
+               [&] { return "Abriss von " + MoneyText(count) + " Lagern"; });
         }
         return;
       }
@@ -548,7 +613,7 @@ class Checker {
       case codeKey("Au", "CLW"): {
         const auto* company = checkCompany(f.number(3));
         if (company == nullptr || twice) return;
-        auto& first = (f[2] == "CL" ? wages_ : wageProposals_)[Key{company->id()}];
+        auto& first = (f[2] == "CL" ? wages_ : wageProposals_)[company->id()];
         if (first.position != kNone) {
           hint(std::string(f[2] == "CL" ? "Den CEO-Lohn von " : "Einen CEO-Lohn für ") +
                who({company->id(), kindOf(OwnerKind::Company)}) + (f[2] == "CL" ? " setzt schon " : " schlägt schon ") +
@@ -573,7 +638,7 @@ class Checker {
         const auto* m = checkMachine(f.number(5));
         if (m == nullptr) return;
         machineSale(*m);
-        if (!twice) order(Item::Machine, m->id(), false, f.number(6), machineName(*m));
+        if (!twice) order(Item::Machine, m->id(), false, f.number(6), [&] { return machineName(*m); });
         return;
       }
       case codeKey("Ha", "MK"):
@@ -591,7 +656,9 @@ class Checker {
           } else {
             first = {pos_, f.number(6)};
           }
-          if (const auto* m = ix_.machine(o->itemId())) order(Item::Machine, m->id(), true, f.number(6), machineName(*m));
+          if (const auto* m = ix_.machine(o->itemId())) {
+            order(Item::Machine, m->id(), true, f.number(6), [&] { return machineName(*m); });
+          }
         }
         return;
       }
@@ -616,7 +683,7 @@ class Checker {
         const auto* forest = checkForest(f.number(5), !buy);
         if (buy) commit(f.number(6));
         if (forest != nullptr && f[2] != "WlZ" && !twice) {
-          order(Item::Forest, f.number(5), buy, f.number(6), "Wald " + number(f.number(5)));
+          order(Item::Forest, f.number(5), buy, f.number(6), [&] { return "Wald " + number(f.number(5)); });
         }
         return;
       }
@@ -633,7 +700,7 @@ class Checker {
         }
         if (buy) commit(f.number(6));
         if (right != nullptr && !twice) {
-          order(Item::LoggingRights, right->id(), buy, f.number(6), "Abholzungsrechte " + number(right->id()));
+          order(Item::LoggingRights, right->id(), buy, f.number(6), [&] { return "Abholzungsrechte " + number(right->id()); });
         }
         return;
       }
@@ -645,8 +712,8 @@ class Checker {
       case codeKey("Ar", "K"): {
         checkWorker(f.number(3));
         const int64_t worker = f.number(3);
-        if (!notices_.count(Key{worker})) notices_[Key{worker}] = pos_;
-        if (const auto it = assigned_.find(Key{worker}); it != assigned_.end()) {
+        if (!notices_.count(worker)) notices_[worker] = pos_;
+        if (const auto it = assigned_.find(worker); it != assigned_.end()) {
           error(workerName(worker) + " wird in " + line(it->second.position) +
                 " einer Maschine zugewiesen und hier gekündigt; beides zugleich geht nicht.");
         }
@@ -703,7 +770,7 @@ class Checker {
         }
         // A withdrawal is a sale of savings: no more than the balance.
         sale(ownerKey(actor_, static_cast<int64_t>(Item::Savings), account->id()), f.number(6), account->balance(),
-             "Abhebung von " + MoneyText(f.number(6)) + " vom Sparbuch " + number(account->id()));
+             [&] { return "Abhebung von " + MoneyText(f.number(6)) + " vom Sparbuch " + number(account->id()); });
         return;
       }
       case codeKey("Fi", "DA"):
@@ -782,9 +849,9 @@ class Checker {
     int64_t crew = 0;
     for (size_t slot = 0; slot < 3; ++slot) {
       const int32_t w = m.workers(slot);
-      if (w != 0 && ix_.worker(w) != nullptr && finalMachine_.find(Key{w}) == finalMachine_.end()) ++crew;
+      if (w != 0 && ix_.worker(w) != nullptr && finalMachine_.find(w) == finalMachine_.end()) ++crew;
     }
-    if (const auto it = gained_.find(Key{m.id()}); it != gained_.end()) crew += it->second;
+    if (const auto it = gained_.find(m.id()); it != gained_.end()) crew += it->second;
     return crew;
   }
 
@@ -795,15 +862,15 @@ class Checker {
     return kTexts[use];
   }
   void machineSale(const state::Machine& m) {
-    if (const auto it = used_.find(Key{m.id()}); it != used_.end()) {
+    if (const auto it = used_.find(m.id()); it != used_.end()) {
       error(machineName(m) + " wird in " + line(it->second.position) + " " + std::string(useText(it->second.value)) +
             " und hier zum Verkauf angeboten; eine verkaufte Maschine kann das nicht mehr.");
     }
-    machinesOffered_.try_emplace(Key{m.id()}, pos_);
+    machinesOffered_.try_emplace(m.id(), pos_);
   }
   void machineUse(const state::Machine& m, Use use) {
-    used_.try_emplace(Key{m.id()}, Earlier{pos_, static_cast<int64_t>(use)});
-    if (const auto it = machinesOffered_.find(Key{m.id()}); it != machinesOffered_.end()) {
+    used_.try_emplace(m.id(), Earlier{pos_, static_cast<int64_t>(use)});
+    if (const auto it = machinesOffered_.find(m.id()); it != machinesOffered_.end()) {
       error(machineName(m) + " wird in " + line(it->second) + " zum Verkauf angeboten und hier " +
             std::string(useText(static_cast<int64_t>(use))) + "; eine verkaufte Maschine kann das nicht mehr.");
     }
@@ -815,14 +882,14 @@ class Checker {
     if (f[4] == "-1") return;
     const auto* m = checkMachine(f.number(4));
     if (m == nullptr || twice) return;
-    const auto [it, fresh] = assigned_.try_emplace(Key{worker}, Earlier{pos_, m->id()});
+    const auto [it, fresh] = assigned_.try_emplace(worker, Earlier{pos_, m->id()});
     if (!fresh && it->second.value != m->id()) {
       const auto* other = ix_.machine(it->second.value);
       error(workerName(worker) + " wird schon in " + line(it->second.position) + " " +
             (other != nullptr ? machineName(*other) : "einer anderen Maschine") +
             " zugewiesen; ein Arbeiter arbeitet nur an einer Maschine.");
     }
-    if (const auto notice = notices_.find(Key{worker}); notice != notices_.end() && fresh) {
+    if (const auto notice = notices_.find(worker); notice != notices_.end() && fresh) {
       error(workerName(worker) + " wird in " + line(notice->second) +
             " gekündigt und hier einer Maschine zugewiesen; beides zugleich geht nicht.");
     }
@@ -900,14 +967,14 @@ class Checker {
       return;
     }
     const size_t slot = static_cast<size_t>(goods - 2);
-    const std::string what(state::goodsName(goods));
+    const auto what = [goods] { return std::string(state::goodsName(goods)); };
     const int64_t quantity = f.number(6), price = f.number(7);
     if (buy) {
       commit(saturatingTimes(quantity, price));
     } else {
       const auto* company = actor_.kind == kindOf(OwnerKind::Company) ? ix_.company(actor_.id) : nullptr;
       sale(ownerKey(actor_, static_cast<int64_t>(Item::Goods), goods), quantity, company ? company->arrayA[slot] : 0,
-           "Verkauf von " + MoneyText(quantity) + " " + what);
+           [&] { return "Verkauf von " + MoneyText(quantity) + " " + what(); });
     }
     if (!twice) order(Item::Goods, goods, buy, price, what);
   }
@@ -917,7 +984,7 @@ class Checker {
     const bool funds = f[2][0] == 'F';
     const bool buy = f[2][1] == 'K';
     const int64_t id = f.number(5), quantity = f.number(6), price = f.number(7);
-    std::string name;
+    std::string_view name;
     if (funds) {
       const auto* fund = ix_.fund(id);
       if (fund == nullptr) {
@@ -933,13 +1000,13 @@ class Checker {
       }
       name = stock->name;
     }
-    const std::string what = (funds ? "Anteile " : "Aktien ") + name;
+    const auto what = [&] { return (funds ? "Anteile " : "Aktien ") + std::string(name); };
     const Item item = funds ? Item::Funds : Item::Shares;
     if (buy) {
       commit(saturatingTimes(quantity, price));
     } else {
       sale(ownerKey(actor_, static_cast<int64_t>(item), id), quantity, heldUnder(holdingsOf(actor_, funds), name),
-           "Verkauf von " + MoneyText(quantity) + " " + what);
+           [&] { return "Verkauf von " + MoneyText(quantity) + " " + what(); });
     }
     if (!twice) order(item, id, buy, price, what);
   }
@@ -1009,8 +1076,8 @@ class Checker {
   std::string actorProblem_;  // the Fehler of lastActor_, "" for none
 
   // Built before the pass.
-  KeyMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released)
-  KeyMap<int64_t> gained_;        // machine -> workers the turn sends there
+  IdMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released)
+  IdMap<int64_t> gained_;         // machine -> workers the turn sends there
 
   // Built on demand.
   bool namesBuilt_ = false;
@@ -1027,15 +1094,15 @@ class Checker {
   std::vector<SeenLine> lines_;
   std::vector<uint64_t> lineHashes_;  // by position
   static constexpr size_t kSeenAhead = 8;
-  KeyMap<Earlier> assigned_;          // worker -> first assignment (machine)
-  KeyMap<size_t> notices_;            // worker -> notice
+  IdMap<Earlier> assigned_;           // worker -> first assignment (machine)
+  IdMap<size_t> notices_;             // worker -> notice
   KeyMap<size_t> hires_;              // (worker, company) -> hiring
-  KeyMap<Earlier> setUp_, setUpLogging_;
-  KeyMap<Earlier> used_;              // machine -> first use (value: a Use)
-  KeyMap<size_t> machinesOffered_;    // machine -> sale offer
+  IdMap<Earlier> setUp_, setUpLogging_;
+  IdMap<Earlier> used_;               // machine -> first use (value: a Use)
+  IdMap<size_t> machinesOffered_;     // machine -> sale offer
   KeyMap<int64_t> sold_;              // item -> quantity sold by earlier lines
   KeyMap<Earlier> buys_, sells_;      // item -> highest buy, lowest sell
-  KeyMap<Earlier> wages_, wageProposals_;
+  IdMap<Earlier> wages_, wageProposals_;
   KeyMap<Earlier> bids_;              // (actor, machine offer) -> first bid
   KeyMap<Earlier> ceoVotes_;          // (actor, entity) -> first vote (candidate, -1 nobody)
   KeyMap<Earlier> votes_;             // (player, initiative) -> first vote
