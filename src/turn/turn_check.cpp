@@ -51,6 +51,21 @@ constexpr uint64_t codeKey(std::string_view group, std::string_view code) {
   return key;
 }
 
+// codeKey(f[1], f[2]) of a line's fields f, read from the start of the line alone.
+uint64_t lineCode(std::string_view text) {
+  size_t first = 0;
+  while (first < text.size() && text[first] != ';') {
+    if (++first > 3) return 0;
+  }
+  const std::string_view group = text.substr(0, first);
+  if (first == text.size()) return codeKey(group, {});
+  size_t end = first + 1;
+  while (end < text.size() && text[end] != ';') {
+    if (++end - first - 1 > 4) return 0;
+  }
+  return codeKey(group, text.substr(first + 1, end - first - 1));
+}
+
 // Up to three numbers as one key of the tables that relate lines of the turn to each other.
 struct Key {
   int64_t a = 0, b = 0, c = 0;
@@ -228,13 +243,16 @@ class Checker {
     // decides (-1 releases). And how many workers each machine gains by them.
     lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
     lineHashes_.reserve(turn_.commands.size());
+    codes_.reserve(turn_.commands.size());
     for (const auto& c : turn_.commands) {
       lineHashes_.push_back(platform::hashBytes(c.text) ^
                             static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull);
+      codes_.push_back(lineCode(c.text));
     }
     reserveTables();
-    for (const auto& c : turn_.commands) {
-      if (!c.text.starts_with("Pr;A;")) continue;
+    for (size_t i = 0; i < turn_.commands.size(); ++i) {
+      const Command& c = turn_.commands[i];
+      if (codes_[i] != codeKey("Pr", "A") || !c.text.starts_with("Pr;A;")) continue;
       const CommandFields f(c.text);
       finalMachine_[f.number(3)] = f[4] == "-1" ? -1 : f.number(4);
     }
@@ -247,14 +265,8 @@ class Checker {
   void reserveTables() {
     std::array<size_t, 16> n{};
     enum { kUse, kSetUp, kSetUpLogging, kAssign, kNotice, kHire, kOffer, kSale, kOrder, kWage, kProposal, kBid, kCeo, kVote };
-    for (const auto& c : turn_.commands) {
-      const std::string_view text = c.text;
-      const size_t first = text.find(';');
-      if (first == std::string_view::npos) continue;
-      const size_t second = text.find(';', first + 1);
-      const std::string_view group = text.substr(0, first);
-      const std::string_view code = text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
-      switch (codeKey(group, code)) {
+    for (const uint64_t code : codes_) {
+      switch (code) {
         case codeKey("Pr", "Pr"):
         case codeKey("Pr", "Mr"): ++n[kUse]; break;
         case codeKey("Pr", "ME"): ++n[kUse], ++n[kSetUp]; break;
@@ -539,7 +551,7 @@ class Checker {
   void checkLine(const Command& c, const CommandFields& f) {
     checkActor();
     const bool twice = duplicate(c);
-    switch (codeKey(f[1], f[2])) {
+    switch (codes_[pos_]) {
       case codeKey("Wa", "F"):
         checkNamedParty(f, 3, 4);
         checkForest(f.number(5), false);
@@ -1093,6 +1105,7 @@ class Checker {
   };
   std::vector<SeenLine> lines_;
   std::vector<uint64_t> lineHashes_;  // by position
+  std::vector<uint64_t> codes_;       // lineCode by position
   static constexpr size_t kSeenAhead = 8;
   IdMap<Earlier> assigned_;           // worker -> first assignment (machine)
   IdMap<size_t> notices_;             // worker -> notice
