@@ -264,7 +264,7 @@ class Checker {
   // once: grown step by step, a table of 10^4 entries is copied a dozen times into fresh memory.
   void reserveTables() {
     std::array<size_t, 16> n{};
-    enum { kUse, kSetUp, kSetUpLogging, kAssign, kNotice, kHire, kOffer, kSale, kOrder, kWage, kProposal, kBid, kCeo, kVote };
+    enum { kUse, kSetUp, kSetUpLogging, kAssign, kNotice, kHire, kOffer, kSale, kBuy, kSell, kWage, kProposal, kBid, kCeo, kVote };
     for (const uint64_t code : codes_) {
       switch (code) {
         case codeKey("Pr", "Pr"):
@@ -274,20 +274,20 @@ class Checker {
         case codeKey("Pr", "A"): ++n[kAssign]; break;
         case codeKey("Ar", "K"): ++n[kNotice]; break;
         case codeKey("Ar", "AE"): ++n[kHire]; break;
-        case codeKey("Ha", "MV"): ++n[kOffer], ++n[kOrder]; break;
+        case codeKey("Ha", "MV"): ++n[kOffer], ++n[kSell]; break;
         case codeKey("Ha", "WV"):
         case codeKey("Ha", "AV"):
-        case codeKey("Ha", "FV"): ++n[kSale], ++n[kOrder]; break;
+        case codeKey("Ha", "FV"): ++n[kSale], ++n[kSell]; break;
         case codeKey("Au", "LA"):
         case codeKey("Fi", "GE"): ++n[kSale]; break;
         case codeKey("Ha", "WK"):
         case codeKey("Ha", "AK"):
         case codeKey("Ha", "FK"):
         case codeKey("Ha", "WlK"):
+        case codeKey("Ha", "HK"): ++n[kBuy]; break;
         case codeKey("Ha", "WlV"):
-        case codeKey("Ha", "HK"):
-        case codeKey("Ha", "HV"): ++n[kOrder]; break;
-        case codeKey("Ha", "MK"): ++n[kBid], ++n[kOrder]; break;
+        case codeKey("Ha", "HV"): ++n[kSell]; break;
+        case codeKey("Ha", "MK"): ++n[kBid], ++n[kBuy]; break;
         case codeKey("Au", "CL"): ++n[kWage]; break;
         case codeKey("Au", "CLW"): ++n[kProposal]; break;
         case codeKey("Au", "CEO"): ++n[kCeo]; break;
@@ -305,9 +305,8 @@ class Checker {
     hires_.reserve(n[kHire]);
     machinesOffered_.reserve(n[kOffer]);
     sold_.reserve(n[kSale]);
-    // Buys and sells share their lines' count: each table gets what both could fill.
-    buys_.reserve(n[kOrder]);
-    sells_.reserve(n[kOrder]);
+    buys_.reserve(n[kBuy]);
+    sells_.reserve(n[kSell]);
     wages_.reserve(n[kWage]);
     wageProposals_.reserve(n[kProposal]);
     bids_.reserve(n[kBid]);
@@ -496,13 +495,14 @@ class Checker {
   bool duplicate(const Command& c) {
     const uint64_t hash = lineHashes_[pos_];
     const size_t mask = lines_.size() - 1;
+    const auto tag = static_cast<uint32_t>(hash >> 32);
     for (size_t slot = platform::mixBits(hash) & mask;; slot = (slot + 1) & mask) {
       SeenLine& seen = lines_[slot];
       if (seen.position == 0) {
-        seen = {hash, static_cast<uint32_t>(pos_ + 1)};
+        seen = {tag, static_cast<uint32_t>(pos_ + 1)};
         return false;
       }
-      if (seen.hash != hash) continue;
+      if (seen.tag != tag || lineHashes_[seen.position - 1] != hash) continue;
       const Command& earlier = turn_.commands[seen.position - 1];
       if (earlier.text != c.text || !(OwnerRef{earlier.actorId, earlier.actorKind} == actor_)) continue;
       hint("Derselbe Befehl steht schon als " + line(seen.position - 1) + " im Zug; er würde zweimal ausgeführt.");
@@ -511,9 +511,8 @@ class Checker {
   }
 
   // A sale of `quantity` from `held`, after what earlier lines of the turn sell of the same item.
-  // `action` names it ("Verkauf von 500 Bretter").
-  // `action()` gives the words of the finding; the texts are made only for a finding (most lines
-  // have none, and a turn has thousands of them).
+  // `action()` names it ("Verkauf von 500 Bretter"): the text is made only for a finding (most
+  // lines have none, and a turn has thousands of them).
   template <typename Text>
   void sale(Key item, int64_t quantity, int64_t held, const Text& action) {
     int64_t& sold = sold_[item];
@@ -1100,7 +1099,7 @@ class Checker {
   // The lines seen so far, by a hash of their text and actor: 16 bytes a line, so that the table
   // of a long turn stays in the processor's caches. Equal hashes are told apart by the lines.
   struct SeenLine {
-    uint64_t hash = 0;
+    uint32_t tag = 0;       // the upper half of the line's hash (the whole one is in lineHashes_)
     uint32_t position = 0;  // position + 1; 0 = free
   };
   std::vector<SeenLine> lines_;
