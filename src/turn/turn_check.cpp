@@ -117,18 +117,15 @@ class Checker {
 
   TurnCheck run() {
     prepare();
-    for (pos_ = 0; pos_ < turn_.commands.size(); ++pos_) {
-      // The table of lines seen is read at a random place for every line: ask for the place of a
-      // line a few ahead now, so that it is in the cache when that line comes.
-      if (pos_ + kSeenAhead < lineHashes_.size()) {
-        __builtin_prefetch(&lines_[platform::mixBits(lineHashes_[pos_ + kSeenAhead]) & (lines_.size() - 1)]);
-      }
+    const size_t count = turn_.commands.size();
+    for (size_t k = 0; k < std::min(count, kAhead); ++k) fetchAhead(k);
+    for (pos_ = 0; pos_ < count; ++pos_) {
+      if (pos_ + kAhead < count) fetchAhead(pos_ + kAhead);
       const Command& c = turn_.commands[pos_];
       actor_ = {c.actorId, c.actorKind};
       description_.reset();
       lineFailed_ = false;
-      const CommandFields f(c.text);
-      checkLine(c, f);
+      checkLine(c, *ahead_[pos_ % kAheadSlots].fields);
     }
     moneyFindings();
     std::stable_sort(out_.findings.begin(), out_.findings.end(),
@@ -140,6 +137,59 @@ class Checker {
   }
 
  private:
+  // ---- lines read ahead
+
+  // A line a few places ahead of the one checked: its fields, split once, and the records it names
+  // that lie somewhere in a world of 100 MB, asked for now, so that they are on their way while the
+  // lines before it are checked. The table of lines seen is read at a random place for every line
+  // too. Only the codes a turn holds by the thousand (production, workers) name records this way.
+  struct Ahead {
+    std::optional<CommandFields> fields;
+    int64_t machineId = 0;
+    const state::Machine* machine = nullptr;  // the record of machineId, when hasMachine
+    bool hasMachine = false;
+  };
+  static constexpr size_t kAhead = 8;
+  static constexpr size_t kAheadSlots = 16;  // more than kAhead: the line checked keeps its slot
+  static void touch(const void* address) { __builtin_prefetch(address); }
+  void fetchAhead(size_t position) {
+    Ahead& a = ahead_[position % kAheadSlots];
+    const CommandFields& f = a.fields.emplace(turn_.commands[position].text);
+    a.hasMachine = false;
+    touch(&lines_[platform::mixBits(lineHashes_[position]) & (lines_.size() - 1)]);
+    auto machine = [&](size_t field) {
+      a.hasMachine = true;
+      a.machineId = f.number(field);
+      a.machine = ix_.machine(a.machineId);
+      if (a.machine != nullptr) {
+        touch(a.machine->values.data());       // owner
+        touch(a.machine->values.data() + 12);  // workers
+      }
+    };
+    auto worker = [&](size_t field) {
+      if (const auto* w = ix_.worker(f.number(field))) touch(w->values.data() + 1);  // employer
+    };
+    switch (codes_[position]) {
+      case codeKey("Pr", "Pr"):
+      case codeKey("Pr", "MV"): machine(4); break;
+      case codeKey("Pr", "ME"):
+      case codeKey("Pr", "MD"):
+      case codeKey("Pr", "Mr"): machine(3); break;
+      case codeKey("Pr", "A"):
+        worker(3);
+        machine(4);
+        break;
+      case codeKey("Ar", "U"):
+      case codeKey("Ar", "K"): worker(3); break;
+      default: break;
+    }
+  }
+  // The machine with the id, read ahead when the line checked named it.
+  const state::Machine* machineNamed(int64_t id) const {
+    const Ahead& a = ahead_[pos_ % kAheadSlots];
+    return a.hasMachine && a.machineId == id ? a.machine : ix_.machine(id);
+  }
+
   // ---- findings
 
   void add(Severity severity, std::string message) { addAt(pos_, severity, std::move(message)); }
@@ -431,7 +481,7 @@ class Checker {
   }
   // A machine the actor owns.
   const state::Machine* checkMachine(int64_t id) {
-    const auto* m = ix_.machine(id);
+    const auto* m = machineNamed(id);
     if (m == nullptr) {
       error("Die Maschine " + number(id) + " gibt es nicht.");
       return nullptr;
@@ -1105,7 +1155,7 @@ class Checker {
   std::vector<SeenLine> lines_;
   std::vector<uint64_t> lineHashes_;  // by position
   std::vector<uint64_t> codes_;       // lineCode by position
-  static constexpr size_t kSeenAhead = 8;
+  std::array<Ahead, kAheadSlots> ahead_;
   IdMap<Earlier> assigned_;           // worker -> first assignment (machine)
   IdMap<size_t> notices_;             // worker -> notice
   KeyMap<size_t> hires_;              // (worker, company) -> hiring
