@@ -409,56 +409,69 @@ std::vector<uint64_t> noticeHashes(const std::vector<state::Notice>& list, size_
   return hashes;
 }
 
-// The notices of `after` from `start` on that `before` does not hold from there on, each notice of
-// `before` matching one of `after` at most; the hashes are noticeHashes of each from `start`.
-std::vector<const state::Notice*> newNotices(const std::vector<state::Notice>& before,
-                                             const std::vector<state::Notice>& after, size_t start,
-                                             const std::vector<uint64_t>& hashesBefore,
-                                             const std::vector<uint64_t>& hashesAfter) {
-  std::vector<const state::Notice*> out;
-  if (start >= after.size()) return out;
-  // The rest of `before` in an open-addressing table: per slot the notice's index in hashesBefore
-  // (+1; 0 is empty) beside the upper half of its hash, in one eight-byte entry, so that a probe
-  // reads one cache line. The table of 10^5 notices is larger than the processor's near caches:
-  // the slot of the notice a few places ahead is fetched while this one is placed or looked up.
+// The notices of `before` from some start on, in an open-addressing table: per slot the notice's
+// index in its hashes (+1; 0 is empty) beside the upper half of its hash, in one eight-byte entry,
+// so that a probe reads one cache line. The table of 10^5 notices is larger than the processor's
+// near caches: the slot of the notice a few places ahead is fetched while this one is placed or
+// looked up. Built while the other world is still being walked.
+class NoticeTable {
+ public:
+  NoticeTable() = default;
+  explicit NoticeTable(const std::vector<uint64_t>& hashes) : hashes_(&hashes) {
+    size_t size = 16;
+    while (size < 2 * hashes.size()) size *= 2;
+    mask_ = size - 1;
+    table_.resize(size);
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      if (i + kAhead < hashes.size()) __builtin_prefetch(&table_[home(hashes[i + kAhead])], 1);
+      size_t k = home(hashes[i]);
+      while (table_[k].index != 0) k = (k + 1) & mask_;
+      table_[k] = {static_cast<uint32_t>(i + 1), tagOf(hashes[i])};
+    }
+  }
+
+  // The notices of `after` from `start` on that `before` (whose notices from `start` on the table
+  // holds) does not hold, each notice of `before` matching one of `after` at most; hashesAfter are
+  // noticeHashes of `after` from `start`.
+  std::vector<const state::Notice*> newNotices(const std::vector<state::Notice>& before,
+                                               const std::vector<state::Notice>& after, size_t start,
+                                               const std::vector<uint64_t>& hashesAfter) {
+    std::vector<const state::Notice*> out;
+    if (start >= after.size()) return out;
+    out.reserve(hashesAfter.size());
+    for (size_t j = 0; j < hashesAfter.size(); ++j) {
+      if (j + kAhead < hashesAfter.size()) __builtin_prefetch(&table_[home(hashesAfter[j + kAhead])]);
+      const uint64_t h = hashesAfter[j];
+      const state::Notice& n = after[start + j];
+      bool matched = false;
+      for (size_t k = home(h); table_[k].index != 0; k = (k + 1) & mask_) {
+        Entry& e = table_[k];
+        if (e.tag != tagOf(h) || e.index == kMatched || (*hashes_)[e.index - 1] != h) continue;
+        if (sameNotice(before[start + e.index - 1], n)) {
+          e.index = kMatched;  // matched once; later probes go on past it
+          matched = true;
+          break;
+        }
+      }
+      if (!matched) out.push_back(&n);
+    }
+    return out;
+  }
+
+ private:
   struct Entry {
     uint32_t index = 0;  // + 1; 0 = empty
     uint32_t tag = 0;    // the hash's upper 32 bits
   };
-  constexpr uint32_t kMatched = UINT32_MAX;
-  constexpr size_t kAhead = 32;
-  size_t size = 16;
-  while (size < 2 * hashesBefore.size()) size *= 2;
-  const size_t mask = size - 1;
-  auto home = [mask](uint64_t h) { return static_cast<size_t>(h >> 7) & mask; };
-  auto tagOf = [](uint64_t h) { return static_cast<uint32_t>(h >> 32); };
-  std::vector<Entry> table(size);
-  out.reserve(hashesAfter.size());
-  for (size_t i = 0; i < hashesBefore.size(); ++i) {
-    if (i + kAhead < hashesBefore.size()) __builtin_prefetch(&table[home(hashesBefore[i + kAhead])], 1);
-    const uint64_t h = hashesBefore[i];
-    size_t k = home(h);
-    while (table[k].index != 0) k = (k + 1) & mask;
-    table[k] = {static_cast<uint32_t>(i + 1), tagOf(h)};
-  }
-  for (size_t j = 0; j < hashesAfter.size(); ++j) {
-    if (j + kAhead < hashesAfter.size()) __builtin_prefetch(&table[home(hashesAfter[j + kAhead])]);
-    const uint64_t h = hashesAfter[j];
-    const state::Notice& n = after[start + j];
-    bool matched = false;
-    for (size_t k = home(h); table[k].index != 0; k = (k + 1) & mask) {
-      Entry& e = table[k];
-      if (e.tag != tagOf(h) || e.index == kMatched || hashesBefore[e.index - 1] != h) continue;
-      if (sameNotice(before[start + e.index - 1], n)) {
-        e.index = kMatched;  // matched once; later probes go on past it
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) out.push_back(&n);
-  }
-  return out;
-}
+  static constexpr uint32_t kMatched = UINT32_MAX;
+  static constexpr size_t kAhead = 32;
+  [[nodiscard]] size_t home(uint64_t h) const { return static_cast<size_t>(h >> 7) & mask_; }
+  static uint32_t tagOf(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
+
+  const std::vector<uint64_t>* hashes_ = nullptr;
+  std::vector<Entry> table_ = std::vector<Entry>(1);  // one empty slot: finds nothing
+  size_t mask_ = 0;
+};
 
 // ---- one group
 
@@ -777,8 +790,9 @@ View changesView(const ViewContext& before, const ViewContext& after) {
   const OwnerRef playerA = playerRef(before);
   const OwnerRef playerB = playerRef(after);
 
-  // First the two worlds' long lists are walked and the notices hashed side by side; then the
-  // groups are built side by side, the notices' (the longest) first.
+  // First the two worlds' long lists are walked and the notices hashed (those of `before` into a
+  // table) side by side; then the groups are built side by side, the search for new notices (the
+  // longest) first.
   const size_t noticesStart = commonNoticeRun(before.state().notices, after.state().notices);
   std::vector<uint64_t> hashesA;
   std::vector<uint64_t> hashesB;
@@ -786,10 +800,12 @@ View changesView(const ViewContext& before, const ViewContext& after) {
   std::vector<ActorRecords> recordsB;
   WorldPrices pricesA;
   WorldPrices pricesB;
+  NoticeTable noticesBefore;
   platform::forEachInParallel(4, [&](size_t piece) {
     switch (piece) {
       case 0:
         hashesA = noticeHashes(before.state().notices, noticesStart);
+        noticesBefore = NoticeTable(hashesA);
         break;
       case 1:
         hashesB = noticeHashes(after.state().notices, noticesStart);
@@ -813,7 +829,7 @@ View changesView(const ViewContext& before, const ViewContext& after) {
   std::vector<const state::Notice*> notices;
   platform::forEachInParallel(groups.size(), [&](size_t piece) {
     if (piece == 0) {
-      notices = newNotices(before.state().notices, after.state().notices, noticesStart, hashesA, hashesB);
+      notices = noticesBefore.newNotices(before.state().notices, after.state().notices, noticesStart, hashesB);
       return;
     }
     const size_t slot = piece - 1;
