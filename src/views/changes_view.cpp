@@ -405,7 +405,13 @@ uint64_t noticeHash(const state::Notice& n) {
 std::vector<uint64_t> noticeHashes(const std::vector<state::Notice>& list, size_t start) {
   std::vector<uint64_t> hashes;
   hashes.reserve(list.size() - std::min(start, list.size()));
-  for (size_t i = start; i < list.size(); ++i) hashes.push_back(noticeHash(list[i]));
+  // Each text lies in a block of its own: the text of a notice a few places ahead is asked for
+  // while this one is hashed.
+  constexpr size_t kAhead = 8;
+  for (size_t i = start; i < list.size(); ++i) {
+    if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead].text.data());
+    hashes.push_back(noticeHash(list[i]));
+  }
   return hashes;
 }
 
