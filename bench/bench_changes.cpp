@@ -5,10 +5,10 @@
 // round would. Prints the ratio compare ÷ load (limit 0.5) as the median over pairs timed one right
 // after the other (fresh indexes for both worlds each time, as for a round just opened), and the
 // memory the comparison holds at its peak relative to the file size.
-// Measured on the shared 2-core machine under a load of 5-7: compare 33-51 ms against loading
-// 39-59 ms, 0.78-0.88 (processor time 22-34 against 27-40 ms); memory 0.25 of the file size. The
-// limit is not reached yet: the comparison's processor time is about a world's walk each (5 ms),
-// 10^5 new notices (hashing 2 ms, matching 2 ms, their rows 5 ms) and the groups (4 ms).
+// Measured on the shared 2-core machine with other work paused: compare 11-15 ms against loading
+// 23-36 ms, 0.44-0.59 (processor time 21-27 against 31-44 ms, the comparison on both cores); memory
+// 0.17 of the file size. Each of the two walks over a world's long lists reads about 57 MB (5 ms);
+// the 10^5 new notices cost hashing 1.5 ms a side, matching 1-2 ms and their rows 1.5-2.5 ms.
 #include <cstdio>
 #include <filesystem>
 #include <string>
