@@ -7,7 +7,7 @@
 #                                              every target (or those named) in turn, at most RUNS executions or
 #                                              SECONDS each; the corpora grow in fuzz-build/campaign,
 #                                              are minimised back into the repo's, and each run's
-#                                              executions and findings are appended to
+#                                              executions, seconds, new findings and processor seconds are appended to
 #                                              fuzz-build/campaign/runs.tsv
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +48,7 @@ case "$mode" in
     only=" $* "
     root=fuzz-build/campaign
     mkdir -p "$root"
-    [ -f "$root/runs.tsv" ] || printf 'date\ttarget\texecutions\tseconds\tfindings\n' >"$root/runs.tsv"
+    [ -f "$root/runs.tsv" ] || printf 'date\ttarget\texecutions\tseconds\tfindings\tcpu_seconds\n' >"$root/runs.tsv"
     for bin in fuzz-build/tests/fuzz/fuzz_*; do
       [ -x "$bin" ] || continue
       name=$(basename "$bin"); target=${name#fuzz_}
@@ -56,12 +56,18 @@ case "$mode" in
       work="$root/$target"; mkdir -p "$work" "$root/$target.crashes"
       cp -rn "$corpus_root/$target/." "$work/" 2>/dev/null || true
       start=$(date +%s)
-      "$bin" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 -report_slow_units=60 \
-        -artifact_prefix="$root/$target.crashes/" "$work" >"$root/$target.log" 2>&1 || true
+      stamp="$root/$target.started"; touch "$stamp"
+      # SECONDS caps the time on the clock; the processor time the run had is kept beside it (a
+      # campaign shares the machine).
+      TIMEFORMAT='%U %S'
+      cpu=$( { time "$bin" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 -report_slow_units=60 \
+        -artifact_prefix="$root/$target.crashes/" "$work" >"$root/$target.log" 2>&1 || true; } 2>&1 )
       took=$(( $(date +%s) - start ))
+      cpu_seconds=$(awk '{ printf "%d", $1 + $2 }' <<<"$cpu")
       execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$root/$target.log" | tail -1)
-      findings=$(find "$root/$target.crashes" -type f | wc -l)
-      printf '%s\t%s\t%s\t%s\t%s\n' "$(date -u +%F)" "$target" "${execs:-0}" "$took" "$findings" >>"$root/runs.tsv"
+      findings=$(find "$root/$target.crashes" -type f -newer "$stamp" | wc -l)
+      printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%F)" "$target" "${execs:-0}" "$took" "$findings" "$cpu_seconds" \
+        >>"$root/runs.tsv"
       # Keep the repo's corpus small: only inputs that add coverage over what it already holds.
       "$bin" -merge=1 "$corpus_root/$target" "$work" >>"$root/$target.log" 2>&1 || true
     done
