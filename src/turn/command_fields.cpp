@@ -8,45 +8,47 @@ namespace ovrel::turn {
 
 namespace {
 
-// The position of the first ";" in text[from, size), or size. Eight bytes at a time: describing a
-// large turn splits every line, and lines are a few dozen bytes of short fields.
-size_t nextSeparator(const char* text, size_t from, size_t size) {
+// Calls field(end) for the end of every field of text[0, size): at each ";" and at the end.
+template <typename Field>
+void splitFields(const char* text, size_t size, Field&& field) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighs = 0x8080808080808080ULL;
-    constexpr uint64_t kSeparators = kOnes * static_cast<unsigned char>(';');
-    for (; from + 8 <= size; from += 8) {
-      uint64_t word;
-      std::memcpy(&word, text + from, 8);
+    // Eight bytes at a time, every ";" of a word found at once: splitting is what describing and
+    // checking a large turn do first for every line, and lines are a few dozen bytes of short fields.
+    constexpr uint64_t kSeparators = 0x0101010101010101ULL * static_cast<unsigned char>(';');
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    for (size_t base = 0; base < size; base += 8) {
+      uint64_t word = 0;  // a short tail is padded with zero bytes, which are never ";"
+      if (size - base >= 8) {
+        std::memcpy(&word, text + base, 8);
+      } else {
+        std::memcpy(&word, text + base, size - base);
+      }
       const uint64_t x = word ^ kSeparators;  // a zero byte where the text has ";"
-      // The lowest flagged byte is always a true zero byte.
-      const uint64_t zeros = (x - kOnes) & ~x & kHighs;
-      if (zeros != 0) return from + static_cast<size_t>(std::countr_zero(zeros)) / 8;
+      // The high bit of each byte that is zero in x, exactly (no borrow crosses bytes).
+      uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+      for (; zeros != 0; zeros &= zeros - 1) field(base + static_cast<size_t>(std::countr_zero(zeros)) / 8);
+    }
+  } else {
+    for (size_t i = 0; i < size; ++i) {
+      if (text[i] == ';') field(i);
     }
   }
-  for (; from < size; ++from) {
-    if (text[from] == ';') return from;
-  }
-  return size;
+  field(size);
 }
 
 }  // namespace
 
 CommandFields::CommandFields(std::string_view line) : line_(line) {
-  const char* const text = line.data();
-  const size_t size = line.size();
   size_t start = 0;
-  while (true) {
-    const size_t end = nextSeparator(text, start, size);
+  splitFields(line.data(), line.size(), [&](size_t end) {
     if (kept_ < kMaxFields) {
       starts_[kept_] = start;
       ends_[kept_] = end;
       ++kept_;
     }
     ++count_;
-    if (end == size) break;
     start = end + 1;
-  }
+  });
 }
 
 int64_t CommandFields::number(size_t n) const {

@@ -129,6 +129,33 @@ TEST(CommandFields, SplitsAtEverySeparator) {
   EXPECT_EQ(longLine[CommandFields::kMaxFields + 1], "");
 }
 
+// Lines of every length up to four words, with separators at every place a word-at-a-time split
+// could miss (word edges, neighbours, bytes just above and below ";", high bytes of UTF-8 names),
+// split the same as a plain walk along the line.
+TEST(CommandFields, SplitsAsAPlainWalk) {
+  constexpr char kBytes[] = ";:<;a\x00;\xC3\xA4\xBB;;\xFF;0;";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);  // the zero byte included
+  for (size_t length = 0; length <= 33; ++length) {
+    for (size_t shift = 0; shift < alphabet.size(); ++shift) {
+      std::string line;
+      for (size_t i = 0; i < length; ++i) line += alphabet[(i * 7 + shift + i / 3) % alphabet.size()];
+      std::vector<std::string_view> expected;
+      size_t start = 0;
+      for (size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ';') {
+          expected.push_back(std::string_view(line).substr(start, i - start));
+          start = i + 1;
+        }
+      }
+      const CommandFields f(line);
+      ASSERT_EQ(f.count(), expected.size()) << length << "/" << shift;
+      for (size_t n = 1; n <= std::min(expected.size(), CommandFields::kMaxFields); ++n) {
+        EXPECT_EQ(f[n], expected[n - 1]) << length << "/" << shift << " field " << n;
+      }
+    }
+  }
+}
+
 TEST(CommandFields, NumbersAndAmounts) {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
