@@ -110,6 +110,13 @@ struct Purse {
   size_t firstShort = kNone;  // the line from which the commitments exceed the means
 };
 
+// What the check keeps per actor: whether it may give lines, and its purse.
+struct ActorEntry {
+  Purse purse;
+  bool purseOpen = false;  // the actor committed money (it is in purseOrder_)
+  uint32_t verdict = 0;    // 0 not checked yet, 1 may give lines, 2 + i: its Fehler is actorProblems_[i]
+};
+
 class Checker {
  public:
   Checker(const StateIndex& index, const Turn& turn, const state::Player* player)
@@ -384,9 +391,10 @@ class Checker {
     if (amount <= 0 || lineFailed_) return;
     // Banks keep no cash in the round's records: nothing to weigh their commitments against.
     if (actor_.kind != kindOf(OwnerKind::Player) && actor_.kind != kindOf(OwnerKind::Company)) return;
-    auto [it, fresh] = purses_.try_emplace(ownerCode(actor_));
-    Purse& purse = it->second;
-    if (fresh) {
+    // checkActor opened the actor's entry for this line.
+    Purse& purse = actorEntry_->purse;
+    if (!actorEntry_->purseOpen) {
+      actorEntry_->purseOpen = true;
       purse.actor = actor_;
       purseOrder_.push_back(ownerCode(actor_));
       if (actor_.kind == kindOf(OwnerKind::Player)) {
@@ -408,7 +416,7 @@ class Checker {
 
   void moneyFindings() {
     for (const int64_t code : purseOrder_) {
-      const Purse& p = purses_[code];
+      const Purse& p = actors_.find(code)->second.purse;
       if (p.firstShort == kNone) continue;
       const int64_t means = saturatingAdd(p.cash, p.limits);
       addAt(p.firstShort, Severity::Hinweis,
@@ -424,17 +432,19 @@ class Checker {
   // The actor of the command: someone the world holds, and with a signed-in player one the player
   // acts for.
   void checkActor() {
-    // Turns give many lines in a row for one actor: its verdict is kept.
-    if (actorChecked_ && actor_ == lastActor_) {
-      if (!actorProblem_.empty()) error(actorProblem_);
-      return;
-    }
-    actorChecked_ = true;
-    lastActor_ = actor_;
-    actorProblem_.clear();
+    // A turn gives many lines for one actor: its verdict is kept with its purse, in one small
+    // table, where the actor's record lies somewhere in the world.
+    actorEntry_ = &actors_.try_emplace(ownerCode(actor_)).first->second;
+    ActorEntry& entry = *actorEntry_;
+    if (entry.verdict >= 2) error(actorProblems_[entry.verdict - 2]);
+    if (entry.verdict != 0) return;
     const size_t before = out_.findings.size();
     checkActorOnce();
-    if (out_.findings.size() > before) actorProblem_ = out_.findings.back().message;
+    entry.verdict = 1;
+    if (out_.findings.size() > before) {
+      actorProblems_.push_back(out_.findings.back().message);
+      entry.verdict = static_cast<uint32_t>(actorProblems_.size() + 1);
+    }
   }
   void checkActorOnce() {
     if (!exists(actor_)) {
@@ -1132,9 +1142,6 @@ class Checker {
   OwnerRef actor_;
   std::optional<std::string> description_;
   bool lineFailed_ = false;  // the line has a Fehler
-  bool actorChecked_ = false;
-  OwnerRef lastActor_;
-  std::string actorProblem_;  // the Fehler of lastActor_, "" for none
 
   // Built before the pass.
   IdMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released)
@@ -1170,8 +1177,10 @@ class Checker {
   KeyMap<Earlier> votes_;             // (player, initiative) -> first vote
   platform::FlatMap<std::string, Earlier, TextHash> foundings_;  // name -> founding (value: entity kind)
   size_t proposal_ = kNone;
-  platform::FlatMap<int64_t, Purse> purses_;
-  std::vector<int64_t> purseOrder_;
+  platform::FlatMap<int64_t, ActorEntry> actors_;  // by ownerCode
+  ActorEntry* actorEntry_ = nullptr;               // the entry of this line's actor
+  std::vector<std::string> actorProblems_;
+  std::vector<int64_t> purseOrder_;                // the actors with a purse, as they first committed
 };
 
 }  // namespace
