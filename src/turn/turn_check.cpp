@@ -89,6 +89,11 @@ using IdMap = platform::FlatMap<int64_t, V>;
 using platform::TextHash;
 
 int64_t ownerCode(OwnerRef o) { return int64_t{o.id} * 4 + (o.kind & 3); }
+// The whole reference as one number, whatever its kind: a line may give an actor of a kind that
+// does not exist, and its verdict must not be another's.
+int64_t actorKey(OwnerRef o) {
+  return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(o.id)) << 32 | static_cast<uint32_t>(o.kind));
+}
 Key ownerKey(OwnerRef o, int64_t b = 0, int64_t c = 0) { return {ownerCode(o), b, c}; }
 
 // Items, for "the same item bought and sold" and for what earlier lines sell of it.
@@ -396,7 +401,7 @@ class Checker {
     if (!actorEntry_->purseOpen) {
       actorEntry_->purseOpen = true;
       purse.actor = actor_;
-      purseOrder_.push_back(ownerCode(actor_));
+      purseOrder_.push_back(actorKey(actor_));
       if (actor_.kind == kindOf(OwnerKind::Player)) {
         if (const auto* p = ix_.player(actor_.id)) purse.cash = p->cash();
       } else if (const auto* c = ix_.company(actor_.id)) {
@@ -434,7 +439,7 @@ class Checker {
   void checkActor() {
     // A turn gives many lines for one actor: its verdict is kept with its purse, in one small
     // table, where the actor's record lies somewhere in the world.
-    actorEntry_ = &actors_.try_emplace(ownerCode(actor_)).first->second;
+    actorEntry_ = &actors_.try_emplace(actorKey(actor_)).first->second;
     ActorEntry& entry = *actorEntry_;
     if (entry.verdict >= 2) error(actorProblems_[entry.verdict - 2]);
     if (entry.verdict != 0) return;
@@ -1177,7 +1182,7 @@ class Checker {
   KeyMap<Earlier> votes_;             // (player, initiative) -> first vote
   platform::FlatMap<std::string, Earlier, TextHash> foundings_;  // name -> founding (value: entity kind)
   size_t proposal_ = kNone;
-  platform::FlatMap<int64_t, ActorEntry> actors_;  // by ownerCode
+  platform::FlatMap<int64_t, ActorEntry> actors_;  // by actorKey
   ActorEntry* actorEntry_ = nullptr;               // the entry of this line's actor
   std::vector<std::string> actorProblems_;
   std::vector<int64_t> purseOrder_;                // the actors with a purse, as they first committed

@@ -155,6 +155,14 @@ const std::vector<Case> kCases = {
      {{4, H, "Maschine 'Säge - 71' soll produzieren, hat aber nach den Zuweisungen dieses Zuges keinen Arbeiter (sie braucht 3)."}}},
     {"logging without a right", {{kH, "Pr;MD;71;3;4;25"}, {kH, "Pr;MD;72;2;4;25"}},
      {{1, H, "Firma 'Holz AG' hält im Wald 2 keine Abholzungsrechte"}}},
+    // Each actor's verdict is its own, whichever lines come between, and an actor of a kind no
+    // record has is not taken for the company with its number.
+    {"actors in turn", {{kH, "Fo;I;10;0;0;100"}, {kF, "Fo;I;11;0;0;100"}, {kH, "Fo;I;10;0;0;200"},
+                        {kF, "Fo;I;11;0;0;200"}, {{kHolz, 5}, "Fo;I;10;0;0;300"}},
+     {{1, F, "Firma 'Fremd GmbH' wird nicht von Spieler 'Anna' geführt."},
+      {3, F, "Firma 'Fremd GmbH' wird nicht von Spieler 'Anna' geführt."},
+      {4, F, "Den Auftraggeber "},
+      {4, F, "Firma 'Holz AG' wird nicht von "}}},
 };
 
 TEST(TurnCheck, EachFindingBesideTheLineThatIsFine) {
