@@ -160,14 +160,22 @@ class Checker {
     int64_t machineId = 0;
     const state::Machine* machine = nullptr;  // the record of machineId, when hasMachine
     bool hasMachine = false;
+    int64_t stockId = 0;
+    const state::Stock* stock = nullptr;  // the record of stockId, when hasStock
+    bool hasStock = false;
   };
   static constexpr size_t kAhead = 8;
   static constexpr size_t kAheadSlots = 16;  // more than kAhead: the line checked keeps its slot
   static void touch(const void* address) { __builtin_prefetch(address); }
   void fetchAhead(size_t position) {
     Ahead& a = ahead_[position % kAheadSlots];
-    const CommandFields& f = a.fields.emplace(turn_.commands[position].text);
+    const Command& c = turn_.commands[position];
+    const CommandFields& f = a.fields.emplace(c.text);
     a.hasMachine = false;
+    a.hasStock = false;
+    // The line's hash, while its text is at hand: the lines seen are kept by it.
+    lineHashes_[position] =
+        platform::hashBytes(c.text) ^ static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull;
     touch(&lines_[platform::mixBits(lineHashes_[position]) & (lines_.size() - 1)]);
     auto machine = [&](size_t field) {
       a.hasMachine = true;
@@ -193,8 +201,20 @@ class Checker {
         break;
       case codeKey("Ar", "U"):
       case codeKey("Ar", "K"): worker(3); break;
+      case codeKey("Ha", "AK"):
+      case codeKey("Ha", "AV"):
+        a.hasStock = true;
+        a.stockId = f.number(5);
+        a.stock = ix_.stock(a.stockId);
+        touch(a.stock);
+        break;
       default: break;
     }
+  }
+  // The stock with the id, read ahead when the line checked named it.
+  const state::Stock* stockNamed(int64_t id) const {
+    const Ahead& a = ahead_[pos_ % kAheadSlots];
+    return a.hasStock && a.stockId == id ? a.stock : ix_.stock(id);
   }
   // The machine with the id, read ahead when the line checked named it.
   const state::Machine* machineNamed(int64_t id) const {
@@ -304,13 +324,9 @@ class Checker {
     // Where each worker works once the turn's assignments are done: the last "Pr;A" of the worker
     // decides (-1 releases). And how many workers each machine gains by them.
     lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
-    lineHashes_.reserve(turn_.commands.size());
+    lineHashes_.resize(turn_.commands.size());  // each hashed when its line is read ahead
     codes_.reserve(turn_.commands.size());
-    for (const auto& c : turn_.commands) {
-      lineHashes_.push_back(platform::hashBytes(c.text) ^
-                            static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull);
-      codes_.push_back(lineCode(c.text));
-    }
+    for (const auto& c : turn_.commands) codes_.push_back(lineCode(c.text));
     reserveTables();
     for (size_t i = 0; i < turn_.commands.size(); ++i) {
       const Command& c = turn_.commands[i];
@@ -1069,7 +1085,7 @@ class Checker {
       }
       name = fund->name;
     } else {
-      const auto* stock = ix_.stock(id);
+      const auto* stock = stockNamed(id);
       if (stock == nullptr) {
         error("Die Aktie " + number(id) + " gibt es nicht.");
         return;
@@ -1165,7 +1181,7 @@ class Checker {
     uint32_t position = 0;  // position + 1; 0 = free
   };
   std::vector<SeenLine> lines_;
-  std::vector<uint64_t> lineHashes_;  // by position
+  std::vector<uint64_t> lineHashes_;  // by position, from the line's text and actor
   std::vector<uint64_t> codes_;       // lineCode by position
   std::array<Ahead, kAheadSlots> ahead_;
   IdMap<Earlier> assigned_;           // worker -> first assignment (machine)
