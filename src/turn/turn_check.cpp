@@ -151,10 +151,11 @@ class Checker {
  private:
   // ---- lines read ahead
 
-  // A line a few places ahead of the one checked: its fields, split once, and the records it names
-  // that lie somewhere in a world of 100 MB, asked for now, so that they are on their way while the
-  // lines before it are checked. The table of lines seen is read at a random place for every line
-  // too. Only the codes a turn holds by the thousand (production, workers) name records this way.
+  // A line a few places ahead of the one checked: its fields, split once, its hash, and the records
+  // it names that lie somewhere in a world of 100 MB, asked for now, so that they are on their way
+  // while the lines before it are checked. The table of lines seen is read at a random place for
+  // every line too. Only the codes a turn holds by the thousand (production, workers, share
+  // orders) name records this way; the others look theirs up when they are checked.
   struct Ahead {
     std::optional<CommandFields> fields;
     int64_t machineId = 0;
