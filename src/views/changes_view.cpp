@@ -423,6 +423,7 @@ std::vector<uint64_t> noticeHashes(const std::vector<state::Notice>& list, size_
 class NoticeTable {
  public:
   NoticeTable() = default;
+  // `hashes` (noticeHashes of `before` from the start) must outlive the table: it is read again.
   explicit NoticeTable(const std::vector<uint64_t>& hashes) : hashes_(&hashes) {
     size_t size = 16;
     while (size < 2 * hashes.size()) size *= 2;
