@@ -1,8 +1,10 @@
 #include "state/state_loader.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "platform/file_reader.hpp"
 #include "platform/files.hpp"
 #include "platform/image.hpp"
+#include "platform/mapped_file.hpp"
 #include "platform/memory.hpp"
+#include "platform/parallel.hpp"
 #include "store/store_paths.hpp"
 
 namespace ovrel::state {
@@ -43,6 +47,17 @@ class Input {
   explicit Input(std::string_view bytes)
       : p_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()), taken_(bytes.size()) {}
   explicit Input(platform::ReadAhead& file) : file_(&file), p_(nullptr), end_(nullptr) {}
+  // A mapped file, made readable `window` bytes at a time so that the pages behind the reader can
+  // be given back as it goes.
+  Input(const platform::MappedFile& map, size_t window)
+      : map_(&map),
+        base_(map.bytes().data()),
+        window_(std::max<size_t>(window, 1)),
+        releaseStep_(std::max(window_, kReleaseStep)),
+        p_(base_),
+        end_(base_ + std::min(window_, map.bytes().size())),
+        size_(map.bytes().size()),
+        taken_(static_cast<uint64_t>(end_ - base_)) {}
 
   // True when no byte is left.
   bool atEnd() { return p_ == end_ && !fill(1); }
@@ -115,6 +130,23 @@ class Input {
     return true;
   }
 
+  // Whether take() can be used: the file is mapped.
+  [[nodiscard]] bool mapped() const { return map_ != nullptr; }
+  // The offset of the next byte in the file.
+  [[nodiscard]] size_t offset() const { return static_cast<size_t>(taken_ - static_cast<uint64_t>(end_ - p_)); }
+  // Mapped only, with bytes <= remaining(): the next `bytes` bytes, passed over, for another
+  // thread to read. Pages are given back behind this reader all the same, whether that thread has
+  // read them yet or not: it then reads them from the file again. (The kernel maps a large page
+  // cache block whole when one of its pages is read, so pages given back by one thread can come
+  // back with a read of the other; only giving back everything behind keeps them few.)
+  const char* take(size_t bytes) {
+    const char* const start = p_;
+    p_ += bytes;
+    if (p_ > end_) end_ = p_;
+    taken_ = static_cast<uint64_t>(end_ - base_);
+    return start;
+  }
+
  private:
   static bool isTerminator(unsigned char c) { return c == '\r' || c == '\n' || c == 0; }
 
@@ -140,6 +172,7 @@ class Input {
   // before the next chunk. False when the file ends before, or when `want` exceeds the room before
   // a chunk (the caller then takes the bytes piece by piece).
   bool fill(size_t want) {
+    if (map_ != nullptr) return extend(want);
     if (file_ == nullptr) return false;
     while (static_cast<size_t>(end_ - p_) < want) {
       const size_t left = static_cast<size_t>(end_ - p_);
@@ -155,7 +188,32 @@ class Input {
     return true;
   }
 
+  // The mapped file's next window: the bytes are where they are, nothing is moved. Pages a step
+  // behind the reader are given back.
+  bool extend(size_t want) {
+    const char* const mapEnd = base_ + size_;
+    const auto at = static_cast<size_t>(p_ - base_);
+    if (at >= releasedTo_ + releaseStep_) releaseTo(at);
+    const size_t left = static_cast<size_t>(mapEnd - p_);
+    end_ = p_ + std::min(left, std::max({want, window_, static_cast<size_t>(end_ - p_) + window_}));
+    taken_ = static_cast<uint64_t>(end_ - base_);
+    return left >= want;
+  }
+
+  void releaseTo(size_t offset) {
+    if (offset <= releasedTo_) return;
+    map_->release(releasedTo_, offset);
+    releasedTo_ = offset / platform::MappedFile::pageBytes() * platform::MappedFile::pageBytes();
+  }
+
+  static constexpr size_t kReleaseStep = size_t{1} << 20;
+
   platform::ReadAhead* file_ = nullptr;
+  const platform::MappedFile* map_ = nullptr;
+  const char* base_ = nullptr;  // mapped: the first byte of the file
+  size_t window_ = 0;
+  size_t releaseStep_ = 0;
+  size_t releasedTo_ = 0;  // mapped: the pages below this offset were given back
   const char* p_;
   const char* end_;
   uint64_t size_ = 0;   // in memory: all bytes
@@ -164,7 +222,11 @@ class Input {
 
 class Parser {
  public:
-  Parser(Input& in, const StateReadOptions& options, GameState& out) : r_(in), options_(options), out_(out) {}
+  // With `side`, large tables of fixed-size records in a mapped file are filled on that thread
+  // while this one reads on; the caller waits for it before the world is used.
+  Parser(Input& in, const StateReadOptions& options, GameState& out, platform::SideThread* side = nullptr,
+         const platform::MappedFile* map = nullptr)
+      : r_(in), options_(options), out_(out), side_(in.mapped() ? side : nullptr), map_(map) {}
 
   StateReadResult run() {
     int32_t round = 0;
@@ -305,18 +367,49 @@ class Parser {
     list.clear();
     size_t n = 0;
     if (!readCount(sizeof(T::values), n)) return false;
-    platform::reserveLarge(list, n);
-    return appendBlocks(list, n);
+    return fillBlocks(list, n);
+  }
+
+  // n elements of one block each, whose bytes readCount found to be there: on the side thread
+  // when the table is large, else here.
+  template <typename T>
+  bool fillBlocks(std::vector<T>& list, size_t n) {
+    const size_t bytes = n * sizeof(T::values);
+    // The side thread gets a table while it has little else left to do; otherwise this thread
+    // fills it, so that neither waits long for the other at the end.
+    if (side_ == nullptr || bytes < kSideTableBytes ||
+        sideBacklog_.load(std::memory_order_relaxed) > kSideBacklogBytes) {
+      platform::reserveLarge(list, n);
+      return appendBlocks(r_, list, n);
+    }
+    const size_t from = r_.offset();
+    const char* const start = r_.take(bytes);
+    sideBacklog_.fetch_add(bytes, std::memory_order_relaxed);
+    side_->post([&list, n, start, from, map = map_, &backlog = sideBacklog_] {
+      platform::reserveLarge(list, n);
+      // A piece at a time, each piece's pages given back once read.
+      constexpr size_t kPiece = std::max<size_t>(1, (size_t{1} << 20) / sizeof(T::values));
+      for (size_t done = 0; done < n;) {
+        const size_t count = std::min(kPiece, n - done);
+        const size_t at = done * sizeof(T::values);
+        Input piece(std::string_view(start + at, count * sizeof(T::values)));
+        appendBlocks(piece, list, count);
+        map->releaseAround(from + at, from + at + count * sizeof(T::values));
+        backlog.fetch_sub(count * sizeof(T::values), std::memory_order_relaxed);
+        done += count;
+      }
+    });
+    return true;
   }
 
   // n elements that are one block of values each. An element is built from its bytes and then
   // appended, so the list's fresh memory is written once instead of being zeroed and overwritten.
   template <typename T>
-  bool appendBlocks(std::vector<T>& list, size_t n) {
+  static bool appendBlocks(Input& in, std::vector<T>& list, size_t n) {
     static_assert(std::is_trivially_copyable_v<T>);
     for (size_t k = 0; k < n; ++k) {
       T e;
-      if (!readValues(e.values)) return false;
+      if (!in.readBlock(e.values.data(), e.values.size())) return false;
       list.push_back(e);
     }
     return true;
@@ -380,8 +473,7 @@ class Parser {
     if (highest < 0) return true;
     const size_t n = static_cast<size_t>(highest) + 1;
     if (n > r_.remaining() / sizeof(Forest::values)) return false;
-    platform::reserveLarge(forests, n);
-    return appendBlocks(forests, n);
+    return fillBlocks(forests, n);
   }
 
   bool readWorkers() {
@@ -427,9 +519,17 @@ class Parser {
     return platform::loadPng(options_.logoDir / name);
   }
 
+  // Tables smaller than this are not worth a hand-over.
+  static constexpr size_t kSideTableBytes = size_t{256} << 10;
+  // The side thread is given no more while it has more than this to do.
+  static constexpr size_t kSideBacklogBytes = size_t{2} << 20;
+
   Input& r_;
   const StateReadOptions& options_;
   GameState& out_;
+  platform::SideThread* side_;
+  const platform::MappedFile* map_;
+  std::atomic<size_t> sideBacklog_{0};  // bytes handed to the side thread and not read yet
   std::vector<std::string> logoNames_;  // sorted
 };
 
@@ -442,15 +542,36 @@ StateReadResult readState(std::string_view bytes, const StateReadOptions& option
 
 std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
                                              const StateReadOptions& options, GameState& out,
-                                             size_t bufferBytes) {
+                                             const StateFileReading& how) {
+  const size_t piece = std::max<size_t>(how.pieceBytes, 1);
+  if (how.mapped) {
+    platform::MappedFile map;
+    if (map.open(file)) {
+      Input in(map, piece);
+      std::optional<platform::SideThread> side;
+      if (map.bytes().size() >= how.sideThreadFromBytes) side.emplace();
+      StateReadResult result = Parser(in, options, out, side ? &*side : nullptr, &map).run();
+      if (side) side->finish();
+      // What was read past a cut was zeros, not the file.
+      if (map.cut()) result = StateReadResult::Broken;
+      return result;
+    }
+  }
   platform::FileReader reader;
   if (!reader.open(file)) return std::nullopt;
-  const size_t chunk = std::max<size_t>(bufferBytes, 1);
   // A file of a few chunks is parsed before a second thread would have started, and chunks of a
   // few bytes (as tests read) would cost a hand-over each.
-  platform::ReadAhead ahead(reader, chunk, chunk, chunk >= 4096 && reader.size() >= 4 * uint64_t{chunk});
+  platform::ReadAhead ahead(reader, piece, piece, piece >= 4096 && reader.size() >= 4 * uint64_t{piece});
   Input in(ahead);
   return Parser(in, options, out).run();
+}
+
+std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
+                                             const StateReadOptions& options, GameState& out,
+                                             size_t bufferBytes) {
+  StateFileReading how;
+  how.pieceBytes = bufferBytes;
+  return readStateFile(file, options, out, how);
 }
 
 std::string logoFileName(int32_t kind, int32_t id) {

@@ -101,12 +101,29 @@ StateReadResult readState(std::string_view bytes, const StateReadOptions& option
 // The size of the chunks in which readStateFile reads a file (a few are read ahead).
 inline constexpr size_t kStateReadBufferBytes = size_t{256} << 10;
 
-// readState on the content of a file, read front to back through a buffer of bufferBytes (at
-// least 1) so that the file is never held in memory whole; the result is the same as readState's
-// on the file's bytes. Nothing when the file cannot be opened or is no regular file.
+// How readStateFile goes through a file. Either way the file is never held in the process's memory
+// whole, and the result is the same.
+struct StateFileReading {
+  // Map the file and read its bytes where they lie, a piece of pieceBytes at a time, giving back
+  // the pages behind; false (or a file that cannot be mapped): read it into a buffer of pieces of
+  // pieceBytes, a few of them read ahead on a second thread.
+  bool mapped = true;
+  size_t pieceBytes = kStateReadBufferBytes;  // at least 1
+  // A mapped file of at least this size has its large tables of fixed-size records filled on a
+  // second thread while the rest is read.
+  size_t sideThreadFromBytes = size_t{4} << 20;
+};
+
+// readState on the content of a file; the result is the same as readState's on the file's bytes,
+// and Broken when another program shortened the file while it was read. Nothing when the file
+// cannot be opened or is no regular file.
 std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
                                              const StateReadOptions& options, GameState& out,
-                                             size_t bufferBytes = kStateReadBufferBytes);
+                                             const StateFileReading& how = {});
+// The same, mapped, in pieces of bufferBytes.
+std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
+                                             const StateReadOptions& options, GameState& out,
+                                             size_t bufferBytes);
 
 // "<kind>-<id>.png", both decimal: the file name of a participant's logo (kind 0 player,
 // 1 company, 2 bank).

@@ -380,14 +380,22 @@ TEST(StateLoader, ReadingAFileInPiecesGivesWhatItsBytesGive) {
   const auto file = dir / "7.ovrgam";
   auto both = [&](const std::string& bytes, StateVariant variant, size_t buffer) {
     test::writeFile(file, bytes);
-    GameState fromBytes, fromFile;
+    GameState fromBytes;
     const StateReadResult expected = read(bytes, variant, fromBytes);
-    const std::optional<StateReadResult> got = readStateFile(file, readOptions(variant), fromFile, buffer);
-    ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(*got, expected);
-    if (expected == StateReadResult::Loaded) {
-      EXPECT_EQ(write(fromFile, kFull), write(fromBytes, kFull));
-      EXPECT_EQ(fromFile.playerName, fromBytes.playerName);
+    // Mapped and read into a buffer alike.
+    for (const bool mapped : {true, false}) {
+      SCOPED_TRACE(mapped ? "mapped" : "read");
+      GameState fromFile;
+      StateFileReading how;
+      how.mapped = mapped;
+      how.pieceBytes = buffer;
+      const std::optional<StateReadResult> got = readStateFile(file, readOptions(variant), fromFile, how);
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(*got, expected);
+      if (expected == StateReadResult::Loaded) {
+        EXPECT_EQ(write(fromFile, kFull), write(fromBytes, kFull));
+        EXPECT_EQ(fromFile.playerName, fromBytes.playerName);
+      }
     }
   };
   for (const auto variant : {kPlayer, kFull}) {
@@ -416,6 +424,45 @@ TEST(StateLoader, ReadingAFileInPiecesGivesWhatItsBytesGive) {
   }
   EXPECT_FALSE(readStateFile(dir / "missing.ovrgam", readOptions(kPlayer), *std::make_unique<GameState>()));
   EXPECT_FALSE(readStateFile(dir.path(), readOptions(kPlayer), *std::make_unique<GameState>()));
+}
+
+// In a large mapped file the big tables of fixed-size records are filled on a second thread while
+// the rest is read (some over 1 MB, filled a piece at a time): the world is the one its bytes give,
+// also when the file ends inside such a table or right after one.
+TEST(StateLoader, TablesFilledBesideTheReadAreTheFilesTables) {
+  test::TempDir dir;
+  const auto file = dir / "7.ovrgam";
+  devkit::LargeWorldParams params;
+  params.workers = 3000;
+  params.companies = 300;
+  params.machines = 6000;
+  params.forests = 12000;  // 1.5 MB of forest records
+  params.players = 50;
+  params.banks = 10;
+  params.listLength = 4000;
+  params.economyRounds = 5;
+  StateLayout layout;
+  const std::string bytes = write(devkit::largeWorld(params), kFull, &layout);
+  StateFileReading how;
+  how.pieceBytes = 4096;
+  how.sideThreadFromBytes = 0;
+  auto check = [&](const std::string& content) {
+    test::writeFile(file, content);
+    GameState fromBytes, fromFile;
+    const StateReadResult expected = read(content, kFull, fromBytes);
+    ASSERT_EQ(readStateFile(file, readOptions(kFull), fromFile, how), expected);
+    if (expected == StateReadResult::Loaded) {
+      EXPECT_EQ(write(fromFile, kFull), write(fromBytes, kFull));
+    }
+  };
+  check(bytes);
+  const auto forests = static_cast<size_t>(StateSection::Forests);
+  ASSERT_LT(forests + 1, layout.starts.size());
+  for (const size_t cut : {layout.starts[forests] + 6, layout.starts[forests + 1], layout.starts[forests + 1] - 1,
+                           bytes.size() / 2, bytes.size() - 3}) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    check(bytes.substr(0, cut));
+  }
 }
 
 class LoaderFiles : public ::testing::Test {

@@ -10,7 +10,10 @@
 namespace ovrelctl {
 
 struct LoadedState {
-  ovrel::state::GameState state;
+  // Never freed: a command ends the process right after it is done with the world, and the kernel
+  // takes the process's memory back at once, where freeing the 10^5 records of a large world one
+  // by one before that costs a tenth of the load again.
+  ovrel::state::GameState& state = *new ovrel::state::GameState;
   ovrel::state::StateReadOptions options;
 };
 
