@@ -130,6 +130,34 @@ class Input {
     return true;
   }
 
+  // A run of records, `count` of them starting `offset` bytes after the reader.
+  struct Piece {
+    size_t offset = 0;
+    size_t count = 0;
+  };
+  // Mapped only: how many bytes the n records that follow take, each `before` values, a text and
+  // `after` values as readBlock and readText read them, and where pieces of about pieceBytes
+  // begin. Nothing is read. False when the file ends before the n-th record does.
+  bool measureRecords(size_t n, size_t before, size_t after, size_t pieceBytes, std::vector<Piece>& pieces,
+                      size_t& total) const {
+    const char* const end = base_ + size_;
+    const char* q = p_;
+    for (size_t k = 0; k < n; ++k) {
+      if (pieces.empty() || static_cast<size_t>(q - p_) - pieces.back().offset >= pieceBytes) {
+        pieces.push_back({static_cast<size_t>(q - p_), 0});
+      }
+      ++pieces.back().count;
+      if (static_cast<size_t>(end - q) < before * kInt) return false;
+      q = findTerminator(q + before * kInt, end);
+      if (q == end) return false;
+      q += *q == '\r' && q + 1 != end && q[1] == '\n' ? 2 : 1;
+      if (static_cast<size_t>(end - q) < after * kInt) return false;
+      q += after * kInt;
+    }
+    total = static_cast<size_t>(q - p_);
+    return true;
+  }
+
   // Whether take() can be used: the file is mapped.
   [[nodiscard]] bool mapped() const { return map_ != nullptr; }
   // The offset of the next byte in the file.
@@ -149,6 +177,26 @@ class Input {
 
  private:
   static bool isTerminator(unsigned char c) { return c == '\r' || c == '\n' || c == 0; }
+
+  // The first terminator of a text in [q, end), or end: eight bytes at a time while none of them
+  // is below 14, as readText goes.
+  static const char* findTerminator(const char* q, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    for (;;) {
+      while (end - q >= 8) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        if (((w - 14 * kOnes) & ~w & kHigh) != 0) break;
+        q += 8;
+      }
+      const char* const stop = end - q >= 8 ? q + 8 : end;
+      for (; q != stop; ++q) {
+        if (isTerminator(static_cast<unsigned char>(*q))) return q;
+      }
+      if (q == end) return end;
+    }
+  }
 
   // `bytes` bytes that are not all in the buffer: refilled, or piece by piece when longer than it.
   [[gnu::noinline]] bool readAcross(char* to, size_t bytes) {
@@ -263,11 +311,11 @@ class Parser {
       case Section::Companies: return readList(s.companies, kCompanyMin, [this](Company& c) { return readCompany(c); });
       case Section::Banks: return readList(s.banks, kBankMin, [this](Bank& b) { return readBank(b); });
       case Section::Notices:
-        return readList(s.notices, 4 * kInt + kText, [this](Notice& n) { return readValues(n.values) && readText(n.text); });
+        return readTextList(s.notices, 4, 0, [](Input& in, Notice& n) { return readValues(in, n.values) && in.readText(n.text); });
       case Section::BankruptcyCases: return readBlocks(s.bankruptcyCases);
       case Section::ProfitLossLines:
-        return readList(s.profitLossLines, 4 * kInt + kText,
-                        [this](ProfitLossLine& l) { return readValues(l.values) && readText(l.label); });
+        return readTextList(s.profitLossLines, 4, 0,
+                            [](Input& in, ProfitLossLine& l) { return readValues(in, l.values) && in.readText(l.label); });
       case Section::CeoVotes: return readBlocks(s.ceoVotes);
       case Section::ReservedListA: return readBlocks(s.reservedListA);
       case Section::ValueA: return r_.readInt32(s.valueA);
@@ -299,12 +347,12 @@ class Parser {
       case Section::BlockEntries: return readBlocks(s.blockEntries);
       case Section::CurrentAccounts: return readBlocks(s.currentAccounts);
       case Section::LevyDebts:
-        return readList(s.levyDebts, kText + 11 * kInt,
-                        [this](LevyDebt& d) { return readText(d.label) && readValues(d.values); });
+        return readTextList(s.levyDebts, 0, 11,
+                            [](Input& in, LevyDebt& d) { return in.readText(d.label) && readValues(in, d.values); });
       case Section::ValueF: return r_.readInt32(s.valueF);
       case Section::LawInitiatives:
-        return readList(s.lawInitiatives, kText + 8 * kInt,
-                        [this](LawInitiative& l) { return readText(l.title) && readValues(l.values); });
+        return readTextList(s.lawInitiatives, 0, 8,
+                            [](Input& in, LawInitiative& l) { return in.readText(l.title) && readValues(in, l.values); });
       case Section::Laws: {
         for (int law = 1; law <= kLawCount; ++law) {
           if (!readValues(s.laws.entries[static_cast<size_t>(law)])) return false;
@@ -337,6 +385,10 @@ class Parser {
   template <size_t N>
   bool readValues(std::array<int32_t, N>& values) {
     return r_.readBlock(values.data(), N);
+  }
+  template <size_t N>
+  static bool readValues(Input& in, std::array<int32_t, N>& values) {
+    return in.readBlock(values.data(), N);
   }
 
   // A count of elements of at least minElementBytes each; a count below 1 means none. False when
@@ -375,10 +427,7 @@ class Parser {
   template <typename T>
   bool fillBlocks(std::vector<T>& list, size_t n) {
     const size_t bytes = n * sizeof(T::values);
-    // The side thread gets a table while it has little else left to do; otherwise this thread
-    // fills it, so that neither waits long for the other at the end.
-    if (side_ == nullptr || bytes < kSideTableBytes ||
-        sideBacklog_.load(std::memory_order_relaxed) > kSideBacklogBytes) {
+    if (!sideWanted(bytes)) {
       platform::reserveLarge(list, n);
       return appendBlocks(r_, list, n);
     }
@@ -388,7 +437,7 @@ class Parser {
     side_->post([&list, n, start, from, map = map_, &backlog = sideBacklog_] {
       platform::reserveLarge(list, n);
       // A piece at a time, each piece's pages given back once read.
-      constexpr size_t kPiece = std::max<size_t>(1, (size_t{1} << 20) / sizeof(T::values));
+      constexpr size_t kPiece = std::max<size_t>(1, kSidePieceBytes / sizeof(T::values));
       for (size_t done = 0; done < n;) {
         const size_t count = std::min(kPiece, n - done);
         const size_t at = done * sizeof(T::values);
@@ -399,6 +448,57 @@ class Parser {
         done += count;
       }
     });
+    return true;
+  }
+
+  // Whether a table of about `bytes` bytes goes to the side thread: it gets one while it has
+  // little else left to do; otherwise this thread reads it, so that neither waits long for the
+  // other at the end.
+  [[nodiscard]] bool sideWanted(size_t bytes) const {
+    return side_ != nullptr && bytes >= kSideTableBytes &&
+           sideBacklog_.load(std::memory_order_relaxed) <= kSideBacklogBytes;
+  }
+
+  // count, then `count` records of `before` values, a text and `after` values each, read by
+  // readOne(Input&, T&) into list, which is emptied first.
+  template <typename T, typename ReadOne>
+  bool readTextList(std::vector<T>& list, size_t before, size_t after, ReadOne readOne) {
+    list.clear();
+    size_t n = 0;
+    if (!readCount((before + after) * kInt + kText, n)) return false;
+    return appendTextRecords(list, n, before, after, readOne);
+  }
+
+  // n such records appended to list. A large table goes to the side thread (its end is found
+  // first, without reading it), which reads it a piece at a time; when the bytes end before the
+  // n-th record, this thread reads up to there and fails as reading fails.
+  template <typename T, typename ReadOne>
+  bool appendTextRecords(std::vector<T>& list, size_t n, size_t before, size_t after, ReadOne readOne) {
+    std::vector<Input::Piece> pieces;
+    size_t total = 0;
+    if (sideWanted(n * ((before + after) * kInt + kText)) &&
+        r_.measureRecords(n, before, after, kSidePieceBytes, pieces, total)) {
+      const size_t from = r_.offset();
+      const char* const start = r_.take(total);
+      sideBacklog_.fetch_add(total, std::memory_order_relaxed);
+      side_->post([&list, n, start, from, total, pieces = std::move(pieces), readOne, map = map_,
+                   &backlog = sideBacklog_] {
+        platform::reserveLarge(list, list.size() + n);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+          const size_t at = pieces[i].offset;
+          const size_t to = i + 1 < pieces.size() ? pieces[i + 1].offset : total;
+          Input piece(std::string_view(start + at, to - at));
+          for (size_t k = 0; k < pieces[i].count; ++k) readOne(piece, list.emplace_back());
+          map->releaseAround(from + at, from + to);
+          backlog.fetch_sub(to - at, std::memory_order_relaxed);
+        }
+      });
+      return true;
+    }
+    platform::reserveLarge(list, list.size() + n);
+    for (size_t k = 0; k < n; ++k) {
+      if (!readOne(r_, list.emplace_back())) return false;
+    }
     return true;
   }
 
@@ -419,7 +519,7 @@ class Parser {
   template <typename T>
   bool readNamed(std::vector<T>& list) {
     constexpr size_t n = std::tuple_size_v<decltype(T::values)>;
-    return readList(list, kText + n * kInt, [this](T& e) { return readText(e.name) && readValues(e.values); });
+    return readTextList(list, 0, n, [](Input& in, T& e) { return in.readText(e.name) && readValues(in, e.values); });
   }
 
   template <size_t N>
@@ -481,12 +581,8 @@ class Parser {
     workers.assign(1, Worker{});  // entry 0 stays empty
     size_t n = 0;
     if (!readCount(kWorkerMin, n)) return false;
-    platform::reserveLarge(workers, n + 1);
-    for (size_t k = 1; k <= n; ++k) {
-      Worker& w = workers.emplace_back();
-      if (!readText(w.name) || !readValues(w.values)) return false;
-    }
-    return true;
+    return appendTextRecords(workers, n, 0, std::tuple_size_v<decltype(Worker::values)>,
+                             [](Input& in, Worker& w) { return in.readText(w.name) && readValues(in, w.values); });
   }
 
   bool readEconomy(EconomyRecord& e) {
@@ -523,6 +619,8 @@ class Parser {
   static constexpr size_t kSideTableBytes = size_t{256} << 10;
   // The side thread is given no more while it has more than this to do.
   static constexpr size_t kSideBacklogBytes = size_t{2} << 20;
+  // The side thread gives pages back after each piece of about this size.
+  static constexpr size_t kSidePieceBytes = size_t{1} << 20;
 
   Input& r_;
   const StateReadOptions& options_;

@@ -426,10 +426,11 @@ TEST(StateLoader, ReadingAFileInPiecesGivesWhatItsBytesGive) {
   EXPECT_FALSE(readStateFile(dir.path(), readOptions(kPlayer), *std::make_unique<GameState>()));
 }
 
-// In a large mapped file the big tables of fixed-size records are filled on a second thread while
-// the rest is read (some over 1 MB, filled a piece at a time): the world is the one its bytes give,
-// also when the file ends inside such a table or right after one.
-TEST(StateLoader, TablesFilledBesideTheReadAreTheFilesTables) {
+// In a large mapped file the big tables are read on a second thread while the rest is read (some
+// over 1 MB, read a piece at a time; tables of texts after their end was found): the world is the
+// one its bytes give, with texts ended in every way, and when the file ends inside such a table or
+// right after one.
+TEST(StateLoader, TablesReadBesideTheRestAreTheFilesTables) {
   test::TempDir dir;
   const auto file = dir / "7.ovrgam";
   devkit::LargeWorldParams params;
@@ -439,7 +440,7 @@ TEST(StateLoader, TablesFilledBesideTheReadAreTheFilesTables) {
   params.forests = 12000;  // 1.5 MB of forest records
   params.players = 50;
   params.banks = 10;
-  params.listLength = 4000;
+  params.listLength = 9000;
   params.economyRounds = 5;
   StateLayout layout;
   const std::string bytes = write(devkit::largeWorld(params), kFull, &layout);
@@ -456,13 +457,25 @@ TEST(StateLoader, TablesFilledBesideTheReadAreTheFilesTables) {
     }
   };
   check(bytes);
-  const auto forests = static_cast<size_t>(StateSection::Forests);
-  ASSERT_LT(forests + 1, layout.starts.size());
-  for (const size_t cut : {layout.starts[forests] + 6, layout.starts[forests + 1], layout.starts[forests + 1] - 1,
-                           bytes.size() / 2, bytes.size() - 3}) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    check(bytes.substr(0, cut));
+  for (const char terminator : {'\r', '\n', '\0'}) {
+    std::string other;
+    other.reserve(bytes.size());
+    for (size_t at = 0; at < bytes.size(); ++at) {
+      const bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+      other += crlf ? terminator : bytes[at];
+      at += crlf ? 1 : 0;
+    }
+    check(other);
   }
+  for (const auto section : {StateSection::Forests, StateSection::Workers, StateSection::Notices, StateSection::Loans}) {
+    const size_t start = layout.start(section);
+    const size_t end = layout.starts[static_cast<size_t>(section) + 1];
+    for (const size_t cut : {start + 6, (start + end) / 2, end - 1, end}) {
+      SCOPED_TRACE("section " + std::to_string(static_cast<int>(section)) + ", cut at " + std::to_string(cut));
+      check(bytes.substr(0, cut));
+    }
+  }
+  check(bytes.substr(0, bytes.size() - 3));
 }
 
 class LoaderFiles : public ::testing::Test {
