@@ -270,11 +270,17 @@ class Input {
 
 class Parser {
  public:
-  // With `side`, large tables of fixed-size records in a mapped file are filled on that thread
-  // while this one reads on; the caller waits for it before the world is used.
-  Parser(Input& in, const StateReadOptions& options, GameState& out, platform::SideThread* side = nullptr,
-         const platform::MappedFile* map = nullptr)
-      : r_(in), options_(options), out_(out), side_(in.mapped() ? side : nullptr), map_(map) {}
+  Parser(Input& in, const StateReadOptions& options, GameState& out) : r_(in), options_(options), out_(out) {}
+
+  // Large tables of a mapped file, those of at least tableFromBytes, are read on `side` while this
+  // thread reads on. The side thread's work refers to this parser: the caller waits for it to end
+  // (and so must have made it after the parser) before the parser goes and the world is used.
+  void readBeside(platform::SideThread& side, const platform::MappedFile& map, size_t tableFromBytes) {
+    if (!r_.mapped()) return;
+    side_ = &side;
+    map_ = &map;
+    sideTableFromBytes_ = tableFromBytes;
+  }
 
   StateReadResult run() {
     int32_t round = 0;
@@ -455,7 +461,7 @@ class Parser {
   // little else left to do; otherwise this thread reads it, so that neither waits long for the
   // other at the end.
   [[nodiscard]] bool sideWanted(size_t bytes) const {
-    return side_ != nullptr && bytes >= kSideTableBytes &&
+    return side_ != nullptr && bytes >= sideTableFromBytes_ &&
            sideBacklog_.load(std::memory_order_relaxed) <= kSideBacklogBytes;
   }
 
@@ -615,8 +621,6 @@ class Parser {
     return platform::loadPng(options_.logoDir / name);
   }
 
-  // Tables smaller than this are not worth a hand-over.
-  static constexpr size_t kSideTableBytes = size_t{256} << 10;
   // The side thread is given no more while it has more than this to do.
   static constexpr size_t kSideBacklogBytes = size_t{2} << 20;
   // The side thread gives pages back after each piece of about this size.
@@ -625,8 +629,9 @@ class Parser {
   Input& r_;
   const StateReadOptions& options_;
   GameState& out_;
-  platform::SideThread* side_;
-  const platform::MappedFile* map_;
+  platform::SideThread* side_ = nullptr;
+  const platform::MappedFile* map_ = nullptr;
+  size_t sideTableFromBytes_ = 0;        // smaller tables are not worth a hand-over
   std::atomic<size_t> sideBacklog_{0};  // bytes handed to the side thread and not read yet
   std::vector<std::string> logoNames_;  // sorted
 };
@@ -646,9 +651,13 @@ std::optional<StateReadResult> readStateFile(const std::filesystem::path& file,
     platform::MappedFile map;
     if (map.open(file)) {
       Input in(map, piece);
-      std::optional<platform::SideThread> side;
-      if (map.bytes().size() >= how.sideThreadFromBytes) side.emplace();
-      StateReadResult result = Parser(in, options, out, side ? &*side : nullptr, &map).run();
+      Parser parser(in, options, out);
+      std::optional<platform::SideThread> side;  // ends before the parser
+      if (map.bytes().size() >= how.sideThreadFromBytes) {
+        side.emplace();
+        parser.readBeside(*side, map, how.sideTableFromBytes);
+      }
+      StateReadResult result = parser.run();
       if (side) side->finish();
       // What was read past a cut was zeros, not the file.
       if (map.cut()) result = StateReadResult::Broken;

@@ -109,9 +109,10 @@ struct StateFileReading {
   // pieceBytes, a few of them read ahead on a second thread.
   bool mapped = true;
   size_t pieceBytes = kStateReadBufferBytes;  // at least 1
-  // A mapped file of at least this size has its large tables of fixed-size records filled on a
-  // second thread while the rest is read.
+  // A mapped file of at least this size has its large tables, those of at least
+  // sideTableFromBytes, read on a second thread while the rest is read.
   size_t sideThreadFromBytes = size_t{4} << 20;
+  size_t sideTableFromBytes = size_t{256} << 10;
 };
 
 // readState on the content of a file; the result is the same as readState's on the file's bytes,

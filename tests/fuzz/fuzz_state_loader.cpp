@@ -48,7 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   GameState fromFile;
-  const auto fileResult = readStateFile(asFile(bytes), options, fromFile, 1 + (mode >> 3));
+  // Mapped (with every table read on a second thread, or none) or read into a buffer, in pieces
+  // of 1 to 16 bytes.
+  StateFileReading how;
+  how.pieceBytes = 1 + ((mode >> 3) & 15);
+  how.mapped = (mode & 0x80) != 0 || (mode & 0x40) == 0;
+  how.sideThreadFromBytes = (mode & 0x80) != 0 ? 0 : SIZE_MAX;
+  how.sideTableFromBytes = 0;
+  const auto fileResult = readStateFile(asFile(bytes), options, fromFile, how);
   if (!fileResult || *fileResult != result) __builtin_trap();
   if (result == StateReadResult::Loaded) {
     ovrel::devkit::StateWriteOptions all;

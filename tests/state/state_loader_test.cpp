@@ -440,13 +440,14 @@ TEST(StateLoader, TablesReadBesideTheRestAreTheFilesTables) {
   params.forests = 12000;  // 1.5 MB of forest records
   params.players = 50;
   params.banks = 10;
-  params.listLength = 9000;
+  params.listLength = 3000;
   params.economyRounds = 5;
   StateLayout layout;
   const std::string bytes = write(devkit::largeWorld(params), kFull, &layout);
   StateFileReading how;
   how.pieceBytes = 4096;
   how.sideThreadFromBytes = 0;
+  how.sideTableFromBytes = 1;
   auto check = [&](const std::string& content) {
     test::writeFile(file, content);
     GameState fromBytes, fromFile;
