@@ -10,21 +10,24 @@ namespace ovrel::platform {
 void adviseLargePages(void* data, size_t bytes) {
   const auto begin = reinterpret_cast<uintptr_t>(data);
   if (data == nullptr || bytes > UINTPTR_MAX - begin) return;
-#ifdef MADV_HUGEPAGE
   constexpr uintptr_t kLarge = uintptr_t{2} << 20;
-  const uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
-  const uintptr_t last = (begin + bytes) & ~(kLarge - 1);
+  uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+  uintptr_t last = (begin + bytes) & ~(kLarge - 1);
+  if (last <= first) first = last = begin + bytes;  // no large page fits: all small ones
+#ifdef MADV_HUGEPAGE
   // Only advice: where the kernel keeps large pages off (or has none free), the memory stays as
-  // it would have been.
+  // it would have been. Large pages are left to come with the first write into them, one fault
+  // each: zeroed right before they are filled, they are still in the cache when the data comes.
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-  // The pages the large ones do not cover, in one call instead of a fault each. Older kernels
-  // refuse the advice; the pages then come one fault at a time, as without it.
+  // The small pages before and after the large ones, in one call each instead of a fault each.
+  // Older kernels refuse the advice; the pages then come one fault at a time, as without it.
   const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
   const uintptr_t from = (begin + page - 1) & ~(page - 1);
   const uintptr_t to = (begin + bytes) & ~(page - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  if (first > from) ::madvise(reinterpret_cast<void*>(from), first - from, MADV_POPULATE_WRITE);
+  if (to > last) ::madvise(reinterpret_cast<void*>(last), to - last, MADV_POPULATE_WRITE);
 #endif
 }
 

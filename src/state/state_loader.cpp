@@ -254,7 +254,7 @@ class Input {
     releasedTo_ = offset / platform::MappedFile::pageBytes() * platform::MappedFile::pageBytes();
   }
 
-  static constexpr size_t kReleaseStep = size_t{1} << 20;
+  static constexpr size_t kReleaseStep = size_t{4} << 20;
 
   platform::ReadAhead* file_ = nullptr;
   const platform::MappedFile* map_ = nullptr;
@@ -624,7 +624,7 @@ class Parser {
   // The side thread is given no more while it has more than this to do.
   static constexpr size_t kSideBacklogBytes = size_t{2} << 20;
   // The side thread gives pages back after each piece of about this size.
-  static constexpr size_t kSidePieceBytes = size_t{1} << 20;
+  static constexpr size_t kSidePieceBytes = size_t{4} << 20;
 
   Input& r_;
   const StateReadOptions& options_;
