@@ -1,5 +1,6 @@
 #include "turn/command_fields.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -38,16 +39,11 @@ void splitFields(const char* text, size_t size, Field&& field) {
 
 }  // namespace
 
-CommandFields::CommandFields(std::string_view line) : line_(line) {
-  size_t start = 0;
-  splitFields(line.data(), line.size(), [&](size_t end) {
-    if (kept_ < kMaxFields) {
-      starts_[kept_] = start;
-      ends_[kept_] = end;
-      ++kept_;
-    }
+CommandFields::CommandFields(std::string_view line)
+    : line_(line.substr(0, std::min<size_t>(line.size(), std::numeric_limits<uint32_t>::max()))) {
+  splitFields(line_.data(), line_.size(), [&](size_t end) {
+    if (kept_ < kMaxFields) ends_[kept_++] = static_cast<uint32_t>(end);
     ++count_;
-    start = end + 1;
   });
 }
 

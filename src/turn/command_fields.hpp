@@ -19,8 +19,9 @@ class CommandFields {
   [[nodiscard]] size_t count() const { return count_; }
   // The text of field `number` (1-based); "" for a field the line does not have.
   [[nodiscard]] std::string_view operator[](size_t number) const {
-    if (number < 1 || number > kept_ || number > kMaxFields) return {};
-    return std::string_view(line_.data() + starts_[number - 1], ends_[number - 1] - starts_[number - 1]);
+    if (number < 1 || number > kept_) return {};
+    const uint32_t start = number == 1 ? 0 : ends_[number - 2] + 1;
+    return std::string_view(line_.data() + start, ends_[number - 1] - start);
   }
   // The field's leading integer (see readNumber); 0 for a missing field.
   [[nodiscard]] int64_t number(size_t n) const;
@@ -29,11 +30,12 @@ class CommandFields {
 
  private:
   std::string_view line_;
-  // Where the kept fields start and end in the line; only the first kept_ entries are set (the
-  // arrays are left uninitialised: lines are split by the hundred thousand).
-  size_t starts_[kMaxFields];
-  size_t ends_[kMaxFields];
-  size_t kept_ = 0;
+  // Where the kept fields end in the line (each starts right after the ";" that ends the one
+  // before); only the first kept_ entries are set (the array is left uninitialised: lines are
+  // split by the hundred thousand, and a check keeps a few dozen splits at hand). A line is read
+  // up to 4 GB; no turn file holds a line that long.
+  uint32_t ends_[kMaxFields];
+  uint32_t kept_ = 0;
   size_t count_ = 0;
   // Numbers read so far (bit n - 1 of read_ set: numbers_[n - 1] holds field n's number).
   mutable int64_t numbers_[kMaxFields];
