@@ -35,8 +35,27 @@ inline uint64_t hashBytes(std::string_view text) {
     h = (h ^ word) * 0x100000001B3ull;
     h ^= h >> 29;
   }
+  // The last 0-7 bytes as a word padded with zero bytes, read without a call to memcpy of a
+  // variable length (lines and names are hashed by the ten thousand).
+  const size_t n = text.size() - i;
   uint64_t tail = 0;
-  std::memcpy(&tail, text.data() + i, text.size() - i);
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
+    if (n > 0 && text.size() >= 8) {
+      std::memcpy(&tail, text.data() + text.size() - 8, 8);  // ends with the tail's bytes
+      tail >>= 8 * (8 - n);
+    } else if (n >= 4) {
+      uint32_t low = 0;
+      uint32_t high = 0;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + n - 4, 4);
+      tail = low | uint64_t{high} << (8 * (n - 4));
+    } else if (n > 0) {
+      tail = uint64_t{p[0]} | uint64_t{p[n / 2]} << (8 * (n / 2)) | uint64_t{p[n - 1]} << (8 * (n - 1));
+    }
+  } else {
+    std::memcpy(&tail, text.data() + i, n);
+  }
   h = (h ^ tail) * 0x100000001B3ull;
   return mixBits(h);
 }
@@ -122,6 +141,12 @@ class FlatMap {
     }
   }
   V& operator[](const K& key) { return try_emplace(key).first->second; }
+
+  // Asks for the slot where key's probe starts, for a lookup a little later: a table of a few
+  // hundred kilobytes lies beyond the processor's first caches.
+  void prefetch(const K& key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(key)]);
+  }
 
  private:
   // An entry and its mark side by side: a probe reads one cache line, not two.

@@ -178,7 +178,11 @@ class Checker {
     lineHashes_[position] =
         platform::hashBytes(c.text) ^ static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull;
     touch(&lines_[platform::mixBits(lineHashes_[position]) & (lines_.size() - 1)]);
-    auto machine = [&](size_t field) {
+    // The turn's own tables hold thousands of entries each: the slots the line's check will probe
+    // are asked for too (its actor's; its machine's uses; its worker's assignment; its orders).
+    const OwnerRef actor{c.actorId, c.actorKind};
+    actors_.prefetch(actorKey(actor));
+    auto machine = [&](size_t field, bool used) {
       a.hasMachine = true;
       a.machineId = f.number(field);
       a.machine = ix_.machine(a.machineId);
@@ -186,28 +190,48 @@ class Checker {
         touch(a.machine->values.data());       // owner
         touch(a.machine->values.data() + 12);  // workers
       }
+      if (used) used_.prefetch(a.machineId);
     };
     auto worker = [&](size_t field) {
       if (const auto* w = ix_.worker(f.number(field))) touch(w->values.data() + 1);  // employer
     };
-    switch (codes_[position]) {
+    auto orders = [&](Item item, int64_t id, bool sale) {
+      const Key key = ownerKey(actor, static_cast<int64_t>(item), id);
+      buys_.prefetch(key);
+      sells_.prefetch(key);
+      if (sale) sold_.prefetch(key);
+    };
+    const uint64_t code = codes_[position];
+    switch (code) {
       case codeKey("Pr", "Pr"):
-      case codeKey("Pr", "MV"): machine(4); break;
+        machine(4, true);
+        gained_.prefetch(a.machineId);
+        break;
+      case codeKey("Pr", "MV"): machine(4, false); break;
       case codeKey("Pr", "ME"):
+        machine(3, true);
+        setUp_.prefetch(a.machineId);
+        break;
       case codeKey("Pr", "MD"):
-      case codeKey("Pr", "Mr"): machine(3); break;
+      case codeKey("Pr", "Mr"): machine(3, true); break;
       case codeKey("Pr", "A"):
         worker(3);
-        machine(4);
+        machine(4, false);
+        assigned_.prefetch(f.number(3));
         break;
       case codeKey("Ar", "U"):
       case codeKey("Ar", "K"): worker(3); break;
+      case codeKey("Ha", "WK"):
+      case codeKey("Ha", "WV"):
+        orders(Item::Goods, state::bitIndex(static_cast<int32_t>(f.number(5) & 0x7FF)), code == codeKey("Ha", "WV"));
+        break;
       case codeKey("Ha", "AK"):
       case codeKey("Ha", "AV"):
         a.hasStock = true;
         a.stockId = f.number(5);
         a.stock = ix_.stock(a.stockId);
         touch(a.stock);
+        orders(Item::Shares, a.stockId, code == codeKey("Ha", "AV"));
         break;
       default: break;
     }

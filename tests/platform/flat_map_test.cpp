@@ -67,5 +67,35 @@ TEST(FlatMap, TextKeys) {
   EXPECT_NE(hashBytes(""), hashBytes(std::string_view("\0", 1)));
 }
 
+// The hash of a text is that of its eight-byte words, the last one padded with zero bytes, however
+// the tail is read: every length up to 40, every byte value, at every offset into a buffer.
+TEST(FlatMap, TextHashIsThatOfTheZeroPaddedWords) {
+  auto reference = [](std::string_view text) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    for (size_t i = 0; i < text.size(); i += 8) {
+      uint64_t word = 0;
+      for (size_t k = 0; k < 8 && i + k < text.size(); ++k) {
+        word |= uint64_t{static_cast<unsigned char>(text[i + k])} << (8 * k);
+      }
+      if (i + 8 <= text.size()) {
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 29;
+      } else {
+        h = (h ^ word) * 0x100000001B3ull;
+        return mixBits(h);
+      }
+    }
+    return mixBits((h ^ 0) * 0x100000001B3ull);
+  };
+  std::string buffer;
+  for (int i = 0; i < 64; ++i) buffer += static_cast<char>(i * 37 + 200);
+  for (size_t offset = 0; offset < 8; ++offset) {
+    for (size_t length = 0; offset + length <= 48 && length <= 40; ++length) {
+      const std::string_view text(buffer.data() + offset, length);
+      EXPECT_EQ(hashBytes(text), reference(text)) << offset << " " << length;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ovrel::platform
