@@ -164,7 +164,7 @@ BENCHMARK(BM_AddRoundStatistics)->Unit(benchmark::kMillisecond)->MinTime(1.0)->R
 bool openAndPaint(shell::Session& session) {
   std::unique_ptr<shell::GameWindowModel> model = shell::GameWindowModel::open(session, gRound, gPlayer);
   if (!model) return false;
-  gui::GameWindow window(*model, OVREL_DATA_DIR);
+  gui::GameWindow window(*model, OVREL_DATA_DIR, nullptr, gui::GameWindow::Building::ShownTabFirst);
   QWidget* page = window.tabs()->currentWidget();
   PaintWatch watch;
   page->installEventFilter(&watch);

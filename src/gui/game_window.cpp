@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -87,7 +88,8 @@ constexpr int tabOf(GameTab tab) { return static_cast<int>(tab); }
 
 }  // namespace
 
-GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path dataFolder, QWidget* parent)
+GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path dataFolder, QWidget* parent,
+                       Building building)
     : QDialog(parent), model_(model), dataFolder_(std::move(dataFolder)), icons_(dataFolder_ / "icons") {
   icons_.setState(&model_.state());
   setWindowTitle(qtext(model_.title()));
@@ -186,21 +188,22 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
 
   auto* middle = new QHBoxLayout;
   tabs_ = new QTabWidget;
-  tabs_->addTab(buildPrivat(), "Privat");
-  tabs_->addTab(buildFirmen(), "Firmen");
-  tabs_->addTab(buildWald(), "Wald");
-  tabs_->addTab(buildArbeiter(), "Arbeiter");
-  tabs_->addTab(buildProduktion(), "Produktion");
-  tabs_->addTab(buildForschung(), "Forschung");
-  tabs_->addTab(buildHandel(), "Handel");
-  tabs_->addTab(buildPolitik(), "Politik");
-  tabs_->addTab(buildStatistiken(), "Statistiken");
-  tabs_->addTab(buildAktionen(), "Aktionen");
+  // The pages first, empty: each tab's controls are made by buildTab.
+  static constexpr std::array<const char*, kTabCount> kTabNames = {
+      "Privat", "Firmen", "Wald", "Arbeiter", "Produktion", "Forschung", "Handel", "Politik", "Statistiken", "Aktionen"};
+  for (size_t t = 0; t < kTabCount; ++t) {
+    pages_[t] = new QWidget;
+    auto* pageLayout = new QVBoxLayout(pages_[t]);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    tabs_->addTab(pages_[t], kTabNames[t]);
+  }
   tabs_->setCornerWidget(foundingButtons(), Qt::TopRightCorner);
   middle->addWidget(tabs_, 1);
   layout->addLayout(middle, 1);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-    if (!updating_) act([&] { model_.showTab(static_cast<GameTab>(index)); });
+    if (updating_) return;
+    buildTab(index);
+    act([&] { model_.showTab(static_cast<GameTab>(index)); });
   });
 
   auto* bar = new QStatusBar;
@@ -221,19 +224,84 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
     if (static_cast<shell::GameDialog>(d) != shell::GameDialog::None)
       model_.setDialogAvailable(static_cast<shell::GameDialog>(d), true);
   }
-  onRightClick(listOf(GameList::Machines), [this](int row) { runLoggingSetUp(row); });
   model_.setListChoice([this](const shell::ListChoice& choice) { return runListChoice(choice, &icons_, this); });
-  for (auto& bound : lists_) prepareList(bound);
   addKeys();
-  // A screen reader reads every list by its caption in the model's table of lists, and its search
-  // field by the same name.
-  for (const BoundList& bound : lists_) {
-    const QString caption = qtext(shell::gameListInfo(bound.id).caption);
-    bound.view->setAccessibleName(caption);
-    if (bound.search != nullptr) bound.search->field()->setAccessibleName("Suchen in " + caption);
+  bindControls(0, 0);  // the tool windows' lists and the buttons beside the tabs
+  if (building == Building::Whole) {
+    for (size_t t = 0; t < kTabCount; ++t) buildTab(static_cast<int>(t), false);
+  } else {
+    // The shown tab now; the others once a tab's page has painted (eventFilter).
+    buildTab(tabOf(model_.tab()), false);
+    for (QWidget* page : pages_) page->installEventFilter(this);
   }
   prepareForKeyboard(this);
   refresh();
+}
+
+bool GameWindow::buildTab(int index, bool arrange) {
+  if (index < 0 || static_cast<size_t>(index) >= kTabCount || built_[static_cast<size_t>(index)]) return false;
+  built_[static_cast<size_t>(index)] = true;
+  const size_t listsFrom = lists_.size();
+  const size_t buttonsFrom = buttons_.size();
+  using Build = QWidget* (GameWindow::*)();
+  static constexpr std::array<Build, kTabCount> kBuild = {
+      &GameWindow::buildPrivat,    &GameWindow::buildFirmen,     &GameWindow::buildWald,
+      &GameWindow::buildArbeiter,  &GameWindow::buildProduktion, &GameWindow::buildForschung,
+      &GameWindow::buildHandel,    &GameWindow::buildPolitik,    &GameWindow::buildStatistiken,
+      &GameWindow::buildAktionen};
+  QWidget* content = (this->*kBuild[static_cast<size_t>(index)])();
+  pages_[static_cast<size_t>(index)]->layout()->addWidget(content);
+  bindControls(listsFrom, buttonsFrom);
+  // Shown now (the search fields bindControls added included), not by the layout's later call,
+  // so that the focus order holds them and the focus can go to them at once.
+  content->show();
+  // A tab made while the window is open takes its place in the order of the focus.
+  if (arrange) prepareForKeyboard(this);
+  // The labels, selectors and buttons of the new controls are drawn with the next redraw.
+  shownVersion_ = ~uint64_t{0};
+  return true;
+}
+
+void GameWindow::buildAllTabs() {
+  bool any = false;
+  for (size_t t = 0; t < kTabCount; ++t) any = buildTab(static_cast<int>(t), false) || any;
+  if (!any) return;
+  prepareForKeyboard(this);
+  refresh();
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && !restScheduled_) {
+    restScheduled_ = true;
+    for (QWidget* page : pages_) page->removeEventFilter(this);
+    // Once this paint of the shown tab has reached the screen.
+    QTimer::singleShot(0, this, [this] { buildAllTabs(); });
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void GameWindow::bindControls(size_t listsFrom, size_t buttonsFrom) {
+  for (size_t i = listsFrom; i < lists_.size(); ++i) {
+    BoundList& bound = lists_[i];
+    prepareList(bound);
+    // A screen reader reads every list by its caption in the model's table of lists, and its
+    // search field by the same name.
+    const QString caption = qtext(shell::gameListInfo(bound.id).caption);
+    bound.view->setAccessibleName(caption);
+    if (bound.search != nullptr) bound.search->field()->setAccessibleName("Suchen in " + caption);
+    if (bound.id == GameList::Machines) onRightClick(bound.view, [this](int row) { runLoggingSetUp(row); });
+  }
+  // The buttons whose keys belong to the whole window ("Rückgängig" on every tab).
+  for (size_t i = buttonsFrom; i < buttons_.size(); ++i) {
+    const GameButton id = buttons_[i].first;
+    const QString keys = qtext(model_.button(id).shortcut);
+    if (keys.isEmpty() || keys.startsWith(QStringLiteral("Alt+"))) continue;
+    for (const QKeySequence& sequence : QKeySequence::listFromString(keys)) {
+      connect(new QShortcut(sequence, this), &QShortcut::activated, this, [this, id] {
+        if (model_.button(id).enabled) onButton(id);
+      });
+    }
+  }
 }
 
 void GameWindow::addKeys() {
@@ -249,16 +317,6 @@ void GameWindow::addKeys() {
   const auto previous = [this] { showTab((tabs_->currentIndex() + tabs_->count() - 1) % tabs_->count()); };
   key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), previous);
   key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), previous);
-  // The buttons whose keys belong to the whole window ("Rückgängig" on every tab).
-  for (const auto& [id, widget] : buttons_) {
-    const QString keys = qtext(model_.button(id).shortcut);
-    if (keys.isEmpty() || keys.startsWith(QStringLiteral("Alt+"))) continue;
-    for (const QKeySequence& sequence : QKeySequence::listFromString(keys)) {
-      key(sequence, [this, id = id] {
-        if (model_.button(id).enabled) onButton(id);
-      });
-    }
-  }
 }
 
 void GameWindow::showTab(int index) {
@@ -938,6 +996,7 @@ void GameWindow::fillSelectors() {
 }
 
 void GameWindow::fillItemKinds() {
+  if (itemKinds_ == nullptr) return;  // "Handel" not made yet
   const views::View& kinds = model_.list(GameList::ItemKinds);
   itemKinds_->clear();
   for (const auto& r : kinds.rows)
@@ -953,6 +1012,7 @@ void GameWindow::refresh() {
   for (size_t i = 0; i < fields.size(); ++i) status_[i]->setFullText(qtext(fields[i]));
   const bool changed = shownVersion_ != model_.version();
   shownVersion_ = model_.version();
+  buildTab(tabOf(model_.tab()));
   if (tabs_->currentIndex() != tabOf(model_.tab())) tabs_->setCurrentIndex(tabOf(model_.tab()));
   const int tab = tabs_->currentIndex();
   std::vector<BoundList*> visible;
@@ -1103,7 +1163,7 @@ void GameWindow::chooseRound(int32_t round) {
   while (round != model_.round()) {
     auto earlier = model_.openRound(round);
     if (!earlier) break;  // the loader said why; the round shown stays
-    GameWindow window(*earlier, dataFolder_, this);
+    GameWindow window(*earlier, dataFolder_, this, Building::ShownTabFirst);
     window.exec();
     round = window.requestedRound().value_or(model_.round());
   }
@@ -1187,7 +1247,7 @@ void GameWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 shell::CloseResult runGameWindow(shell::GameWindowModel& model, QWidget* parent) {
-  GameWindow window(model, programDataFolder(), parent);
+  GameWindow window(model, programDataFolder(), parent, GameWindow::Building::ShownTabFirst);
   window.exec();
   return window.result();
 }

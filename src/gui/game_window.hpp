@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -33,7 +34,13 @@ class TurnCheckWindow;
 
 class GameWindow : public QDialog {
  public:
-  GameWindow(shell::GameWindowModel& model, std::filesystem::path dataFolder, QWidget* parent = nullptr);
+  // Whole: every tab's controls are made before the constructor returns. ShownTabFirst: only the
+  // shown tab's, and the others' right after the window has first painted (or when one is asked
+  // for before), so that a player sees the round sooner; how the client opens the window.
+  enum class Building { Whole, ShownTabFirst };
+
+  GameWindow(shell::GameWindowModel& model, std::filesystem::path dataFolder, QWidget* parent = nullptr,
+             Building building = Building::Whole);
   ~GameWindow() override;
 
   // What closing did (valid once the window has closed).
@@ -57,10 +64,14 @@ class GameWindow : public QDialog {
   [[nodiscard]] std::optional<int32_t> requestedRound() const { return requestedRound_; }
   // "Runde": the current round, or an earlier one looked back at (public for tests).
   void chooseRound(int32_t round);
+  // Makes the controls of every tab not made yet (public for tests).
+  void buildAllTabs();
+  [[nodiscard]] bool tabBuilt(int index) const { return built_.at(static_cast<size_t>(index)); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // One list of the model shown in a list view on a tab (tab -1: a tool window).
@@ -82,6 +93,13 @@ class GameWindow : public QDialog {
   QWidget* buildPolitik();
   QWidget* buildStatistiken();
   QWidget* buildAktionen();
+  // Makes tab `index`'s controls unless they are there, and binds what they hold (lists, buttons,
+  // keys); with `arrange`, the window's focus order is set anew. True when it made them: the
+  // caller then redraws.
+  bool buildTab(int index, bool arrange = true);
+  // The lists and buttons from lists_[listsFrom] and buttons_[buttonsFrom] on: their layouts,
+  // search fields, names for a screen reader and keys.
+  void bindControls(size_t listsFrom, size_t buttonsFrom);
   QWidget* sideButtons();      // "Ende ohne senden", "Ende mit senden"
   QWidget* foundingButtons();  // "Firma gründen", "Bank gründen", "Neues Logo" beside the tab bar
 
@@ -127,6 +145,10 @@ class GameWindow : public QDialog {
   std::filesystem::path dataFolder_;
   Icons icons_;
   QTabWidget* tabs_ = nullptr;
+  static constexpr size_t kTabCount = 10;
+  std::array<QWidget*, kTabCount> pages_{};  // each tab's page; its controls come with buildTab
+  std::array<bool, kTabCount> built_{};
+  bool restScheduled_ = false;  // the tabs not made yet are made after the first paint
   std::array<ElidedLabel*, 3> status_{};
   std::vector<BoundList> lists_;
   std::vector<std::pair<shell::GameButton, QPushButton*>> buttons_;

@@ -221,10 +221,14 @@ TEST_F(AccessibilityTest, TheKeysOfWhatIsShownAtOnceNeverCollide) {
   }
 }
 
-// From the tab to the dialog and its OK, then undone and redone: all with keys.
-TEST_F(AccessibilityTest, ATurnIsComposedUndoneAndRedoneWithoutTheMouse) {
+// From the tab to the dialog and its OK, then undone and redone: all with keys; in a window made
+// whole, and in one made as the client makes it (the shown tab first, the others after it
+// painted), where the keys of later tabs' buttons and the focus order must hold all the same.
+void composeByKeys(AccessibilityTest& test, GameWindow::Building building) {
+  auto& model = test.model;
+  const auto lastLine = [&] { return test.lastLine(); };
   ASSERT_TRUE(model);
-  GameWindow window(*model, fs::path(OVREL_DATA_DIR));
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR), nullptr, building);
   window.show();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -328,6 +332,13 @@ TEST_F(AccessibilityTest, ATurnIsComposedUndoneAndRedoneWithoutTheMouse) {
   for (int i = 0; i < 200 && title.isEmpty(); ++i) QTest::qWait(10);
   poll.stop();
   EXPECT_EQ(title, "Kredit aufnehmen");
+}
+
+TEST_F(AccessibilityTest, ATurnIsComposedUndoneAndRedoneWithoutTheMouse) {
+  composeByKeys(*this, GameWindow::Building::Whole);
+}
+TEST_F(AccessibilityTest, ATurnIsComposedByKeysInAWindowMadeShownTabFirst) {
+  composeByKeys(*this, GameWindow::Building::ShownTabFirst);
 }
 
 // Tab walks "Firmen" as it is laid out: row by row of its grid, each cell top to bottom, the inner

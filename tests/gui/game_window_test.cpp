@@ -37,6 +37,47 @@ using shell::GameList;
 
 struct GameWindowTest : testing::DemoGameFixture {};
 
+// Made as the client makes it, the window has the shown tab's controls at once; a tab chosen
+// before the first paint is made when chosen, the others once the shown tab has painted.
+TEST_F(GameWindowTest, MakesTheShownTabFirstAndTheOthersAfterItsFirstPaint) {
+  ASSERT_TRUE(model);
+  GameWindow window(*model, fs::path(OVREL_DATA_DIR), nullptr, GameWindow::Building::ShownTabFirst);
+  ASSERT_EQ(window.tabs()->count(), 10);
+  EXPECT_TRUE(window.tabBuilt(0));
+  for (int t = 1; t < 10; ++t) EXPECT_FALSE(window.tabBuilt(t)) << t;
+  EXPECT_GT(window.listOf(GameList::PrivateAktiva)->model()->rowCount(), 3);
+  EXPECT_EQ(window.listOf(GameList::Machines), nullptr);
+  EXPECT_EQ(window.statusField(2)->fullText(), "Willkommen zu Spielzug 6, Anna");
+
+  // The player's company, chosen on "Firmen" (made when chosen), acts on "Produktion" (too).
+  window.tabs()->setCurrentIndex(1);
+  ASSERT_TRUE(window.tabBuilt(1));
+  ListView* companies = window.listOf(GameList::Companies);
+  for (int r = 0; r < companies->model()->rowCount(); ++r) {
+    if (companies->model()->index(r, 0).data().toString() == "Holzbetrieb Anna") companies->selectRow(r);
+  }
+  ASSERT_EQ(window.statusField(2)->fullText(), "Firma ausgewählt: Holzbetrieb Anna");
+  window.tabs()->setCurrentIndex(4);
+  ASSERT_TRUE(window.tabBuilt(4));
+  ListView* machines = window.listOf(GameList::Machines);
+  ASSERT_NE(machines, nullptr);
+  EXPECT_GT(machines->model()->rowCount(), 0);
+  EXPECT_EQ(machines->accessibleName(), qtext(shell::gameListInfo(GameList::Machines).caption));
+  machines->selectRow(0);
+  window.buttonOf(GameButton::Produce)->click();
+  ASSERT_EQ(model->turn().commands.size(), 1u);
+  EXPECT_FALSE(window.tabBuilt(9));
+
+  window.show();
+  for (int i = 0; i < 100 && !window.tabBuilt(9); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  for (int t = 0; t < 10; ++t) EXPECT_TRUE(window.tabBuilt(t)) << t;
+  // The tabs made late show the model's state: the turn's line on "Aktionen".
+  window.tabs()->setCurrentIndex(9);
+  EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 1);
+  EXPECT_TRUE(window.buttonOf(GameButton::Undo)->isEnabled());
+  window.close();
+}
+
 TEST_F(GameWindowTest, OpensWithItsTabsAndActionsReachTheModel) {
   ASSERT_TRUE(model);
   GameWindow window(*model, fs::path(OVREL_DATA_DIR));
