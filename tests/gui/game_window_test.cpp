@@ -75,6 +75,9 @@ TEST_F(GameWindowTest, MakesTheShownTabFirstAndTheOthersAfterItsFirstPaint) {
   window.tabs()->setCurrentIndex(9);
   EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 1);
   EXPECT_TRUE(window.buttonOf(GameButton::Undo)->isEnabled());
+  testing::shot(window, "game-made-late-aktionen");
+  window.tabs()->setCurrentIndex(2);
+  testing::shot(window, "game-made-late-wald");
   window.close();
 }
 
