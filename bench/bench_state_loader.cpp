@@ -10,8 +10,10 @@
 // load in a process gets every page of the world fresh from the kernel, which costs about as much
 // again as the parse; it is timed too, in processes of their own, and printed for information.
 //
-// Measured on the shared two-core machine (RelWithDebInfo, medians of five runs): load ÷ read 2.4 to
-// 3.6 and memory 1.11 (first load in a fresh process 4.6 to 5.2 times the read). Before, when the
+// Measured on the shared two-core machine (RelWithDebInfo, medians of five runs): load ÷ read 1.1 to
+// 1.2 and memory 1.11 (first load in a fresh process 2.3 to 2.4 times the read); the whole process,
+// ovrelctl against cat, 4.5-5.1 with a peak of 1.24 times the file. Before, with the file read
+// into a buffer on a second thread: 2.4 to 3.6 (first load 4.6 to 5.2) and 6.2-7.7; when the
 // loader read the whole file into a zero-filled string first and then parsed it: 7.2 and 2.11.
 #include <fcntl.h>
 #include <unistd.h>
