@@ -31,7 +31,8 @@ void onBusError(int signal, siginfo_t* info, void* context) {
   for (Guard& g : gGuards) {
     const uintptr_t begin = g.begin.load(std::memory_order_acquire);
     const uintptr_t end = g.end.load(std::memory_order_acquire);
-    if (begin == 0 || at < begin || at >= end) continue;
+    // 0 is a free slot, 1 one being opened or closed: neither is a mapping to look at.
+    if (begin <= 1 || at < begin || at >= end) continue;
     // The file ends before this page: the rest of the mapping becomes zero pages, and the read
     // that faulted is done again on them.
     const uintptr_t page = at & ~(uintptr_t{gPageBytes} - 1);
