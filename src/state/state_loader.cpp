@@ -622,7 +622,7 @@ class Parser {
   }
 
   // The side thread is given no more while it has more than this to do.
-  static constexpr size_t kSideBacklogBytes = size_t{2} << 20;
+  static constexpr size_t kSideBacklogBytes = size_t{8} << 20;
   // The side thread gives pages back after each piece of about this size.
   static constexpr size_t kSidePieceBytes = size_t{4} << 20;
 
