@@ -28,6 +28,7 @@
 #include "net/statistics.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/memory.hpp"
 #include "platform/ui.hpp"
 #include "shell/game_window_model.hpp"
 #include "shell/session.hpp"
@@ -181,6 +182,7 @@ bool openAndPaint(shell::Session& session) {
 // In a fresh process (--load-once / --open-once / --paint-once ROOT PLAYER ROUND): one step, timed;
 // prints its wall and processor time in milliseconds.
 int stepOnce(std::string_view step, const char* root, const char* player, const char* round) {
+  platform::prepareHeapForLargeWorlds();  // as the client's main does
   gRoot = root;
   gBase = gRoot / "Bench";
   gPlayer = player;

@@ -30,6 +30,7 @@
 #include "bench_support.hpp"
 #include "devkit/state_writer.hpp"
 #include "platform/files.hpp"
+#include "platform/memory.hpp"
 #include "platform/ui.hpp"
 #include "state/state_loader.hpp"
 
@@ -100,6 +101,7 @@ void BM_LoadState(benchmark::State& bs) {
 
 // A child process that loads the file once and prints the milliseconds it took.
 int loadOnce(const char* file) {
+  platform::prepareHeapForLargeWorlds();  // as the programs' main does
   FailingUi ui;
   state::GameState s;
   const auto start = std::chrono::steady_clock::now();

@@ -13,10 +13,12 @@
 #include "gui/qt_ui.hpp"
 #include "ovrel/build_config.hpp"
 #include "platform/clock.hpp"
+#include "platform/memory.hpp"
 #include "shell/session.hpp"
 #include "shell/startup.hpp"
 
 int main(int argc, char** argv) {
+  ovrel::platform::prepareHeapForLargeWorlds();
   // Answered before Qt starts, so that it needs no display.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "ovrel " << ovrel::build::kVersion << "\n";

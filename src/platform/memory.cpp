@@ -1,5 +1,6 @@
 #include "platform/memory.hpp"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -28,6 +29,12 @@ void adviseLargePages(void* data, size_t bytes) {
   const uintptr_t to = (begin + bytes) & ~(page - 1);
   if (first > from) ::madvise(reinterpret_cast<void*>(from), first - from, MADV_POPULATE_WRITE);
   if (to > last) ::madvise(reinterpret_cast<void*>(last), to - last, MADV_POPULATE_WRITE);
+#endif
+}
+
+void prepareHeapForLargeWorlds() {
+#ifdef M_TOP_PAD
+  ::mallopt(M_TOP_PAD, 64 << 20);
 #endif
 }
 

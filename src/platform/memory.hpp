@@ -12,6 +12,13 @@ namespace ovrel::platform {
 // never changes what the memory holds.
 void adviseLargePages(void* data, size_t bytes);
 
+// Sets the C library's heap up for a program that loads worlds of 100 MB: the heap grows in steps
+// of 64 MB instead of a few hundred kilobytes (pages are still taken only when first written, so
+// the memory in use does not grow), which spares the many small growths of the heap a load and its
+// lists make the kernel's serialised handling of the address space (10 % of `ovrelctl state`).
+// To be called first thing in main.
+void prepareHeapForLargeWorlds();
+
 // vector.reserve(n), and the fresh block advised as above: for tables filled right after.
 template <typename T>
 void reserveLarge(std::vector<T>& list, size_t n) {

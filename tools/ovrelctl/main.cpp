@@ -4,6 +4,7 @@
 
 #include "commands.hpp"
 #include "ovrel/build_config.hpp"
+#include "platform/memory.hpp"
 
 namespace ovrelctl {
 
@@ -55,6 +56,7 @@ int printHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ovrel::platform::prepareHeapForLargeWorlds();
   if (argc < 2) {
     printHelp(std::cerr);
     return 2;
