@@ -167,17 +167,28 @@ std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors
 // The prices of a world's stocks (or funds) added up per holdings key, the name of the first record
 // with the same id (id 0 names none): a holding of `count` is worth count × that sum, which is what
 // detail::sharesValue and fundsValue add up stock by stock. Built once per world, so that the value
-// of each actor's holdings costs a look-up per holding instead of a walk over every stock.
+// of each actor's holdings costs a look-up per holding instead of a walk over every stock; and only
+// for the names the actors hold (`wanted`), as a world has 10^5 stocks and an actor a few holdings.
 using PriceSums = platform::FlatMap<std::string_view, int64_t, platform::TextHash>;
+using NameSet = platform::FlatMap<std::string_view, bool, platform::TextHash>;
 
 template <typename List, typename Price>
-PriceSums priceSums(const List& list, Price price,
-                                                       const std::function<const typename List::value_type*(int32_t)>& first) {
+PriceSums priceSums(const List& list, Price price, const NameSet& wanted,
+                    const std::function<const typename List::value_type*(int32_t)>& first) {
   PriceSums sums;
-  sums.reserve(list.size());
+  if (wanted.empty()) return sums;
+  // A record adds to a wanted name only when the first record of its id carries that name, and
+  // that record's id is then among the ids of the records named so: those are looked up, no other.
+  platform::FlatMap<int32_t, bool> ids;
   for (const auto& r : list) {
+    if (wanted.count(r.name) != 0) ids.try_emplace(r.id(), true);
+  }
+  if (ids.empty()) return sums;
+  sums.reserve(wanted.size());
+  for (const auto& r : list) {
+    if (ids.count(r.id()) == 0) continue;
     const auto* f = first(r.id());
-    if (f == nullptr) continue;
+    if (f == nullptr || wanted.count(f->name) == 0) continue;
     int64_t& sum = sums[f->name];
     sum = plus(sum, price(r));
   }
@@ -189,13 +200,29 @@ struct WorldPrices {
   PriceSums funds;
 };
 
-WorldPrices worldPrices(const ViewContext& ctx) {
+// The prices of what the actors' figures value in one world: the holdings of the player and of the
+// companies (banks' figures value none).
+WorldPrices worldPrices(const ViewContext& ctx, const Actors& actors, OwnerRef player) {
+  NameSet stocks;
+  NameSet funds;
+  auto hold = [&](const auto& p) {
+    for (const auto& h : p.shareHoldings) stocks.try_emplace(h.key, true);
+    for (const auto& h : p.fundHoldings) funds.try_emplace(h.key, true);
+  };
+  for (size_t slot = 0; slot < actors.refs.size(); ++slot) {
+    const OwnerRef ref = slot == 0 ? player : actors.refs[slot];
+    if (ref.is(OwnerKind::Player)) {
+      if (const auto* p = ctx.index.player(ref.id)) hold(*p);
+    } else if (ref.is(OwnerKind::Company)) {
+      if (const auto* c = ctx.index.company(ref.id)) hold(*c);
+    }
+  }
   WorldPrices p;
   p.stocks = priceSums(
-      ctx.state().stocks, [](const state::Stock& s) { return int64_t{s.price()}; },
+      ctx.state().stocks, [](const state::Stock& s) { return int64_t{s.price()}; }, stocks,
       [&](int32_t id) { return ctx.index.stock(id); });
   p.funds = priceSums(
-      ctx.state().funds, [](const state::Fund& f) { return int64_t{f.unitPrice()}; },
+      ctx.state().funds, [](const state::Fund& f) { return int64_t{f.unitPrice()}; }, funds,
       [&](int32_t id) { return ctx.index.fund(id); });
   return p;
 }
@@ -819,11 +846,11 @@ View changesView(const ViewContext& before, const ViewContext& after) {
         break;
       case 2:
         recordsA = gather(before.state(), actors, playerA);
-        pricesA = worldPrices(before);
+        pricesA = worldPrices(before, actors, playerA);
         break;
       default:
         recordsB = gather(after.state(), actors, playerB);
-        pricesB = worldPrices(after);
+        pricesB = worldPrices(after, actors, playerB);
         break;
     }
   });

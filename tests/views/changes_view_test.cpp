@@ -347,6 +347,18 @@ TEST(Changes, BalanceTotalsAreTheBalanceSheets) {
   after.savingsAccounts.front().ownerKind() = 1;
   after.debtCollections.emplace_back().debtorId() = 4;
   after.debtCollections.back().debt() = 250;
+  // Stock records that repeat an id: a holding counts the prices of every record whose id's first
+  // record carries its name, whatever the later records are called.
+  auto addStock = [&](int32_t id, const char* name, int32_t price) {
+    state::Stock& s = after.stocks.emplace_back(after.stocks.front());
+    s.id() = id;
+    s.name = name;
+    s.price() = price;
+  };
+  addStock(after.stocks[0].id(), "Zweitname", 40);  // counts for Anna's Holzwerk-Aktie
+  addStock(777, "Niemand", 5);
+  addStock(777, "Holzwerk-Aktie", 3000);  // counts for "Niemand", which nobody holds
+  addStock(after.stocks[1].id(), "Fremd-Aktie", 2);  // counts for Holzwerk's Fremd-Aktie
   const View v = compare(world(), after);
 
   Viewer viewer(after);
