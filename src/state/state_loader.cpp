@@ -37,11 +37,11 @@ constexpr size_t kEconomyMin = kEconomyValues * kInt + 5 * kInt;
 constexpr size_t kWorkerMin = kText + 30 * kInt;
 constexpr size_t kDebtCollectionMin = kText + 13 * kInt + kInt;
 
-// The bytes of a state file, either all in memory or pulled from the open file in chunks that are
-// read ahead on a second thread. Reading a large file in pieces keeps only the world in memory, not
-// the world and the file, and spares the pages of a file-sized buffer that would be zeroed and then
-// overwritten. Nothing is ever read outside the bytes at hand; the data of the file is taken as it
-// was stored.
+// The bytes of a state file: all in memory, a mapped file made readable a window at a time (the
+// pages behind given back), or pulled from the open file in chunks that are read ahead on a second
+// thread. Either way of a file keeps only the world in the process's memory, not the world and the
+// file, and spares the pages of a file-sized buffer that would be zeroed and then overwritten.
+// Nothing is ever read outside the bytes at hand; the data of the file is taken as it was stored.
 class Input {
  public:
   explicit Input(std::string_view bytes)
@@ -216,9 +216,10 @@ class Input {
     return true;
   }
 
-  // Makes at least `want` bytes available at p_: the unread end of the chunk at hand goes right
-  // before the next chunk. False when the file ends before, or when `want` exceeds the room before
-  // a chunk (the caller then takes the bytes piece by piece).
+  // Makes at least `want` bytes available at p_: a mapped file's window reaches further; else the
+  // unread end of the chunk at hand goes right before the next chunk. False when the file ends
+  // before, or when `want` exceeds the room before a chunk (the caller then takes the bytes piece
+  // by piece).
   bool fill(size_t want) {
     if (map_ != nullptr) return extend(want);
     if (file_ == nullptr) return false;
