@@ -9,11 +9,12 @@
 // - repeated in one process on a heap that keeps what was freed: the computing alone.
 // And what a player waits for in the client: from the double click to the window's first painted
 // tab (offscreen Qt, fresh processes), less the load, against the load (at most 1, aim 0.5); the
-// window builds only the lists of the tab it shows.
+// window builds only the lists of the tab it shows, and, as the client opens it, only the shown
+// tab's controls before that paint. The fresh processes set the heap up as the client's main does.
 //
-// Measured on the quiet two-core machine (2026-12-13): the load 48-51 ms; every list built 1.98-2.13
-// (the load itself got faster by large pages and reading ahead, the lists did not); first painted
-// tab 0.80 (44 ms after the load: Qt building the ten tabs' widgets about 25 ms, the paint 10 ms).
+// Measured on the quiet two-core machine (2026-12-13): the load 31-45 ms (the file mapped and read
+// on two threads); every list built 2.05-2.61 (the load got faster, the lists did not); first
+// painted tab 0.75-0.91 (29-33 ms after the load: the window's constructor 16-18 ms, the paint 8).
 #include <malloc.h>
 
 #include <cstdio>
