@@ -14,22 +14,25 @@ FileReader::~FileReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool FileReader::open(const std::filesystem::path& file) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  size_ = 0;
-  delivered_ = 0;
+int openRegularFile(const std::filesystem::path& file, uint64_t& size) {
+  size = 0;
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; a regular file ignores it.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
     ::close(fd);
-    return false;
+    return -1;
   }
-  fd_ = fd;
-  size_ = static_cast<uint64_t>(st.st_size);
-  return true;
+  size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+bool FileReader::open(const std::filesystem::path& file) {
+  if (fd_ >= 0) ::close(fd_);
+  delivered_ = 0;
+  fd_ = openRegularFile(file, size_);
+  return fd_ >= 0;
 }
 
 size_t FileReader::read(char* to, size_t n) {

@@ -11,6 +11,10 @@
 
 namespace ovrel::platform {
 
+// Opens a regular file read-only and gives its descriptor and size; -1 when it cannot be opened or
+// is no regular file (a FIFO or a device is never waited on).
+int openRegularFile(const std::filesystem::path& file, uint64_t& size);
+
 class FileReader {
  public:
   FileReader() = default;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/file_reader.hpp"
+
 namespace ovrel::platform {
 namespace {
 
@@ -79,16 +81,14 @@ MappedFile::~MappedFile() { close(); }
 bool MappedFile::open(const std::filesystem::path& file) {
   close();
   if (!installHandler()) return false;
-  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; a regular file ignores it.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  uint64_t fileSize = 0;
+  const int fd = openRegularFile(file, fileSize);
   if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-      static_cast<uint64_t>(st.st_size) > SIZE_MAX / 2) {
+  if (fileSize > SIZE_MAX / 2) {
     ::close(fd);
     return false;
   }
-  const auto size = static_cast<size_t>(st.st_size);
+  const auto size = static_cast<size_t>(fileSize);
   if (size == 0) {
     ::close(fd);
     return true;
