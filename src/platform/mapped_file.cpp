@@ -1,15 +1,12 @@
 #include "platform/mapped_file.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <mutex>
 
 #include "platform/file_reader.hpp"
 
