@@ -32,6 +32,27 @@ void adviseLargePages(void* data, size_t bytes) {
 #endif
 }
 
+void* allocateLargeBlock() {
+  // Twice the size, and what lies outside the aligned block given back: the C library's aligned
+  // allocation would keep the whole mapping.
+  constexpr size_t kMapped = 2 * kLargeBlockBytes;
+  void* mapped = ::mmap(nullptr, kMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto begin = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t block = (begin + kLargeBlockBytes - 1) & ~(uintptr_t{kLargeBlockBytes} - 1);
+  if (block > begin) ::munmap(mapped, block - begin);
+  if (const uintptr_t end = begin + kMapped; end > block + kLargeBlockBytes)
+    ::munmap(reinterpret_cast<void*>(block + kLargeBlockBytes), end - block - kLargeBlockBytes);
+#ifdef MADV_HUGEPAGE
+  ::madvise(reinterpret_cast<void*>(block), kLargeBlockBytes, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(block);
+}
+
+void freeLargeBlock(void* block) {
+  if (block != nullptr) ::munmap(block, kLargeBlockBytes);
+}
+
 void prepareHeapForLargeWorlds() {
 #ifdef M_TOP_PAD
   ::mallopt(M_TOP_PAD, 64 << 20);

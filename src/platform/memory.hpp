@@ -19,6 +19,13 @@ void adviseLargePages(void* data, size_t bytes);
 // To be called first thing in main.
 void prepareHeapForLargeWorlds();
 
+// A large page's size, and blocks of that size aligned to it, advised as above: for many small
+// pieces of one long list, which would otherwise take an allocation (and a share of small pages)
+// each. nullptr when the system gives no memory; freed with freeLargeBlock.
+inline constexpr size_t kLargeBlockBytes = size_t{2} << 20;
+void* allocateLargeBlock();
+void freeLargeBlock(void* block);
+
 // vector.reserve(n), and the fresh block advised as above: for tables filled right after.
 template <typename T>
 void reserveLarge(std::vector<T>& list, size_t n) {

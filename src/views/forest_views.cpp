@@ -4,6 +4,7 @@
 
 #include <unordered_set>
 
+#include "platform/memory.hpp"
 #include "state/formatting.hpp"
 #include "state/names.hpp"
 
@@ -79,8 +80,9 @@ View forestRows(const ViewContext& ctx, state::OwnerRef viewer, bool moneyNumber
   const std::vector<int64_t> rights = rightsPerForest(s, viewer);
   View view;
   view.columns = {"Einheit", "Besitzer", "Zustand", "Rechte"};
-  view.rows.reserve(static_cast<size_t>(
+  platform::reserveLarge(view.rows, static_cast<size_t>(
       std::count_if(s.forests.begin(), s.forests.end(), [&](const state::Forest& f) { return passes(f, viewer); })));
+  const RowCells::InBlocks blocks(view.rows.capacity());
   std::string owner, condition;  // reused: a list of 10^5 forests
   for (size_t n = 0; n < s.forests.size(); ++n) {
     const state::Forest& f = s.forests[n];
@@ -225,7 +227,9 @@ View loggingRightsList(const ViewContext& ctx, RightsFilter filter) {
     if (filter == RightsFilter::Own && !ctx.actsFor(r.holderKind(), r.holderId())) return false;
     return filter != RightsFilter::Offered || offered.contains(r.id());
   };
-  view.rows.reserve(static_cast<size_t>(std::count_if(s.loggingRights.begin(), s.loggingRights.end(), passes)));
+  platform::reserveLarge(view.rows,
+                         static_cast<size_t>(std::count_if(s.loggingRights.begin(), s.loggingRights.end(), passes)));
+  const RowCells::InBlocks blocks(view.rows.capacity());
   std::string holder;  // reused: 10^5 rights
   for (const auto& r : s.loggingRights) {
     if (!passes(r)) continue;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/memory.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
@@ -453,7 +454,8 @@ View noticeList(const ViewContext& ctx, NoticeMode mode, int32_t panel) {
     return false;
   };
   const auto& notices = ctx.state().notices;
-  view.rows.reserve(static_cast<size_t>(std::count_if(notices.begin(), notices.end(), passes)) + 1);
+  platform::reserveLarge(view.rows, static_cast<size_t>(std::count_if(notices.begin(), notices.end(), passes)) + 1);
+  const RowCells::InBlocks blocks(view.rows.capacity());
   std::string text;  // reused: a round may bring 10^5 notices
   for (const auto& n : notices) {
     if (!passes(n)) continue;

@@ -1,12 +1,16 @@
 #include "views/view.hpp"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/memory.hpp"
 
 namespace ovrel::views {
 
@@ -51,25 +55,127 @@ size_t packedSize(const Cells& cells) {
 
 }  // namespace
 
+namespace {
+
+// The start of a shared block of row bytes: how many rows (and copies of rows) hold bytes in it,
+// and one more while a scope fills it.
+struct BlockHead {
+  std::atomic<uint64_t> rows{1};
+};
+constexpr size_t kBlockHeadBytes = 64;  // the rows start on a cache line of their own
+static_assert(sizeof(BlockHead) <= kBlockHeadBytes);
+
+BlockHead* headOf(const char* bytes) {
+  const auto at = reinterpret_cast<uintptr_t>(bytes);
+  return reinterpret_cast<BlockHead*>(at & ~(uintptr_t{platform::kLargeBlockBytes} - 1));
+}
+
+std::atomic<size_t> gBlocksInUse{0};
+
+void dropFromBlock(const char* bytes) noexcept {
+  BlockHead* head = headOf(bytes);
+  if (head->rows.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    head->~BlockHead();
+    platform::freeLargeBlock(head);
+    gBlocksInUse.fetch_sub(1, std::memory_order_relaxed);
+  }
+}
+
+thread_local RowCells::InBlocks* tlBlocks = nullptr;
+
+}  // namespace
+
+RowCells::InBlocks::InBlocks(size_t rows) {
+  if (rows < kFromRows) return;
+  active_ = true;
+  outer_ = tlBlocks;
+  tlBlocks = this;
+}
+
+RowCells::InBlocks::~InBlocks() {
+  if (!active_) return;
+  tlBlocks = outer_;
+  if (block_ != nullptr) dropFromBlock(block_);
+}
+
+size_t RowCells::InBlocks::blocksInUse() { return gBlocksInUse.load(); }
+
+char* RowCells::InBlocks::take(size_t bytes) {
+  if (bytes == 0 || bytes > platform::kLargeBlockBytes - kBlockHeadBytes) return nullptr;
+  if (static_cast<size_t>(end_ - at_) < bytes) {
+    if (block_ != nullptr) dropFromBlock(block_);
+    block_ = at_ = end_ = nullptr;
+    void* fresh = platform::allocateLargeBlock();
+    if (fresh == nullptr) return nullptr;
+    new (fresh) BlockHead;
+    gBlocksInUse.fetch_add(1, std::memory_order_relaxed);
+    block_ = static_cast<char*>(fresh);
+    at_ = block_ + kBlockHeadBytes;
+    end_ = block_ + platform::kLargeBlockBytes;
+  }
+  reinterpret_cast<BlockHead*>(block_)->rows.fetch_add(1, std::memory_order_relaxed);
+  char* taken = at_;
+  at_ += bytes;
+  return taken;
+}
+
+void RowCells::release() noexcept {
+  if (bytes_ != nullptr) {
+    if ((count_ & kInBlock) != 0) {
+      dropFromBlock(bytes_);
+    } else {
+      delete[] bytes_;
+    }
+  }
+  bytes_ = nullptr;
+  size_ = 0;
+  count_ = 0;
+}
+
+char* RowCells::room(size_t total, uint32_t& flag) {
+  flag = 0;
+  if (total == 0) return nullptr;
+  if (tlBlocks != nullptr) {
+    if (char* taken = tlBlocks->take(total)) {
+      flag = kInBlock;
+      return taken;
+    }
+  }
+  return new char[total];
+}
+
+void RowCells::adopt(char* bytes, size_t total, size_t count, uint32_t flag) {
+  release();
+  bytes_ = bytes;
+  size_ = static_cast<uint32_t>(total);
+  count_ = static_cast<uint32_t>(count) | flag;
+}
+
 template <typename Cells>
 void RowCells::pack(const Cells& cells) {
+  if (cells.size() > kCountMask) throw std::length_error("row of more than 2^31 cells");
   const size_t total = packedSize(cells);
   // Packed apart first: a cell may be a view into this row's own bytes.
-  std::unique_ptr<char[]> bytes(total == 0 ? nullptr : new char[total]);
-  char* at = bytes.get();
+  uint32_t flag = 0;
+  char* bytes = room(total, flag);
+  char* at = bytes;
   for (const auto& c : cells) at = putCell(at, kept(c));
-  bytes_ = std::move(bytes);
-  size_ = static_cast<uint32_t>(total);
-  count_ = static_cast<uint32_t>(cells.size());
+  adopt(bytes, total, cells.size(), flag);
 }
 
 RowCells::RowCells(std::initializer_list<std::string_view> cells) { pack(cells); }
 
 RowCells::RowCells(const std::vector<std::string>& cells) { pack(cells); }
 
-RowCells::RowCells(const RowCells& other)
-    : bytes_(other.size_ == 0 ? nullptr : new char[other.size_]), size_(other.size_), count_(other.count_) {
-  if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+RowCells::RowCells(const RowCells& other) : size_(other.size_), count_(other.count_) {
+  if (other.bytes_ == nullptr) return;
+  if ((other.count_ & kInBlock) != 0) {
+    headOf(other.bytes_)->rows.fetch_add(1, std::memory_order_relaxed);
+    bytes_ = other.bytes_;
+  } else {
+    bytes_ = new char[size_];
+    std::memcpy(bytes_, other.bytes_, size_);
+  }
 }
 
 RowCells& RowCells::operator=(const RowCells& other) {
@@ -83,8 +189,8 @@ RowCells& RowCells::operator=(std::initializer_list<std::string_view> cells) {
 }
 
 std::string_view RowCells::operator[](size_t i) const {
-  if (i >= count_) return {};
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes_.get());
+  if (i >= size()) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes_);
   for (size_t k = 0;; ++k) {
     size_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -97,28 +203,29 @@ std::string_view RowCells::operator[](size_t i) const {
   }
 }
 
-// Rows that grow cell by cell are the short ones of small lists: each cell copies the row once.
+// Rows that grow cell by cell are the short ones of small lists: each cell copies the row once,
+// into an allocation of its own (a row growing in a shared block would leave a copy behind there
+// with each cell).
 void RowCells::push_back(std::string_view text) {
   const std::string_view cell = kept(text);
   const size_t total = size_ + lengthBytes(cell.size()) + cell.size();
   if (total > std::numeric_limits<uint32_t>::max()) throw std::length_error("row of more than 4 GB");
-  std::unique_ptr<char[]> bytes(new char[total]);
-  if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
-  putCell(bytes.get() + size_, cell);
-  bytes_ = std::move(bytes);
-  size_ = static_cast<uint32_t>(total);
-  ++count_;
+  if (size() >= kCountMask) throw std::length_error("row of more than 2^31 cells");
+  auto* bytes = new char[total];
+  if (size_ != 0) std::memcpy(bytes, bytes_, size_);
+  putCell(bytes + size_, cell);
+  adopt(bytes, total, size() + 1, 0);
 }
 
 std::vector<std::string> RowCells::toVector() const {
   std::vector<std::string> out;
-  out.reserve(count_);
-  for (size_t i = 0; i < count_; ++i) out.emplace_back((*this)[i]);
+  out.reserve(size());
+  for (size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
   return out;
 }
 
 bool operator==(const RowCells& a, const RowCells& b) {
-  return a.count_ == b.count_ && a.bytes() == b.bytes();
+  return a.size() == b.size() && a.bytes() == b.bytes();
 }
 
 bool operator==(const RowCells& a, const std::vector<std::string>& b) {

@@ -38,11 +38,41 @@ inline constexpr Rgb kRed{192, 0, 0};
 inline constexpr Rgb kGrey{0xC0, 0xC0, 0xC0};
 
 // The cells of a row. Lists of 10^5 rows are built whole, so the cells live in one block of memory
-// (a row costs one allocation, not one per cell); they read like a vector of strings.
+// (a row costs one allocation, not one per cell); they read like a vector of strings. The rows of
+// a long list can share larger blocks instead (see InBlocks). A row's bytes never change once
+// packed, so a copy of a row in a shared block shares them too.
 class RowCells {
  public:
   // A cell keeps at most this many bytes of its text (16 MiB); the rest is cut.
   static constexpr size_t kMaxCellBytes = size_t{1} << 24;
+
+  // While one lives on a thread (and was made for a list of at least kFromRows rows), the rows
+  // packed on that thread put their bytes one after the other into shared blocks of 2 MB on large
+  // pages, instead of taking an allocation each. A block is given back when the last row in it
+  // (or copied from one in it) is gone, on whatever thread. Scopes nest, the innermost active one
+  // counts; one made for fewer rows changes nothing.
+  class InBlocks {
+   public:
+    static constexpr size_t kFromRows = 8192;
+    explicit InBlocks(size_t rows);
+    ~InBlocks();
+    InBlocks(const InBlocks&) = delete;
+    InBlocks& operator=(const InBlocks&) = delete;
+    // The blocks held in the whole program (by rows or a scope): for tests.
+    static size_t blocksInUse();
+
+   private:
+    friend class RowCells;
+    // Room for `bytes` in the block being filled, counted as one more row of it; nullptr when the
+    // row does not fit a block or no block is to be had (the row then takes its own allocation).
+    char* take(size_t bytes);
+
+    bool active_ = false;
+    InBlocks* outer_ = nullptr;
+    char* block_ = nullptr;  // the block being filled; the scope holds one count of it
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+  };
 
   RowCells() = default;
   RowCells(std::initializer_list<std::string_view> cells);
@@ -50,20 +80,25 @@ class RowCells {
   RowCells(const RowCells& other);
   // A row moved from is left empty.
   RowCells(RowCells&& other) noexcept
-      : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)), count_(std::exchange(other.count_, 0)) {}
+      : bytes_(std::exchange(other.bytes_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        count_(std::exchange(other.count_, 0)) {}
   RowCells& operator=(const RowCells& other);
   RowCells& operator=(RowCells&& other) noexcept {
-    bytes_ = std::move(other.bytes_);
-    size_ = std::exchange(other.size_, 0);
-    count_ = std::exchange(other.count_, 0);
+    if (this != &other) {
+      release();
+      bytes_ = std::exchange(other.bytes_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+      count_ = std::exchange(other.count_, 0);
+    }
     return *this;
   }
-  ~RowCells() = default;
+  ~RowCells() { release(); }
   // Packs the cells in place (no temporary row to move).
   RowCells& operator=(std::initializer_list<std::string_view> cells);
 
-  [[nodiscard]] size_t size() const { return count_; }
-  [[nodiscard]] bool empty() const { return count_ == 0; }
+  [[nodiscard]] size_t size() const { return count_ & kCountMask; }
+  [[nodiscard]] bool empty() const { return size() == 0; }
   // Cell i (0-based); "" past the end.
   [[nodiscard]] std::string_view operator[](size_t i) const;
   void push_back(std::string_view cell);
@@ -78,11 +113,20 @@ class RowCells {
   friend void PrintTo(const RowCells& cells, std::ostream* out);
 
  private:
-  [[nodiscard]] std::string_view bytes() const { return {bytes_.get(), size_}; }
+  // The high bit of count_: the bytes lie in a shared block, not in an allocation of their own.
+  static constexpr uint32_t kInBlock = uint32_t{1} << 31;
+  static constexpr uint32_t kCountMask = kInBlock - 1;
+
+  [[nodiscard]] std::string_view bytes() const { return {bytes_, size_}; }
+  void release() noexcept;
+  // Room for `total` bytes: in the thread's block when one is being filled, else allocated; sets
+  // the kInBlock bit accordingly. The old bytes are still held.
+  char* room(size_t total, uint32_t& flag);
+  void adopt(char* bytes, size_t total, size_t count, uint32_t flag);
   // Each cell is stored as its length (7 bits per byte, the high bit set on all but the last byte)
   // followed by its bytes: no byte of a cell needs escaping or scanning, whatever the text holds.
   // A pointer and two counts rather than a string: a row of a long list stays small.
-  std::unique_ptr<char[]> bytes_;
+  char* bytes_ = nullptr;
   uint32_t size_ = 0;
   uint32_t count_ = 0;
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/memory.hpp"
 #include "state/formatting.hpp"
 #include "state/names.hpp"
 #include "turn/command_fields.hpp"
@@ -119,7 +120,8 @@ View jobMarket(const ViewContext& ctx) {
     }
   }
   const auto offers = pendingByWorker(ctx, "Ar", "AE");
-  view.rows.reserve(static_cast<size_t>(std::count(employed.begin() + 1, employed.end(), false)));
+  platform::reserveLarge(view.rows, static_cast<size_t>(std::count(employed.begin() + 1, employed.end(), false)));
+  const RowCells::InBlocks blocks(view.rows.capacity());
   // The skills text of each set of skills (bits 1..11), made once: 10^5 workers share at most 2048.
   std::vector<std::string> skillTexts(size_t{1} << 11);
   std::vector<bool> made(skillTexts.size(), false);

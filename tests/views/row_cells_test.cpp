@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "views/turn_check_view.hpp"
@@ -84,4 +85,56 @@ TEST(RowIcon, NamesAndTheNamesReadBack) {
   for (const char* odd :
        {"goods-", "goods-03", "goods-3x", "goods-99999999999", "Goods-3", "logo:firm-2", "x"})
     EXPECT_TRUE(views::RowIcon::fromName(odd).empty()) << odd;
+}
+
+// The rows of a long list share large blocks; whatever is done with them, each reads what it was
+// given, and the blocks go back once the last row in them is gone.
+TEST(RowCells, RowsOfALongListInSharedBlocks) {
+  const size_t before = views::RowCells::InBlocks::blocksInUse();
+  constexpr size_t kRows = 60000;  // more than one block's worth
+  const auto cellsOf = [](size_t i) {
+    return std::vector<std::string>{"Arbeiter " + std::to_string(i), std::to_string(i * 7), std::string(i % 40, 'z')};
+  };
+  std::vector<views::RowCells> rows(kRows);
+  views::RowCells beyondABlock;
+  {
+    const views::RowCells::InBlocks blocks(kRows);
+    for (size_t i = 0; i < kRows; ++i) {
+      const auto c = cellsOf(i);
+      rows[i] = {c[0], c[1], c[2]};
+    }
+    beyondABlock = {std::string(3 << 20, 'b'), "x"};  // larger than a block: an allocation of its own
+    rows[5] = {rows[5][2], rows[5][0], rows[5][1]};   // packed anew from its own cells
+  }
+  EXPECT_GT(views::RowCells::InBlocks::blocksInUse(), before + 1);
+  EXPECT_EQ(beyondABlock[1], "x");
+  EXPECT_EQ(rows[5], (std::vector<std::string>{"zzzzz", "Arbeiter 5", "35"}));
+
+  // Copies outlive the rows they were copied from; rows are moved, grown and let go on another thread.
+  std::vector<views::RowCells> copies(rows.begin(), rows.begin() + 1000);
+  views::RowCells grown = rows[7];
+  grown.push_back("mehr");
+  views::RowCells moved = std::move(rows[9]);
+  std::thread([&rows] { rows.clear(); }).join();
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (i != 5) {
+      EXPECT_EQ(copies[i], cellsOf(i)) << i;
+    }
+  }
+  EXPECT_EQ(moved, cellsOf(9));
+  auto grownCells = cellsOf(7);
+  grownCells.push_back("mehr");
+  EXPECT_EQ(grown, grownCells);
+  EXPECT_GT(views::RowCells::InBlocks::blocksInUse(), before);
+  copies.clear();
+  moved = {};
+  EXPECT_EQ(views::RowCells::InBlocks::blocksInUse(), before);
+}
+
+TEST(RowCells, AScopeForAShortListTakesNoBlock) {
+  const size_t before = views::RowCells::InBlocks::blocksInUse();
+  const views::RowCells::InBlocks blocks(views::RowCells::InBlocks::kFromRows - 1);
+  const views::RowCells row{"kurz", "1"};
+  EXPECT_EQ(views::RowCells::InBlocks::blocksInUse(), before);
+  EXPECT_EQ(row, (std::vector<std::string>{"kurz", "1"}));
 }
