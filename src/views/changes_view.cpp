@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/flat_map.hpp"
+#include "platform/memory.hpp"
 #include "platform/parallel.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
@@ -707,6 +708,7 @@ std::vector<Row> actorRows(const Side& a, const Side& b, OwnerRef refA, OwnerRef
 // The rows of new notices [begin, end), written in place into `out`: a round may bring 10^5
 // notices, and each row is built once where the list keeps it.
 void noticeRows(const std::vector<const state::Notice*>& notices, size_t begin, size_t end, Row* out) {
+  const RowCells::InBlocks blocks(end - begin);
   for (size_t i = begin; i < end; ++i) {
     out[i - begin].cells = {std::string_view("Meldung"), std::string_view(), std::string_view(notices[i]->text),
                             std::string_view("neu")};
@@ -903,6 +905,7 @@ View changesView(const ViewContext& before, const ViewContext& after) {
       total += notices.size() + politics.size();
     }
   }
+  platform::reserveLarge(v.rows, total);
   v.rows.resize(total);
   const size_t half = notices.size() / 2;
   size_t next = 0;

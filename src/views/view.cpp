@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -72,13 +73,48 @@ BlockHead* headOf(const char* bytes) {
 
 std::atomic<size_t> gBlocksInUse{0};
 
+// Blocks given back are kept for the next long list, up to this many: a list rebuilt after each
+// change of the turn would otherwise take fresh pages from the kernel each time, and zeroing them
+// costs more than the rows that fill them. What is kept stays in the process, as the C library
+// keeps freed memory.
+constexpr size_t kKeptBlocks = 16;
+std::mutex gKeptMutex;
+std::vector<void*> gKept;
+
+void* newBlock() {
+  {
+    const std::lock_guard lock(gKeptMutex);
+    if (!gKept.empty()) {
+      void* block = gKept.back();
+      gKept.pop_back();
+      return block;
+    }
+  }
+  return platform::allocateLargeBlock();
+}
+
 void dropFromBlock(const char* bytes) noexcept {
   BlockHead* head = headOf(bytes);
-  if (head->rows.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    head->~BlockHead();
-    platform::freeLargeBlock(head);
-    gBlocksInUse.fetch_sub(1, std::memory_order_relaxed);
+  if (head->rows.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  head->~BlockHead();
+  gBlocksInUse.fetch_sub(1, std::memory_order_relaxed);
+  {
+    const std::lock_guard lock(gKeptMutex);
+    if (gKept.size() < kKeptBlocks) {
+      // Never grows past kKeptBlocks, so the push takes no memory after the first.
+      if (gKept.capacity() < kKeptBlocks) {
+        try {
+          gKept.reserve(kKeptBlocks);
+        } catch (const std::bad_alloc&) {
+          platform::freeLargeBlock(head);
+          return;
+        }
+      }
+      gKept.push_back(head);
+      return;
+    }
   }
+  platform::freeLargeBlock(head);
 }
 
 thread_local RowCells::InBlocks* tlBlocks = nullptr;
@@ -105,7 +141,7 @@ char* RowCells::InBlocks::take(size_t bytes) {
   if (static_cast<size_t>(end_ - at_) < bytes) {
     if (block_ != nullptr) dropFromBlock(block_);
     block_ = at_ = end_ = nullptr;
-    void* fresh = platform::allocateLargeBlock();
+    void* fresh = newBlock();
     if (fresh == nullptr) return nullptr;
     new (fresh) BlockHead;
     gBlocksInUse.fetch_add(1, std::memory_order_relaxed);
