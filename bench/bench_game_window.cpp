@@ -13,8 +13,9 @@
 // tab's controls before that paint. The fresh processes set the heap up as the client's main does.
 //
 // Measured on the quiet two-core machine (2026-12-13): the load 31-45 ms (the file mapped and read
-// on two threads); every list built 2.05-2.61 (the load got faster, the lists did not); first
-// painted tab 0.75-0.91 (29-33 ms after the load: the window's constructor 16-18 ms, the paint 8).
+// on two threads); every list built 1.86 (2.05-2.61 before the rows of long lists shared large
+// blocks); first painted tab 0.75-0.91 (29-33 ms after the load: the window's constructor 16-18
+// ms, the paint 8).
 #include <malloc.h>
 
 #include <cstdio>
