@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/byte_io.hpp"
 #include "platform/files.hpp"
+#include "platform/flat_map.hpp"
 #include "state/lookups.hpp"
 #include "store/store_paths.hpp"
 
@@ -63,7 +63,7 @@ class IdSnapshotBuilder {
     positions_.reserve(expected);
   }
   void put(int32_t id, const std::array<int32_t, 7>& values) {
-    const auto [it, added] = positions_.emplace(id, snapshot_.entries.size());
+    const auto [it, added] = positions_.try_emplace(id, snapshot_.entries.size());
     if (added) {
       snapshot_.entries.push_back({std::to_string(id), values});
     } else {
@@ -73,7 +73,7 @@ class IdSnapshotBuilder {
 
  private:
   RoundSnapshot& snapshot_;
-  std::unordered_map<int32_t, size_t> positions_;
+  platform::FlatMap<int32_t, size_t> positions_;
 };
 
 std::string problemAt(const char* what, size_t section, size_t snapshot, const platform::ByteReader& r,
@@ -83,13 +83,39 @@ std::string problemAt(const char* what, size_t section, size_t snapshot, const p
          " (Byte " + std::to_string(r.position()) + " von " + std::to_string(total) + ")";
 }
 
+// Calls f for the first holding of each key, in order (a later entry of the same key counts for
+// nothing, as in the lookups). A holder has a handful of holdings: each is compared with those
+// before it, and only a long list (a damaged file's) takes a table; the statistics walk the
+// holdings of 10^4 holders.
+template <typename F>
+void forEachFirstHolding(const std::vector<state::Holding>& holdings, F&& f) {
+  constexpr size_t kCompared = 32;
+  platform::FlatMap<std::string_view, bool, platform::TextHash> seen;
+  for (size_t i = 0; i < holdings.size(); ++i) {
+    const state::Holding& h = holdings[i];
+    if (i < kCompared) {
+      bool earlier = false;
+      for (size_t k = 0; k < i && !earlier; ++k) earlier = holdings[k].key == h.key;
+      if (earlier) continue;
+    } else {
+      if (seen.empty()) {
+        for (size_t k = 0; k < kCompared; ++k) seen.try_emplace(holdings[k].key, true);
+      }
+      if (!seen.try_emplace(h.key, true).second) continue;
+    }
+    f(h);
+  }
+}
+
 // What the balance views need of the whole round beside the owners' totals of the index: the
 // prices of stocks and funds by name and the stocks by id.
 struct RoundSums {
+  using Prices = platform::FlatMap<std::string_view, int64_t, platform::TextHash>;
   explicit RoundSums(const turn::StateIndex& index) : index(index) {
     const state::GameState& s = index.state();
     // Stock and fund id 0 stand for no record and are never valued.
     stockPrices.reserve(s.stocks.size());
+    fundPrices.reserve(s.funds.size());
     for (const auto& st : s.stocks) {
       if (st.id() != 0) stockPrices[st.name] += st.price();
     }
@@ -105,15 +131,12 @@ struct RoundSums {
   }
 
   // Σ count held × price over the holdings (the first entry of a key counts, as in the lookups).
-  static int64_t holdingsValue(const std::vector<state::Holding>& holdings,
-                               const std::unordered_map<std::string_view, int64_t>& prices) {
+  static int64_t holdingsValue(const std::vector<state::Holding>& holdings, const Prices& prices) {
     int64_t sum = 0;
-    std::unordered_set<std::string_view> seen;
-    for (const auto& h : holdings) {
-      if (!seen.insert(h.key).second) continue;
+    forEachFirstHolding(holdings, [&](const state::Holding& h) {
       const auto it = prices.find(h.key);
       if (it != prices.end()) sum += times(h.values[state::kHeldCountIndex], it->second);
-    }
+    });
     return sum;
   }
   template <typename Holder>
@@ -125,7 +148,7 @@ struct RoundSums {
 
   const turn::StateIndex& index;
   // Keyed by the names in the state, which outlive the sums.
-  std::unordered_map<std::string_view, int64_t> stockPrices, fundPrices;
+  Prices stockPrices, fundPrices;
 };
 
 // The total of the company's balance sheet as the balance views draw it: every asset row, and a
@@ -269,12 +292,12 @@ RoundSnapshot playerSnapshotWith(const state::GameState& s, int32_t round, const
 RoundSnapshot shareSnapshotWith(const state::GameState& s, int32_t round, const RoundSums& sums) {
   RoundSnapshot snapshot{round, {}};
   IdSnapshotBuilder builder(snapshot, s.stocks.size());
-  std::unordered_map<int32_t, const state::Company*> companyOf;
-  std::unordered_map<int32_t, const state::Bank*> bankOf;
+  platform::FlatMap<int32_t, const state::Company*> companyOf;
+  platform::FlatMap<int32_t, const state::Bank*> bankOf;
   companyOf.reserve(s.companies.size());
   bankOf.reserve(s.banks.size());
-  for (const auto& c : s.companies) companyOf.emplace(c.stockId(), &c);
-  for (const auto& b : s.banks) bankOf.emplace(b.stockId(), &b);
+  for (const auto& c : s.companies) companyOf.try_emplace(c.stockId(), &c);
+  for (const auto& b : s.banks) bankOf.try_emplace(b.stockId(), &b);
   for (const auto& st : s.stocks) {
     std::array<int32_t, 7> v = {st.id(), st.price(), st.totalShares(), -1, -1, -1, -1};
     if (const auto c = companyOf.find(st.id()); c != companyOf.end()) {
@@ -307,12 +330,9 @@ RoundSnapshot fundSnapshot(const state::GameState& s, int32_t round) {
   RoundSnapshot snapshot{round, {}};
   IdSnapshotBuilder builder(snapshot, s.funds.size());
   // Units of each fund held by all participants (the first entry of a key per holder counts).
-  std::unordered_map<std::string_view, int64_t> unitsHeld;
+  platform::FlatMap<std::string_view, int64_t, platform::TextHash> unitsHeld;
   const auto count = [&unitsHeld](const std::vector<state::Holding>& holdings) {
-    std::unordered_set<std::string_view> seen;
-    for (const auto& h : holdings) {
-      if (seen.insert(h.key).second) unitsHeld[h.key] += h.values[state::kHeldCountIndex];
-    }
+    forEachFirstHolding(holdings, [&](const state::Holding& h) { unitsHeld[h.key] += h.values[state::kHeldCountIndex]; });
   };
   for (const auto& p : s.players) count(p.fundHoldings);
   for (const auto& c : s.companies) count(c.fundHoldings);

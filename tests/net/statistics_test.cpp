@@ -239,6 +239,22 @@ TEST(Statistics, SnapshotsOfARound) {
   profitable.companies[0].profit() = 500;
   EXPECT_EQ(net::shareSnapshot(profitable, 4).find("30")->values[4], 4281);
 
+  // A holder with a long list of holdings (a damaged file's): still only the first entry of each
+  // key counts, wherever in the list the repetition stands.
+  auto many = s;
+  std::vector<state::Holding> longList;
+  for (int k = 0; k < 40; ++k) longList.push_back(holding("Leer" + std::to_string(k), 1));
+  longList[3] = holding("Misch", 3);
+  longList.push_back(holding("Misch", 99));
+  longList.insert(longList.begin() + 35, holding("Misch", 77));
+  many.players[0].fundHoldings = longList;
+  EXPECT_EQ(net::fundSnapshot(many, 4).entries[0].values[4], (3 + 2 + 5) * 20);
+  auto manyShares = longList;
+  manyShares[3] = holding("Waldbank", 10);
+  manyShares.push_back(holding("Waldbank", 1000));
+  many.companies[0].shareHoldings = manyShares;
+  EXPECT_EQ(*net::shareSnapshot(many, 4).find("30"), *shares.find("30"));
+
   // Sums beyond 32 bits are held at the limit.
   auto rich = s;
   rich.companies[0].cash() = std::numeric_limits<int32_t>::max();
