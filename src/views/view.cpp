@@ -78,15 +78,23 @@ std::atomic<size_t> gBlocksInUse{0};
 // costs more than the rows that fill them. What is kept stays in the process, as the C library
 // keeps freed memory.
 constexpr size_t kKeptBlocks = 16;
-std::mutex gKeptMutex;
-std::vector<void*> gKept;
+struct KeptBlocks {
+  std::mutex mutex;
+  std::vector<void*> blocks;
+};
+// Never destroyed: a row may be let go while the program ends, after other statics are gone.
+KeptBlocks& kept() {
+  static auto* blocks = new KeptBlocks;
+  return *blocks;
+}
 
 void* newBlock() {
   {
-    const std::lock_guard lock(gKeptMutex);
-    if (!gKept.empty()) {
-      void* block = gKept.back();
-      gKept.pop_back();
+    KeptBlocks& k = kept();
+    const std::lock_guard lock(k.mutex);
+    if (!k.blocks.empty()) {
+      void* block = k.blocks.back();
+      k.blocks.pop_back();
       return block;
     }
   }
@@ -99,18 +107,19 @@ void dropFromBlock(const char* bytes) noexcept {
   head->~BlockHead();
   gBlocksInUse.fetch_sub(1, std::memory_order_relaxed);
   {
-    const std::lock_guard lock(gKeptMutex);
-    if (gKept.size() < kKeptBlocks) {
+    KeptBlocks& k = kept();
+    const std::lock_guard lock(k.mutex);
+    if (k.blocks.size() < kKeptBlocks) {
       // Never grows past kKeptBlocks, so the push takes no memory after the first.
-      if (gKept.capacity() < kKeptBlocks) {
+      if (k.blocks.capacity() < kKeptBlocks) {
         try {
-          gKept.reserve(kKeptBlocks);
+          k.blocks.reserve(kKeptBlocks);
         } catch (const std::bad_alloc&) {
           platform::freeLargeBlock(head);
           return;
         }
       }
-      gKept.push_back(head);
+      k.blocks.push_back(head);
       return;
     }
   }
