@@ -13,9 +13,9 @@
 // tab's controls before that paint. The fresh processes set the heap up as the client's main does.
 //
 // Measured on the quiet two-core machine (2026-12-13): the load 31-45 ms (the file mapped and read
-// on two threads); every list built 1.86 (2.05-2.61 before the rows of long lists shared large
-// blocks); first painted tab 0.75-0.91 (29-33 ms after the load: the window's constructor 16-18
-// ms, the paint 8).
+// on two threads); every list built, first opening 1.59-2.04 (2.05-2.61 before the rows of long
+// lists shared large blocks), repeated 2.15-2.25 against an in-process load of 18 ms; first
+// painted tab 0.73-0.95 (29-38 ms after the load: the window's constructor 16-18 ms, the paint 8).
 #include <malloc.h>
 
 #include <cstdio>

@@ -54,10 +54,6 @@ size_t packedSize(const Cells& cells) {
   return total;
 }
 
-}  // namespace
-
-namespace {
-
 // The start of a shared block of row bytes: how many rows (and copies of rows) hold bytes in it,
 // and one more while a scope fills it.
 struct BlockHead {
@@ -80,11 +76,16 @@ std::atomic<size_t> gBlocksInUse{0};
 constexpr size_t kKeptBlocks = 16;
 struct KeptBlocks {
   std::mutex mutex;
-  std::vector<void*> blocks;
+  std::vector<void*> blocks;  // room for kKeptBlocks from the start: giving a block back allocates nothing
 };
-// Never destroyed: a row may be let go while the program ends, after other statics are gone.
+// Never destroyed: a row may be let go while the program ends, after other statics are gone. Made
+// with the first block, so that a failure to make it is that block's failure.
 KeptBlocks& kept() {
-  static auto* blocks = new KeptBlocks;
+  static auto* blocks = [] {
+    auto* k = new KeptBlocks;
+    k->blocks.reserve(kKeptBlocks);
+    return k;
+  }();
   return *blocks;
 }
 
@@ -110,15 +111,6 @@ void dropFromBlock(const char* bytes) noexcept {
     KeptBlocks& k = kept();
     const std::lock_guard lock(k.mutex);
     if (k.blocks.size() < kKeptBlocks) {
-      // Never grows past kKeptBlocks, so the push takes no memory after the first.
-      if (k.blocks.capacity() < kKeptBlocks) {
-        try {
-          k.blocks.reserve(kKeptBlocks);
-        } catch (const std::bad_alloc&) {
-          platform::freeLargeBlock(head);
-          return;
-        }
-      }
       k.blocks.push_back(head);
       return;
     }
