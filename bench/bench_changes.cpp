@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     views::View v;
     times.time(1, [&] {
       v = views::changesView(before, after, "Spieler 1");
-      benchmark::DoNotOptimize(v.rows.data());
+      benchmark::DoNotOptimize(v.rows.all().data());
     });
   }
   std::error_code ec;

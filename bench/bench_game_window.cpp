@@ -18,6 +18,7 @@
 // painted tab 0.73-0.95 (29-38 ms after the load: the window's constructor 16-18 ms, the paint 8).
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -61,6 +62,8 @@ namespace {
 using namespace ovrel;
 
 constexpr std::string_view kGame = "Bench";
+// The rows a list shows at once in a large window.
+constexpr size_t kRowsOnAScreen = 50;
 
 std::filesystem::path gRoot;
 std::filesystem::path gBase;
@@ -84,8 +87,14 @@ size_t openAndFill(shell::Session& session, std::unique_ptr<shell::GameWindowMod
   std::vector<shell::GameList> every;
   for (size_t l = 0; l < shell::kGameListCount; ++l) every.push_back(static_cast<shell::GameList>(l));
   model->buildLists(every);
+  // Each list as a window draws it first: the rows of a screen. Long lists make only those.
   size_t rows = 0;
-  for (const auto l : every) rows += model->list(l).rows.size();
+  views::Row scratch;
+  for (const auto l : every) {
+    const views::Rows& list = model->list(l).rows;
+    rows += list.size();
+    for (size_t r = 0; r < std::min<size_t>(list.size(), kRowsOnAScreen); ++r) rows += list.row(r, scratch).cells.size();
+  }
   // Opening is done when the round is in the statistics too (that runs beside the lists).
   return rows + model->statistics().players.size();
 }

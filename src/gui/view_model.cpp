@@ -18,6 +18,7 @@ namespace ovrel::gui {
 void ViewTableModel::setRows(std::vector<views::Row> rows) {
   beginResetModel();
   rows_ = std::move(rows);
+  madeAt_ = -1;
   arrange();
   endResetModel();
 }
@@ -26,13 +27,30 @@ bool ViewTableModel::setView(const views::View& view) {
   QStringList headers;
   for (const auto& c : view.columns) headers << qtext(c);
   const bool sameHeaders = headers.isEmpty() || headers == headers_;
-  if (sameHeaders && view.rows == rows_) return false;
+  if (sameHeaders && view.rows.sameAs(rows_)) return false;
+  madeAt_ = -1;
+  if (sameHeaders && !sort_.active() && search_.empty() && view.rows.sameIds(rows_)) {
+    // The same rows in the same order with some cells changed (or a long list built again, whose
+    // rows are not compared cell by cell): drawn anew, the scroll position and selection kept.
+    rows_ = view.rows;
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    return true;
+  }
   beginResetModel();
   if (!sameHeaders) headers_ = headers;
   rows_ = view.rows;
   arrange();
   endResetModel();
   return true;
+}
+
+const views::Row& ViewTableModel::rowAt(int source) const {
+  if (!rows_.madeWhenRead()) return rows_[static_cast<size_t>(source)];
+  if (madeAt_ != source) {
+    madeAt_ = source;
+    return rows_.row(static_cast<size_t>(source), made_);
+  }
+  return made_;
 }
 
 void ViewTableModel::arrange() {
@@ -70,7 +88,7 @@ int ViewTableModel::shownRow(int source) const {
 
 int64_t ViewTableModel::idAt(int row) const {
   const int source = sourceRow(row);
-  return source >= 0 ? rows_[static_cast<size_t>(source)].id : 0;
+  return source >= 0 ? rows_.id(static_cast<size_t>(source)) : 0;
 }
 
 std::string ViewTableModel::csvText() const {
@@ -90,7 +108,7 @@ int ViewTableModel::columnCount(const QModelIndex& parent) const {
 QVariant ViewTableModel::data(const QModelIndex& index, int role) const {
   const int source = index.isValid() ? sourceRow(index.row()) : -1;
   if (source < 0) return {};
-  const views::Row& row = rows_[static_cast<size_t>(source)];
+  const views::Row& row = rowAt(source);
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -255,7 +273,7 @@ QString ListView::selectionText() const {
   for (int r : shown) {
     const int source = model_->sourceRow(r);
     if (source < 0) continue;
-    const views::Row& row = model_->rows()[static_cast<size_t>(source)];
+    const views::Row& row = model_->rowAt(source);
     for (size_t c = 0; c < row.cells.size(); ++c) {
       if (c > 0) text += '\t';
       text += qtext(row.cells[c]);

@@ -31,10 +31,14 @@ class ViewTableModel : public QAbstractTableModel {
 
   void setRows(std::vector<views::Row> rows);
   // The view's rows, and its column captions when they differ from the headers shown. False when
-  // nothing changed (the list keeps its scroll position and selection).
+  // nothing changed. Either way, and when only cells changed in rows with the same ids in the same
+  // order, the list keeps its scroll position and selection.
   bool setView(const views::View& view);
   // The view's rows in the game's order, those the search hides included.
-  [[nodiscard]] const std::vector<views::Row>& rows() const { return rows_; }
+  [[nodiscard]] const views::Rows& rows() const { return rows_; }
+  // Row `source` of rows(), made now when the list makes its rows when drawn (the reference
+  // holds until the next call).
+  [[nodiscard]] const views::Row& rowAt(int source) const;
   // The rows shown, in the order shown: indexes into rows().
   [[nodiscard]] const std::vector<uint32_t>& shown() const { return shown_; }
   // The row of rows() that list row `row` shows; -1 for a row not shown.
@@ -64,7 +68,10 @@ class ViewTableModel : public QAbstractTableModel {
 
   QStringList headers_;
   Icons* icons_;
-  std::vector<views::Row> rows_;
+  views::Rows rows_;
+  // The row last made of rows made when drawn: a list asks for each cell of a row in turn.
+  mutable views::Row made_;
+  mutable int madeAt_ = -1;
   views::ListSort sort_;
   std::string search_;
   std::vector<uint32_t> shown_;

@@ -56,6 +56,8 @@ GameWindowModel::GameWindowModel(Session& session, int32_t round, state::GameSta
       state_(world),
       index_(std::make_unique<turn::StateIndex>(world)),
       ctx_(*index_) {
+  // The long lists make their rows when drawn; what they read lives as long as this model.
+  ctx_.rowsWhenRead = alive_;
   listChoice_ = [this](const ListChoice& choice) { return chooseWithUi(s_.ui, choice); };
 }
 
@@ -560,7 +562,7 @@ void GameWindowModel::selectRows(GameList which, const std::vector<size_t>& rows
   const views::View& v = list(which);
   std::vector<int64_t> ids;
   for (size_t r : rows) {
-    if (r < v.rows.size()) ids.push_back(v.rows[r].id);
+    if (r < v.rows.size()) ids.push_back(v.rows.id(r));
   }
   if (!gameListInfo(which).multiSelect && ids.size() > 1) ids.erase(ids.begin(), ids.end() - 1);
   selection_[static_cast<size_t>(which)] = ids;
@@ -604,7 +606,7 @@ std::vector<size_t> GameWindowModel::selectedRows(GameList which) {
   const views::View& v = list(which);
   for (int64_t id : ids) {
     for (size_t r = 0; r < v.rows.size(); ++r) {
-      if (v.rows[r].id == id) {
+      if (v.rows.id(r) == id) {
         rows.push_back(r);
         break;
       }
@@ -616,7 +618,7 @@ std::vector<size_t> GameWindowModel::selectedRows(GameList which) {
 std::vector<int64_t> GameWindowModel::selectedIds(GameList which) {
   std::vector<int64_t> ids;
   const views::View& v = list(which);
-  for (size_t r : selectedRows(which)) ids.push_back(v.rows[r].id);
+  for (size_t r : selectedRows(which)) ids.push_back(v.rows.id(r));
   return ids;
 }
 

@@ -681,6 +681,9 @@ class GameWindowModel {
   std::unique_ptr<turn::StateIndex> index_;
   // banksToOpenWith: the banks each owner (kind << 32 | id) has a current account with.
   mutable std::map<uint64_t, std::vector<int32_t>> accountBanks_;
+  // Lives as long as the model: rows of long lists made when drawn read the world only while it is
+  // there (a list copied out of the model and drawn later shows empty rows, never a freed world).
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
   views::ViewContext ctx_;
   const state::Player* player_ = nullptr;
   turn::Turn turn_;

@@ -905,13 +905,14 @@ View changesView(const ViewContext& before, const ViewContext& after) {
       total += notices.size() + politics.size();
     }
   }
-  platform::reserveLarge(v.rows, total);
-  v.rows.resize(total);
+  std::vector<Row>& built = v.rows.own();
+  platform::reserveLarge(built, total);
+  built.resize(total);
   const size_t half = notices.size() / 2;
   size_t next = 0;
   platform::forEachInParallel(3, [&](size_t piece) {
-    if (piece == 0) noticeRows(notices, 0, half, v.rows.data() + noticesAt);
-    if (piece == 1) noticeRows(notices, half, notices.size(), v.rows.data() + noticesAt + half);
+    if (piece == 0) noticeRows(notices, 0, half, built.data() + noticesAt);
+    if (piece == 1) noticeRows(notices, half, notices.size(), built.data() + noticesAt + half);
     if (piece != 2) return;
     // Each other row is moved once, straight to its place.
     for (size_t slot = 0; slot < actors.refs.size(); ++slot) {

@@ -77,25 +77,25 @@ bool holds(const state::LoggingRight& r, state::OwnerRef holder) {
 View forestRows(const ViewContext& ctx, state::OwnerRef viewer, bool moneyNumbers,
                 bool (*passes)(const state::Forest&, state::OwnerRef)) {
   const auto& s = ctx.state();
-  const std::vector<int64_t> rights = rightsPerForest(s, viewer);
   View view;
   view.columns = {"Einheit", "Besitzer", "Zustand", "Rechte"};
-  platform::reserveLarge(view.rows, static_cast<size_t>(
-      std::count_if(s.forests.begin(), s.forests.end(), [&](const state::Forest& f) { return passes(f, viewer); })));
-  const RowCells::InBlocks blocks(view.rows.capacity());
-  std::string owner, condition;  // reused: a list of 10^5 forests
+  std::vector<uint32_t> at;
+  platform::reserveLarge(at, s.forests.size());
   for (size_t n = 0; n < s.forests.size(); ++n) {
-    const state::Forest& f = s.forests[n];
-    if (!passes(f, viewer)) continue;
-    owner.clear();
-    appendOwnerText(owner, ctx, f);
-    condition.clear();
-    appendStateText(condition, f);
-    Row& row = view.rows.emplace_back();
-    row.id = static_cast<int64_t>(n);
-    row.cells = {moneyNumbers ? MoneyText(static_cast<int64_t>(n)) : std::to_string(n), owner, condition,
-                 moneyNumbers ? MoneyText(rights[n]) : std::to_string(rights[n])};
+    if (passes(s.forests[n], viewer)) at.push_back(static_cast<uint32_t>(n));
   }
+  std::vector<int64_t> ids(at.begin(), at.end());  // a forest's id is its number
+  auto rights = std::make_shared<const std::vector<int64_t>>(rightsPerForest(s, viewer));
+  fillRows(ctx, view.rows, std::move(at), std::move(ids),
+           [ctx, moneyNumbers, rights = std::move(rights)](uint32_t n, Row& row) {
+             const state::Forest& f = ctx.state().forests[n];
+             std::string owner, condition;
+             appendOwnerText(owner, ctx, f);
+             appendStateText(condition, f);
+             const int64_t number = n;
+             row.cells = {moneyNumbers ? MoneyText(number) : std::to_string(number), owner, condition,
+                          moneyNumbers ? MoneyText((*rights)[n]) : std::to_string((*rights)[n])};
+           });
   return view;
 }
 
@@ -223,23 +223,22 @@ View loggingRightsList(const ViewContext& ctx, RightsFilter filter) {
   }
   View view;
   view.columns = {"Waldeinheit", "Bäume", "Dauer", "Kosten", "Besitzer"};
-  const auto passes = [&](const state::LoggingRight& r) {
-    if (filter == RightsFilter::Own && !ctx.actsFor(r.holderKind(), r.holderId())) return false;
-    return filter != RightsFilter::Offered || offered.contains(r.id());
-  };
-  platform::reserveLarge(view.rows,
-                         static_cast<size_t>(std::count_if(s.loggingRights.begin(), s.loggingRights.end(), passes)));
-  const RowCells::InBlocks blocks(view.rows.capacity());
-  std::string holder;  // reused: 10^5 rights
-  for (const auto& r : s.loggingRights) {
-    if (!passes(r)) continue;
-    holder.clear();
+  std::vector<uint32_t> at;
+  std::vector<int64_t> ids;
+  for (size_t i = 0; i < s.loggingRights.size(); ++i) {
+    const state::LoggingRight& r = s.loggingRights[i];
+    if (filter == RightsFilter::Own && !ctx.actsFor(r.holderKind(), r.holderId())) continue;
+    if (filter == RightsFilter::Offered && !offered.contains(r.id())) continue;
+    at.push_back(static_cast<uint32_t>(i));
+    ids.push_back(r.id());
+  }
+  fillRows(ctx, view.rows, std::move(at), std::move(ids), [ctx](uint32_t i, Row& row) {
+    const state::LoggingRight& r = ctx.state().loggingRights[i];
+    std::string holder;
     ctx.index.appendParticipantName(holder, r.holderId(), r.holderKind());
-    Row& row = view.rows.emplace_back();
-    row.id = r.id();
     row.cells = {std::to_string(r.forestNumber()), MoneyText(r.trunks()), std::to_string(r.duration()),
                  MoneyText(r.value()), holder};
-  }
+  });
   return view;
 }
 

@@ -454,16 +454,15 @@ View noticeList(const ViewContext& ctx, NoticeMode mode, int32_t panel) {
     return false;
   };
   const auto& notices = ctx.state().notices;
-  platform::reserveLarge(view.rows, static_cast<size_t>(std::count_if(notices.begin(), notices.end(), passes)) + 1);
-  const RowCells::InBlocks blocks(view.rows.capacity());
-  std::string text;  // reused: a round may bring 10^5 notices
-  for (const auto& n : notices) {
-    if (!passes(n)) continue;
-    text.clear();
-    appendNoticeText(text, n);
-    Row& row = view.rows.emplace_back();
-    row.cells = {text};
+  std::vector<uint32_t> at;
+  for (size_t i = 0; i < notices.size(); ++i) {
+    if (passes(notices[i])) at.push_back(static_cast<uint32_t>(i));
   }
+  fillRows(ctx, view.rows, std::move(at), {}, [ctx](uint32_t i, Row& row) {
+    std::string text;
+    appendNoticeText(text, ctx.state().notices[i]);
+    row.cells = {text};
+  });
   if (mode == NoticeMode::PerCompany && company == 0) {
     Row row;
     row.cells = {"(aktuell keine Firma ausgewählt)"};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 #include "state/formatting.hpp"
@@ -242,9 +243,15 @@ bool rowMatches(const Row& row, std::string_view foldedSearch) {
   return false;
 }
 
-std::vector<uint32_t> arrangeRows(const std::vector<Row>& rows, ListSort sort, std::string_view search) {
-  const std::string folded = foldText(search);
+std::vector<uint32_t> arrangeRows(const Rows& list, ListSort sort, std::string_view search) {
   std::vector<uint32_t> shown;
+  if (!sort.active() && search.empty()) {
+    shown.resize(list.size());
+    std::iota(shown.begin(), shown.end(), uint32_t{0});
+    return shown;
+  }
+  const std::vector<Row>& rows = list.all();
+  const std::string folded = foldText(search);
   shown.reserve(rows.size());
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rowMatches(rows[r], folded)) shown.push_back(static_cast<uint32_t>(r));

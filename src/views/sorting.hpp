@@ -62,8 +62,9 @@ std::string foldText(std::string_view text);
 bool rowMatches(const Row& row, std::string_view foldedSearch);
 
 // The rows shown for a sort and a search: indexes into `rows`, the matching rows in the sort's
-// order (the game's order while no column is sorted).
-std::vector<uint32_t> arrangeRows(const std::vector<Row>& rows, ListSort sort, std::string_view search);
+// order (the game's order while no column is sorted). Without a sort and a search, rows made when
+// read stay unmade.
+std::vector<uint32_t> arrangeRows(const Rows& rows, ListSort sort, std::string_view search);
 
 // The heading's addition while a search is active: "3 von 120".
 std::string searchCountText(size_t shown, size_t total);

@@ -279,6 +279,98 @@ void PrintTo(const RowCells& cells, std::ostream* out) {
   *out << "}";
 }
 
+// ---- rows made when read
+
+struct Rows::Later {
+  std::vector<uint32_t> at;
+  std::vector<int64_t> ids;
+  MakeRow make;
+  std::weak_ptr<const void> alive;
+  std::once_flag madeAll;
+  std::vector<Row> made;
+
+  void makeRow(size_t i, Row& row) const {
+    row.id = ids.empty() ? 0 : ids[i];
+    if (!alive.expired()) make(at[i], row);
+  }
+};
+
+Rows Rows::whenRead(std::vector<uint32_t> at, std::vector<int64_t> ids, MakeRow make, std::weak_ptr<const void> alive) {
+  Rows rows;
+  rows.later_ = std::make_shared<Later>();
+  Later& later = *rows.later_;
+  if (!ids.empty()) ids.resize(at.size());
+  later.at = std::move(at);
+  later.ids = std::move(ids);
+  later.make = std::move(make);
+  later.alive = std::move(alive);
+  return rows;
+}
+
+size_t Rows::size() const { return later_ ? later_->at.size() : rows_.size(); }
+
+int64_t Rows::id(size_t i) const {
+  if (!later_) return rows_[i].id;
+  return later_->ids.empty() ? 0 : later_->ids[i];
+}
+
+const std::vector<Row>& Rows::all() const {
+  if (!later_) return rows_;
+  Later& later = *later_;
+  std::call_once(later.madeAll, [&later] {
+    std::vector<Row> made;
+    platform::reserveLarge(made, later.at.size());
+    const RowCells::InBlocks blocks(later.at.size());
+    for (size_t i = 0; i < later.at.size(); ++i) later.makeRow(i, made.emplace_back());
+    later.made = std::move(made);
+  });
+  return later.made;
+}
+
+const Row& Rows::row(size_t i, Row& scratch) const {
+  if (!later_) return rows_[i];
+  scratch = Row{};
+  later_->makeRow(i, scratch);
+  return scratch;
+}
+
+std::vector<Row>& Rows::own() {
+  if (later_) {
+    rows_ = all();
+    later_.reset();
+  }
+  return rows_;
+}
+
+bool Rows::sameAs(const Rows& other) const {
+  if (later_ || other.later_) return later_ == other.later_;
+  return rows_ == other.rows_;
+}
+
+bool Rows::sameIds(const Rows& other) const {
+  if (size() != other.size()) return false;
+  for (size_t i = 0; i < size(); ++i) {
+    if (id(i) != other.id(i)) return false;
+  }
+  return true;
+}
+
+void fillRows(const ViewContext& ctx, Rows& rows, std::vector<uint32_t> at, std::vector<int64_t> ids,
+              Rows::MakeRow make) {
+  if (at.size() >= ViewContext::kRowsWhenReadFrom && !ctx.rowsWhenRead.expired()) {
+    rows = Rows::whenRead(std::move(at), std::move(ids), std::move(make), ctx.rowsWhenRead);
+    return;
+  }
+  std::vector<Row>& made = rows.own();
+  platform::reserveLarge(made, made.size() + at.size());
+  const RowCells::InBlocks blocks(at.size());
+  for (size_t i = 0; i < at.size(); ++i) {
+    Row& row = made.emplace_back();
+    row.id = i < ids.size() ? ids[i] : 0;
+    make(at[i], row);
+  }
+}
+
 Row rowFromText(std::string_view text, int64_t id) {
   Row row;
   row.id = id;

@@ -6,6 +6,7 @@
 // Builders read the GameState through a ViewContext and never change it. Lookups by id go through
 // the turn::StateIndex so that lists over worlds of 10^5 records stay linear.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
@@ -170,11 +171,80 @@ struct Row {
   friend bool operator==(const Row&, const Row&) = default;
 };
 
+// The rows of a list. A long list of the game window makes its rows when they are read (see
+// ViewContext::rowsWhenRead): it knows at once how many rows it has and each row's id, which is
+// what selections and commands use, and makes a row's cells when the list draws it (row()).
+// Whatever reads the rows as a whole (indexing, iterating, comparing, converting) has them all
+// made first, once for the list and every copy of it; changing the rows gives the list rows of
+// its own. Rows built whole behave as the vector they hold.
+class Rows {
+ public:
+  // Makes the cells (colour, icon) of the row that stands for record `at`; the id is set already.
+  using MakeRow = std::function<void(uint32_t at, Row& row)>;
+
+  Rows() = default;
+  Rows(std::vector<Row> rows) : rows_(std::move(rows)) {}  // NOLINT: rows built whole read as their vector
+  Rows(std::initializer_list<Row> rows) : rows_(rows) {}
+  // Row i stands for record at[i] and has the id ids[i] (0 for every row when ids is empty). A
+  // row read once `alive` has expired (the world it was made from is gone) has its id and no cells.
+  static Rows whenRead(std::vector<uint32_t> at, std::vector<int64_t> ids, MakeRow make,
+                       std::weak_ptr<const void> alive);
+
+  [[nodiscard]] size_t size() const;
+  [[nodiscard]] bool empty() const { return size() == 0; }
+  [[nodiscard]] int64_t id(size_t i) const;
+  // Row i without making the others: the row itself once the rows are made, else made now into
+  // `scratch` (what is returned then).
+  [[nodiscard]] const Row& row(size_t i, Row& scratch) const;
+  // True while the rows are made when read (and for copies of such rows).
+  [[nodiscard]] bool madeWhenRead() const { return later_ != nullptr; }
+  // Copies of one list's rows made when read, or equal rows built whole. Rows made when read from
+  // two builds of a list are not compared cell by cell: that would make them all.
+  [[nodiscard]] bool sameAs(const Rows& other) const;
+  // The same number of rows with the same ids in the same order.
+  [[nodiscard]] bool sameIds(const Rows& other) const;
+
+  // The whole list.
+  [[nodiscard]] const std::vector<Row>& all() const;
+  operator const std::vector<Row>&() const { return all(); }  // NOLINT: reads as the vector it stands for
+  const Row& operator[](size_t i) const { return all()[i]; }
+  [[nodiscard]] auto begin() const { return all().begin(); }
+  [[nodiscard]] auto end() const { return all().end(); }
+  [[nodiscard]] const Row& front() const { return all().front(); }
+  [[nodiscard]] const Row& back() const { return all().back(); }
+
+  // Changing the rows.
+  std::vector<Row>& own();
+  Row& operator[](size_t i) { return own()[i]; }
+  auto begin() { return own().begin(); }
+  auto end() { return own().end(); }
+  Row& back() { return own().back(); }
+  void push_back(Row row) { own().push_back(std::move(row)); }
+  template <typename... Args>
+  Row& emplace_back(Args&&... args) {
+    return own().emplace_back(std::forward<Args>(args)...);
+  }
+  void reserve(size_t n) { own().reserve(n); }
+  [[nodiscard]] size_t capacity() const { return later_ ? size() : rows_.capacity(); }
+  void clear() {
+    later_.reset();
+    rows_.clear();
+  }
+
+  friend bool operator==(const Rows& a, const Rows& b) { return a.all() == b.all(); }
+  friend bool operator==(const Rows& a, const std::vector<Row>& b) { return a.all() == b; }
+
+ private:
+  struct Later;
+  std::vector<Row> rows_;
+  std::shared_ptr<Later> later_;
+};
+
 // A list and the texts its panel shows beside it (captions, key figures), in a fixed order that
 // each builder documents.
 struct View {
   std::vector<std::string> columns;  // the list's column captions as the window heads them
-  std::vector<Row> rows;
+  Rows rows;
   std::vector<std::string> texts;
 };
 
@@ -197,6 +267,12 @@ struct ViewContext {
   const turn::Turn* turn = nullptr;
   int32_t selectedCompany = 0;  // 0: none
   int32_t selectedBank = 0;     // 0: none
+  // Set by a holder that keeps the world, the index and the turn's snapshot for as long as the
+  // token it points to lives (the game window's model): lists of at least kRowsWhenReadFrom rows
+  // then make their rows when they are read (Rows::whenRead). Unset (the command-line tool, the
+  // dialogs' own contexts), every row is made at once.
+  std::weak_ptr<const void> rowsWhenRead;
+  static constexpr size_t kRowsWhenReadFrom = 8192;
 
   explicit ViewContext(const turn::StateIndex& idx) : index(idx) {}
   [[nodiscard]] const state::GameState& state() const { return index.state(); }
@@ -208,6 +284,12 @@ struct ViewContext {
   // True when the viewing player acts for the participant (its code is the player's id).
   [[nodiscard]] bool actsFor(int32_t kind, int32_t id) const;
 };
+
+// Fills `rows` with a row for each record position of `at` (ids as Rows::whenRead): made when
+// read when the context asks for it and the list is long, else all now (a long list's in shared
+// blocks). `make` must not hold references to the builder's locals: it may run after the builder.
+void fillRows(const ViewContext& ctx, Rows& rows, std::vector<uint32_t> at, std::vector<int64_t> ids,
+              Rows::MakeRow make);
 
 // The share and fund holdings of a player (kind 0), company (1) or bank (2); nullptr for anyone
 // else or a missing record.

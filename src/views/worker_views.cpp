@@ -14,6 +14,23 @@ namespace ovrel::views {
 
 namespace {
 
+// The skills text of a set of skills (bits 1..11 of a worker's trained skills). Made once for all
+// 2048 sets: 10^5 workers share them, and rows made when drawn may be made on any thread.
+const std::string& skillSetText(int32_t trained) {
+  static const std::vector<std::string> kTexts = [] {
+    std::vector<std::string> texts(size_t{1} << 11);
+    for (size_t set = 0; set < texts.size(); ++set) {
+      for (size_t skill = 1; skill < state::SkillNames.size(); ++skill) {
+        if (((set << 1) >> skill & 1u) == 0) continue;
+        if (!texts[set].empty()) texts[set] += ", ";
+        texts[set] += state::SkillNames[skill];
+      }
+    }
+    return texts;
+  }();
+  return kTexts[(static_cast<uint32_t>(trained) >> 1) & 0x7FFu];
+}
+
 using state::MoneyText;
 
 // The skills a worker is trained in, by skill number.
@@ -119,38 +136,22 @@ View jobMarket(const ViewContext& ctx) {
       employed[static_cast<size_t>(e.workerNumber())] = true;
     }
   }
-  const auto offers = pendingByWorker(ctx, "Ar", "AE");
-  platform::reserveLarge(view.rows, static_cast<size_t>(std::count(employed.begin() + 1, employed.end(), false)));
-  const RowCells::InBlocks blocks(view.rows.capacity());
-  // The skills text of each set of skills (bits 1..11), made once: 10^5 workers share at most 2048.
-  std::vector<std::string> skillTexts(size_t{1} << 11);
-  std::vector<bool> made(skillTexts.size(), false);
-  const auto skillsText = [&](int32_t trained) -> const std::string& {
-    const size_t set = (static_cast<uint32_t>(trained) >> 1) & 0x7FFu;
-    if (!made[set]) {
-      std::string& text = skillTexts[set];
-      for (size_t skill = 1; skill < state::SkillNames.size(); ++skill) {
-        if (((set << 1) >> skill & 1u) == 0) continue;
-        if (!text.empty()) text += ", ";
-        text += state::SkillNames[skill];
-      }
-      made[set] = true;
-    }
-    return skillTexts[set];
-  };
+  auto offers = std::make_shared<const std::unordered_map<int64_t, Pending>>(pendingByWorker(ctx, "Ar", "AE"));
+  std::vector<uint32_t> at;
+  platform::reserveLarge(at, s.workers.size());
   for (size_t number = 1; number < s.workers.size(); ++number) {
-    if (employed[number]) continue;
-    const state::Worker& w = s.workers[number];
-    const std::string& skills = skillsText(w.trainedSkills());
+    if (!employed[number]) at.push_back(static_cast<uint32_t>(number));
+  }
+  std::vector<int64_t> ids(at.begin(), at.end());  // a worker's id is its number
+  fillRows(ctx, view.rows, std::move(at), std::move(ids), [ctx, offers = std::move(offers)](uint32_t number, Row& row) {
+    const state::Worker& w = ctx.state().workers[number];
     std::string offer;
-    if (auto p = offers.find(static_cast<int64_t>(number)); p != offers.end()) {
+    if (auto p = offers->find(static_cast<int64_t>(number)); p != offers->end()) {
       offer = std::string(ctx.index.companyName(p->second.field4)) + ": " + MoneyText(p->second.field5) +
               (w.contractRounds() == 0 ? std::string("/unbefristet") : "/" + std::to_string(w.contractRounds()));
     }
-    Row& row = view.rows.emplace_back();
-    row.cells = {w.name, MoneyText(w.wage()), skills, offer};
-    row.id = static_cast<int64_t>(number);
-  }
+    row.cells = {w.name, MoneyText(w.wage()), skillSetText(w.trainedSkills()), offer};
+  });
   return view;
 }
 

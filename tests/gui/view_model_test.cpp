@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "gui/dialog_support.hpp"
@@ -221,6 +222,60 @@ TEST(ListView, TheRightClickMenuCopiesAndSavesTheRowsAsShown) {
   list.setSearch("sud");
   list.setSelectionMode(QAbstractItemView::NoSelection);
   EXPECT_EQ(list.selectionText(), "Bank Süd\t250\n");
+}
+
+// A long list whose rows are made when drawn: 10^4 rows, of which the list makes only those it
+// shows; a list built again with the same rows keeps the scroll position and the selection.
+TEST(ListView, ALongListMakesOnlyTheRowsItDraws) {
+  testing::app();
+  constexpr uint32_t kRows = 10000;
+  std::vector<uint32_t> at(kRows);
+  std::vector<int64_t> ids(kRows);
+  for (uint32_t i = 0; i < kRows; ++i) {
+    at[i] = i;
+    ids[i] = 1000 + i;
+  }
+  auto made = std::make_shared<int>(0);
+  const auto alive = std::make_shared<const int>(0);
+  const auto build = [&](const std::string& wage) {
+    views::View v;
+    v.columns = {"Name", "Lohn"};
+    v.rows = views::Rows::whenRead(at, ids, [made, wage](uint32_t i, views::Row& row) {
+      ++*made;
+      row.cells = {"Arbeiter " + std::to_string(i), wage};
+    }, alive);
+    return v;
+  };
+  ListView list(new ViewTableModel({}, nullptr), {140, 100});
+  QAbstractItemModelTester tester(list.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  list.resize(400, 300);
+  list.rowModel()->setView(build("1'000"));
+  list.show();
+  QApplication::processEvents();
+  EXPECT_EQ(list.model()->rowCount(), static_cast<int>(kRows));
+  EXPECT_LT(*made, 1000) << "only the rows in sight, a cell at a time";
+  list.scrollTo(list.model()->index(5000, 0));
+  list.selectRow(5000);
+  EXPECT_EQ(list.rowModel()->idAt(5000), 6000);
+  EXPECT_EQ(list.model()->data(list.model()->index(5000, 0), Qt::DisplayRole).toString(), "Arbeiter 5000");
+  EXPECT_EQ(list.selectionText(), "Arbeiter 5000\t1'000\n");
+  EXPECT_LT(*made, 2000);
+
+  // Built again (a command changed the turn): same ids, new cells, nothing reset.
+  int resets = 0;
+  QObject::connect(list.model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+  const int top = list.verticalScrollBar()->value();
+  list.rowModel()->setView(build("1'200"));
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(list.verticalScrollBar()->value(), top);
+  EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{5000});
+  EXPECT_EQ(list.model()->data(list.model()->index(5000, 1), Qt::DisplayRole).toString(), "1'200");
+
+  // A sort reads every row.
+  list.setSort({0, true});
+  EXPECT_GE(*made, static_cast<int>(kRows));
+  EXPECT_EQ(list.model()->data(list.model()->index(0, 0), Qt::DisplayRole).toString(), "Arbeiter 9999");
+  EXPECT_EQ(list.selectedRowNumbers(), std::vector<int>{5000});
 }
 
 }  // namespace
