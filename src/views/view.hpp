@@ -225,7 +225,6 @@ class Rows {
     return own().emplace_back(std::forward<Args>(args)...);
   }
   void reserve(size_t n) { own().reserve(n); }
-  [[nodiscard]] size_t capacity() const { return later_ ? size() : rows_.capacity(); }
   void clear() {
     later_.reset();
     rows_.clear();
