@@ -12,10 +12,11 @@
 // window builds only the lists of the tab it shows, and, as the client opens it, only the shown
 // tab's controls before that paint. The fresh processes set the heap up as the client's main does.
 //
-// Measured on the quiet two-core machine (2026-12-13): the load 31-45 ms (the file mapped and read
-// on two threads); every list built, first opening 1.59-2.04 (2.05-2.61 before the rows of long
-// lists shared large blocks), repeated 2.15-2.25 against an in-process load of 18 ms; first
-// painted tab 0.73-0.95 (29-38 ms after the load: the window's constructor 16-18 ms, the paint 8).
+// Every list is built, and the first 50 rows of each made, as a window draws them (the long lists
+// make their rows when drawn). Measured on the two-core machine, busy (2026-12-14): the load 47-60
+// ms in a fresh process, 24-25 ms repeated; first opening 1.32-1.42, repeated 1.49-1.61 (1.84-2.03
+// and 2.24-2.28 while every row of the long lists was made at once); first painted tab 0.61-0.68
+// (the window's constructor 16-18 ms, the paint 8).
 #include <malloc.h>
 
 #include <algorithm>
