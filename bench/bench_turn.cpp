@@ -10,7 +10,7 @@
 // - CheckTurn of a turn of 10^4 lines against the large world, with a fresh StateIndex each time
 //   (its tables are built on first use, as after opening a round), beside loading that world from
 //   its state file of about 100 MB (limit: 0.05 times the load).
-// Ratios of work in memory use processor time, the file ratio elapsed time. The limits are checked
+// Ratios of work in memory use processor time, the file ratio and the check elapsed time. The limits are checked
 // on passes taken in turns with their baselines (the median of the rounds), which the load of other
 // programs on the machine disturbs least.
 #include <benchmark/benchmark.h>
@@ -405,8 +405,12 @@ BENCHMARK(BM_DescribeSmallWorld)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StoreLoadBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CheckTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CheckTurnEveryLineWrong)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The check may use a second thread: elapsed time is its figure, and the processor time beside it
+// is that of the whole process (both threads).
+BENCHMARK(BM_CheckTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CheckTurnEveryLineWrong)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->UseRealTime()->MeasureProcessCPUTime();
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
