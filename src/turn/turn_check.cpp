@@ -4,7 +4,13 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <atomic>
+#include <memory>
+#include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 
 #include "platform/flat_map.hpp"
 #include "state/formatting.hpp"
@@ -127,18 +133,27 @@ class Checker {
   Checker(const StateIndex& index, const Turn& turn, const state::Player* player)
       : ix_(index), s_(index.state()), turn_(turn), player_(player) {}
 
+  ~Checker() { stopHelper(); }
+
   TurnCheck run() {
-    prepare();
     const size_t count = turn_.commands.size();
-    for (size_t k = 0; k < std::min(count, kAhead); ++k) fetchAhead(k);
+    startPreparing(count);
+    prepare();
+    for (size_t k = 0; k < std::min(count, kAhead); ++k) fetchTables(k);
     for (pos_ = 0; pos_ < count; ++pos_) {
-      if (pos_ + kAhead < count) fetchAhead(pos_ + kAhead);
+      if (pos_ + kAhead < count) fetchTables(pos_ + kAhead);
       const Command& c = turn_.commands[pos_];
+      const Prepared& p = prepared(pos_);
+      lineHashes_[pos_] = p.hash;
+      line_ = &p;
       actor_ = {c.actorId, c.actorKind};
       description_.reset();
       lineFailed_ = false;
-      checkLine(c, *ahead_[pos_ % kAheadSlots].fields);
+      checkLine(c, p.fields);
     }
+    line_ = nullptr;
+    crewFindings();
+    stopHelper();
     moneyFindings();
     std::stable_sort(out_.findings.begin(), out_.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.position < b.position; });
@@ -149,52 +164,165 @@ class Checker {
   }
 
  private:
-  // ---- lines read ahead
+  // ---- lines prepared ahead
 
-  // A line a few places ahead of the one checked: its fields, split once, its hash, and the records
-  // it names that lie somewhere in a world of 100 MB, asked for now, so that they are on their way
-  // while the lines before it are checked. The table of lines seen is read at a random place for
-  // every line too. Only the codes a turn holds by the thousand (production, workers, share
-  // orders) name records this way; the others look theirs up when they are checked.
-  struct Ahead {
-    std::optional<CommandFields> fields;
+  // What the check of a line needs that does not depend on the turn's own tables: its fields,
+  // split once, its hash, and the records it names that lie somewhere in a world of 100 MB, found
+  // through the index. Only the codes a turn holds by the thousand (production, workers, orders)
+  // resolve their records here; the others look theirs up when they are checked.
+  struct Prepared {
+    explicit Prepared(std::string_view text) : fields(text) {}
+    uint64_t hash = 0;  // of the line's text and actor: the lines seen are kept by it
     int64_t machineId = 0;
     const state::Machine* machine = nullptr;  // the record of machineId, when hasMachine
-    bool hasMachine = false;
     int64_t stockId = 0;
     const state::Stock* stock = nullptr;  // the record of stockId, when hasStock
+    bool hasMachine = false;
     bool hasStock = false;
+    CommandFields fields;
   };
+  // Lines are prepared a chunk at a time.
+  static constexpr size_t kChunk = 32;
+  // Lines ahead of the one checked whose slots in the turn's tables are asked for.
   static constexpr size_t kAhead = 8;
-  static constexpr size_t kAheadSlots = 16;  // more than kAhead: the line checked keeps its slot
+  // Below this many lines a second thread costs more to start than it saves.
+  static constexpr size_t kHelperFrom = 512;
+  struct alignas(Prepared) PreparedStorage {
+    std::byte bytes[sizeof(Prepared)];
+  };
+  static_assert(std::is_trivially_destructible_v<Prepared>, "prepared lines are overwritten without being destroyed");
+  // Whether the helper has prepared a chunk; one per cache line, so that the helper marking the
+  // next chunks does not take away the line this thread reads.
+  struct alignas(64) ChunkState {
+    std::atomic<bool> ready{false};
+  };
   static void touch(const void* address) { __builtin_prefetch(address); }
-  void fetchAhead(size_t position) {
-    Ahead& a = ahead_[position % kAheadSlots];
+
+  // The line's preparation. Runs on the helper thread as well as on this one: it reads only the
+  // turn, the world and the index (all unchanged while the check runs) and writes only `p`.
+  void prepareLine(size_t position, Prepared& p) const {
     const Command& c = turn_.commands[position];
-    const CommandFields& f = a.fields.emplace(c.text);
-    a.hasMachine = false;
-    a.hasStock = false;
-    // The line's hash, while its text is at hand: the lines seen are kept by it.
-    lineHashes_[position] =
-        platform::hashBytes(c.text) ^ static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull;
-    touch(&lines_[platform::mixBits(lineHashes_[position]) & (lines_.size() - 1)]);
-    // The turn's own tables hold thousands of entries each: the slots the line's check will probe
-    // are asked for too (its actor's; its machine's uses; its worker's assignment; its orders).
-    const OwnerRef actor{c.actorId, c.actorKind};
-    actors_.prefetch(actorKey(actor));
-    auto machine = [&](size_t field, bool used) {
-      a.hasMachine = true;
-      a.machineId = f.number(field);
-      a.machine = ix_.machine(a.machineId);
-      if (a.machine != nullptr) {
-        touch(a.machine->values.data());       // owner
-        touch(a.machine->values.data() + 12);  // workers
+    const CommandFields& f = p.fields;
+    p.hash = platform::hashBytes(c.text) ^ static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull;
+    auto machine = [&](size_t field) {
+      p.hasMachine = true;
+      p.machineId = f.number(field);
+      p.machine = ix_.machine(p.machineId);
+      if (p.machine != nullptr) {
+        touch(p.machine->values.data());       // owner
+        touch(p.machine->values.data() + 12);  // workers
       }
-      if (used) used_.prefetch(a.machineId);
     };
     auto worker = [&](size_t field) {
       if (const auto* w = ix_.worker(f.number(field))) touch(w->values.data() + 1);  // employer
     };
+    // The numbers its check reads, so that reading them is not left to the check.
+    for (size_t n = 3; n <= std::min<size_t>(f.count(), 8); ++n) static_cast<void>(f.number(n));
+    switch (lineCode(c.text)) {
+      case codeKey("Pr", "Pr"):
+      case codeKey("Pr", "MV"): machine(4); break;
+      case codeKey("Pr", "ME"):
+      case codeKey("Pr", "MD"):
+      case codeKey("Pr", "Mr"): machine(3); break;
+      case codeKey("Pr", "A"):
+        worker(3);
+        machine(4);
+        break;
+      case codeKey("Ar", "U"):
+      case codeKey("Ar", "K"): worker(3); break;
+      case codeKey("Ha", "AK"):
+      case codeKey("Ha", "AV"):
+        p.hasStock = true;
+        p.stockId = f.number(5);
+        p.stock = ix_.stock(p.stockId);
+        touch(p.stock);
+        break;
+      default: break;
+    }
+  }
+  void prepareChunk(size_t chunk, PreparedStorage* slots, size_t mask) const {
+    const size_t end = std::min(turn_.commands.size(), (chunk + 1) * kChunk);
+    for (size_t k = chunk * kChunk; k < end; ++k) {
+      prepareLine(k, *::new (&slots[k & mask]) Prepared(turn_.commands[k].text));
+    }
+  }
+
+  // A long turn is prepared on a second thread that runs ahead of the check: its look-ups wait on
+  // memory while this thread checks the lines before. This thread never waits for it: a chunk the
+  // helper has not finished when the check reaches it is prepared here (into a ring of two chunks
+  // of its own), and the helper, seeing the check ahead of it, skips to the chunk after. A helper
+  // that the machine does not run, or that cannot be started, only costs its start.
+  void startPreparing(size_t count) {
+    lineHashes_.resize(count);
+    chunks_ = (count + kChunk - 1) / kChunk;
+    ownSlots_ = std::make_unique_for_overwrite<PreparedStorage[]>(2 * kChunk);
+    if (count < kHelperFrom) return;
+    chunkStates_ = std::make_unique<ChunkState[]>(chunks_);
+    helperSlots_ = std::make_unique_for_overwrite<PreparedStorage[]>(count);
+    try {
+      helperClaimed_ = std::make_shared<std::atomic<bool>>(false);
+      helper_ = std::thread([this, claimed = helperClaimed_] {
+        if (!claimed->exchange(true, std::memory_order_acq_rel)) helpPreparing();
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: every chunk is prepared here.
+    }
+  }
+  // The helper thread: the chunks in order, from the one after the check's. A chunk it cannot
+  // finish (an index table that cannot be built for want of memory) is left to this thread.
+  void helpPreparing() {
+    try {
+      for (size_t chunk = 0; !stopHelper_.load(std::memory_order_relaxed); ++chunk) {
+        chunk = std::max(chunk, chunksChecked_.load(std::memory_order_relaxed));
+        if (chunk >= chunks_) return;
+        prepareChunk(chunk, helperSlots_.get(), ~size_t{0});
+        chunkStates_[chunk].ready.store(true, std::memory_order_release);
+      }
+    } catch (...) {
+      return;
+    }
+  }
+  // A helper that has not begun by the end of the check (the machine's other core was busy) is
+  // left to end on its own whenever it gets to run, touching nothing of the check: waiting for it
+  // to be scheduled would take longer than the check.
+  void stopHelper() {
+    if (!helper_.joinable()) return;
+    stopHelper_.store(true, std::memory_order_relaxed);
+    if (!helperClaimed_->exchange(true, std::memory_order_acq_rel)) {
+      helper_.detach();
+    } else {
+      helper_.join();
+    }
+  }
+  // The prepared line at `position` (the line checked or one at most a chunk after it).
+  const Prepared& prepared(size_t position) {
+    const size_t chunk = position / kChunk;
+    for (; chunksTaken_ <= chunk; ++chunksTaken_) {
+      const size_t next = chunksTaken_;
+      chunksChecked_.store(next + 1, std::memory_order_relaxed);
+      const bool helped = helper_.joinable() && chunkStates_[next].ready.load(std::memory_order_acquire);
+      chunkHelped_[next & 1] = helped;
+      if (!helped) prepareChunk(next, ownSlots_.get(), 2 * kChunk - 1);
+    }
+    const PreparedStorage& slot = chunkHelped_[chunk & 1] ? helperSlots_[position] : ownSlots_[position & (2 * kChunk - 1)];
+    return *std::launder(reinterpret_cast<const Prepared*>(&slot));
+  }
+  // The turn's own tables hold thousands of entries each: the slots a line's check will probe are
+  // asked for a few lines ahead (its actor's; its machine's uses; its worker's assignment; its
+  // orders), and the records its preparation found. Only this thread reads those tables: they
+  // change (and may grow) as lines are checked.
+  void fetchTables(size_t position) {
+    const Prepared& p = prepared(position);
+    const Command& c = turn_.commands[position];
+    touch(&lines_[platform::mixBits(p.hash) & (lines_.size() - 1)]);
+    const OwnerRef actor{c.actorId, c.actorKind};
+    actors_.prefetch(actorKey(actor));
+    if (p.hasMachine && p.machine != nullptr) {
+      touch(p.machine->values.data());
+      touch(p.machine->values.data() + 12);
+    }
+    if (p.hasStock) touch(p.stock);
+    const CommandFields& f = p.fields;
     auto orders = [&](Item item, int64_t id, bool sale) {
       const Key key = ownerKey(actor, static_cast<int64_t>(item), id);
       buys_.prefetch(key);
@@ -203,48 +331,36 @@ class Checker {
     };
     const uint64_t code = codes_[position];
     switch (code) {
-      case codeKey("Pr", "Pr"):
-        machine(4, true);
-        gained_.prefetch(a.machineId);
-        break;
-      case codeKey("Pr", "MV"): machine(4, false); break;
+      case codeKey("Pr", "Pr"): used_.prefetch(p.machineId); break;
       case codeKey("Pr", "ME"):
-        machine(3, true);
-        setUp_.prefetch(a.machineId);
+        used_.prefetch(p.machineId);
+        setUp_.prefetch(p.machineId);
         break;
       case codeKey("Pr", "MD"):
-      case codeKey("Pr", "Mr"): machine(3, true); break;
+      case codeKey("Pr", "Mr"): used_.prefetch(p.machineId); break;
       case codeKey("Pr", "A"):
-        worker(3);
-        machine(4, false);
         assigned_.prefetch(f.number(3));
-        break;
+        [[fallthrough]];
       case codeKey("Ar", "U"):
-      case codeKey("Ar", "K"): worker(3); break;
+      case codeKey("Ar", "K"):
+        if (const auto* w = ix_.worker(f.number(3))) touch(w->values.data() + 1);
+        break;
       case codeKey("Ha", "WK"):
       case codeKey("Ha", "WV"):
         orders(Item::Goods, state::bitIndex(static_cast<int32_t>(f.number(5) & 0x7FF)), code == codeKey("Ha", "WV"));
         break;
       case codeKey("Ha", "AK"):
-      case codeKey("Ha", "AV"):
-        a.hasStock = true;
-        a.stockId = f.number(5);
-        a.stock = ix_.stock(a.stockId);
-        touch(a.stock);
-        orders(Item::Shares, a.stockId, code == codeKey("Ha", "AV"));
-        break;
+      case codeKey("Ha", "AV"): orders(Item::Shares, p.stockId, code == codeKey("Ha", "AV")); break;
       default: break;
     }
   }
-  // The stock with the id, read ahead when the line checked named it.
+  // The stock with the id, found by the line's preparation when the line checked named it.
   const state::Stock* stockNamed(int64_t id) const {
-    const Ahead& a = ahead_[pos_ % kAheadSlots];
-    return a.hasStock && a.stockId == id ? a.stock : ix_.stock(id);
+    return line_->hasStock && line_->stockId == id ? line_->stock : ix_.stock(id);
   }
-  // The machine with the id, read ahead when the line checked named it.
+  // The machine with the id, found by the line's preparation when the line checked named it.
   const state::Machine* machineNamed(int64_t id) const {
-    const Ahead& a = ahead_[pos_ % kAheadSlots];
-    return a.hasMachine && a.machineId == id ? a.machine : ix_.machine(id);
+    return line_->hasMachine && line_->machineId == id ? line_->machine : ix_.machine(id);
   }
 
   // ---- findings
@@ -344,24 +460,12 @@ class Checker {
     return 0;
   }
 
-  // Tables built once per check, on the first line that needs them.
+  // Tables built once per check, before the pass.
   void prepare() {
-    // Where each worker works once the turn's assignments are done: the last "Pr;A" of the worker
-    // decides (-1 releases). And how many workers each machine gains by them.
     lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
-    lineHashes_.resize(turn_.commands.size());  // each hashed when its line is read ahead
     codes_.reserve(turn_.commands.size());
     for (const auto& c : turn_.commands) codes_.push_back(lineCode(c.text));
     reserveTables();
-    for (size_t i = 0; i < turn_.commands.size(); ++i) {
-      const Command& c = turn_.commands[i];
-      if (codes_[i] != codeKey("Pr", "A") || !c.text.starts_with("Pr;A;")) continue;
-      const CommandFields f(c.text);
-      finalMachine_[f.number(3)] = f[4] == "-1" ? -1 : f.number(4);
-    }
-    for (const auto& [worker, machine] : finalMachine_) {
-      if (machine != -1) ++gained_[machine];
-    }
   }
   // Makes each table of the turn's lines as large as the turn's lines of its kinds can fill it,
   // once: grown step by step, a table of 10^4 entries is copied a dozen times into fresh memory.
@@ -663,7 +767,10 @@ class Checker {
         commit(kForestWorkCost);
         return;
 
-      case codeKey("Pr", "A"): return assign(f, twice);
+      case codeKey("Pr", "A"):
+        // Where the worker ends up: its last assignment of the turn decides (-1 releases).
+        if (c.text.starts_with("Pr;A;")) finalMachine_[f.number(3)] = f[4] == "-1" ? -1 : f.number(4);
+        return assign(f, twice);
       case codeKey("Pr", "ME"):
       case codeKey("Pr", "MD"): {
         const auto* m = checkMachine(f.number(3));
@@ -696,11 +803,8 @@ class Checker {
         const auto* m = checkMachine(f.number(4));
         if (m == nullptr) return;
         machineUse(*m, Use::Produce);
-        if (crewAfterTurn(*m) == 0) {
-          const int32_t needed = std::clamp(3 - m->automation() / 100, 0, 3);
-          hint(machineName(*m) + " soll produzieren, hat aber nach den Zuweisungen dieses Zuges keinen Arbeiter" +
-               (needed > 0 ? " (sie braucht " + number(needed) + ")." : "."));
-        }
+        // Its crew is known once every assignment of the turn is read (see crewFindings).
+        producing_.push_back({pos_, m});
         return;
       }
       case codeKey("Pr", "Mr"): {
@@ -960,6 +1064,20 @@ class Checker {
     }
   }
 
+  // A machine set to produce that has no worker once all the turn's assignments are done: known
+  // only after the last line, and said at the line that sets it to produce (its last finding).
+  void crewFindings() {
+    for (const auto& [worker, machine] : finalMachine_) {
+      if (machine != -1) ++gained_[machine];
+    }
+    for (const auto& [position, m] : producing_) {
+      if (crewAfterTurn(*m) != 0) continue;
+      const int32_t needed = std::clamp(3 - m->automation() / 100, 0, 3);
+      addAt(position, Severity::Hinweis,
+            machineName(*m) + " soll produzieren, hat aber nach den Zuweisungen dieses Zuges keinen Arbeiter" +
+                (needed > 0 ? " (sie braucht " + number(needed) + ")." : "."));
+    }
+  }
   // Workers at the machine once the turn's assignments are done: those of its places the turn
   // leaves alone, and those the turn sends there.
   int64_t crewAfterTurn(const state::Machine& m) const {
@@ -1189,9 +1307,14 @@ class Checker {
   std::optional<std::string> description_;
   bool lineFailed_ = false;  // the line has a Fehler
 
-  // Built before the pass.
-  IdMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released)
-  IdMap<int64_t> gained_;         // machine -> workers the turn sends there
+  // Where the turn leaves workers, for the crews of the machines set to produce.
+  IdMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released), built in the pass
+  IdMap<int64_t> gained_;         // machine -> workers the turn sends there, built after it
+  struct Producing {
+    size_t position = 0;
+    const state::Machine* machine = nullptr;
+  };
+  std::vector<Producing> producing_;  // the lines that set a machine to produce, passed so far
 
   // Built on demand.
   bool namesBuilt_ = false;
@@ -1208,7 +1331,20 @@ class Checker {
   std::vector<SeenLine> lines_;
   std::vector<uint64_t> lineHashes_;  // by position, from the line's text and actor
   std::vector<uint64_t> codes_;       // lineCode by position
-  std::array<Ahead, kAheadSlots> ahead_;
+
+  // The lines prepared (see startPreparing): by the helper, all of them; by this thread, a ring
+  // of two chunks (the line checked and those read ahead).
+  std::unique_ptr<PreparedStorage[]> helperSlots_, ownSlots_;
+  size_t chunks_ = 0;
+  size_t chunksTaken_ = 0;                     // chunks before it are prepared
+  std::array<bool, 2> chunkHelped_{};          // by chunk & 1: prepared by the helper
+  const Prepared* line_ = nullptr;             // the line checked
+  // Shared with the helper: the chunks the check has reached, and which chunks the helper prepared.
+  alignas(64) std::atomic<size_t> chunksChecked_{0};
+  std::atomic<bool> stopHelper_{false};
+  std::unique_ptr<ChunkState[]> chunkStates_;
+  std::shared_ptr<std::atomic<bool>> helperClaimed_;  // by the helper as it begins, or by stopHelper
+  std::thread helper_;
   IdMap<Earlier> assigned_;           // worker -> first assignment (machine)
   IdMap<size_t> notices_;             // worker -> notice
   KeyMap<size_t> hires_;              // (worker, company) -> hiring
