@@ -32,6 +32,8 @@ class SideThread {
   // Waits for the work given (an exception of it is dropped here: call finish() to see it).
   ~SideThread();
 
+  // Whether the work runs on a thread of its own (false: no thread could be started).
+  [[nodiscard]] bool threaded() const { return thread_.joinable(); }
   void post(std::function<void()> work);
   // Waits until every piece given so far is done. If a piece threw, the pieces after it were
   // skipped and the first exception is thrown here (once).

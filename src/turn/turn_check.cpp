@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 
 #include "platform/flat_map.hpp"
+#include "platform/parallel.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
@@ -128,6 +128,15 @@ struct ActorEntry {
   uint32_t verdict = 0;    // 0 not checked yet, 1 may give lines, 2 + i: its Fehler is actorProblems_[i]
 };
 
+// The thread that prepares the lines of long turns ahead of their checks, started with the first
+// of them and kept: starting a thread costs a check tens of microseconds, handing work to a waiting
+// one a few. Checks on several threads at once queue their work here; each check goes on without
+// it until it begins.
+platform::SideThread& helperThread() {
+  static platform::SideThread thread;
+  return thread;
+}
+
 class Checker {
  public:
   Checker(const StateIndex& index, const Turn& turn, const state::Player* player)
@@ -200,7 +209,9 @@ class Checker {
 
   // The line's preparation. Runs on the helper thread as well as on this one: it reads only the
   // turn, the world and the index (all unchanged while the check runs) and writes only `p`.
-  void prepareLine(size_t position, Prepared& p) const {
+  // `numbers`: read the numbers of its fields too, which the helper does so that the check does not
+  // have to (this thread reads only those its check asks for).
+  void prepareLine(size_t position, uint64_t code, Prepared& p, bool numbers) const {
     const Command& c = turn_.commands[position];
     const CommandFields& f = p.fields;
     p.hash = platform::hashBytes(c.text) ^ static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull;
@@ -216,9 +227,10 @@ class Checker {
     auto worker = [&](size_t field) {
       if (const auto* w = ix_.worker(f.number(field))) touch(w->values.data() + 1);  // employer
     };
-    // The numbers its check reads, so that reading them is not left to the check.
-    for (size_t n = 3; n <= std::min<size_t>(f.count(), 8); ++n) static_cast<void>(f.number(n));
-    switch (lineCode(c.text)) {
+    if (numbers) {
+      for (size_t n = 3; n <= std::min<size_t>(f.count(), 8); ++n) static_cast<void>(f.number(n));
+    }
+    switch (code) {
       case codeKey("Pr", "Pr"):
       case codeKey("Pr", "MV"): machine(4); break;
       case codeKey("Pr", "ME"):
@@ -240,17 +252,18 @@ class Checker {
       default: break;
     }
   }
-  void prepareChunk(size_t chunk, PreparedStorage* slots, size_t mask) const {
-    const size_t end = std::min(turn_.commands.size(), (chunk + 1) * kChunk);
-    for (size_t k = chunk * kChunk; k < end; ++k) {
-      prepareLine(k, *::new (&slots[k & mask]) Prepared(turn_.commands[k].text));
-    }
+  // `code`: the line's lineCode.
+  Prepared& prepareInto(PreparedStorage& slot, size_t position, uint64_t code, bool numbers) const {
+    auto& p = *::new (&slot) Prepared(turn_.commands[position].text);
+    prepareLine(position, code, p, numbers);
+    return p;
   }
 
   // A long turn is prepared on a second thread that runs ahead of the check: its look-ups wait on
   // memory while this thread checks the lines before. This thread never waits for it: a chunk the
   // helper has not finished when the check reaches it is prepared here (into a ring of two chunks
-  // of its own), and the helper, seeing the check ahead of it, skips to the chunk after. A helper
+  // of its own, a line at a time as the check reads ahead), and the helper, seeing the check ahead of
+  // it, skips to the chunk after. A helper
   // that the machine does not run, or that cannot be started, only costs its start.
   void startPreparing(size_t count) {
     lineHashes_.resize(count);
@@ -260,52 +273,75 @@ class Checker {
     chunkStates_ = std::make_unique<ChunkState[]>(chunks_);
     helperSlots_ = std::make_unique_for_overwrite<PreparedStorage[]>(count);
     try {
-      helperClaimed_ = std::make_shared<std::atomic<bool>>(false);
-      helper_ = std::thread([this, claimed = helperClaimed_] {
-        if (!claimed->exchange(true, std::memory_order_acq_rel)) helpPreparing();
+      platform::SideThread& thread = helperThread();
+      if (!thread.threaded()) return;  // every chunk is prepared here
+      helper_ = std::make_shared<HelperState>();
+      thread.post([this, helper = helper_] {
+        if (helper->claimed.exchange(true, std::memory_order_acq_rel)) return;  // the check is over
+        helpPreparing();
+        helper->done.store(true, std::memory_order_release);  // the last touch of the check
       });
-    } catch (const std::system_error&) {
-      // No thread to be had: every chunk is prepared here.
+    } catch (...) {
+      helper_.reset();  // no help to be had: every chunk is prepared here
     }
   }
-  // The helper thread: the chunks in order, from the one after the check's. A chunk it cannot
-  // finish (an index table that cannot be built for want of memory) is left to this thread.
+  // The helper: the chunks in order, from the one after the check's. A chunk it cannot finish (an
+  // index table that cannot be built for want of memory) is left to the check.
   void helpPreparing() {
     try {
       for (size_t chunk = 0; !stopHelper_.load(std::memory_order_relaxed); ++chunk) {
         chunk = std::max(chunk, chunksChecked_.load(std::memory_order_relaxed));
         if (chunk >= chunks_) return;
-        prepareChunk(chunk, helperSlots_.get(), ~size_t{0});
+        const size_t end = std::min(turn_.commands.size(), (chunk + 1) * kChunk);
+        for (size_t k = chunk * kChunk; k < end; ++k) {
+          // codes_ is this thread's, made while the helper begins.
+          prepareInto(helperSlots_[k], k, lineCode(turn_.commands[k].text), true);
+        }
         chunkStates_[chunk].ready.store(true, std::memory_order_release);
       }
     } catch (...) {
       return;
     }
   }
-  // A helper that has not begun by the end of the check (the machine's other core was busy) is
-  // left to end on its own whenever it gets to run, touching nothing of the check: waiting for it
-  // to be scheduled would take longer than the check.
+  // A helper that has not begun by the end of the check (the machine's other core was busy) will
+  // find the check claimed when it gets to run and touch nothing of it: waiting for it to be
+  // scheduled would take longer than the check. One that has begun ends after its chunk.
   void stopHelper() {
-    if (!helper_.joinable()) return;
+    if (!helper_) return;
     stopHelper_.store(true, std::memory_order_relaxed);
-    if (!helperClaimed_->exchange(true, std::memory_order_acq_rel)) {
-      helper_.detach();
-    } else {
-      helper_.join();
+    if (helper_->claimed.exchange(true, std::memory_order_acq_rel)) {
+      for (int spins = 0; !helper_->done.load(std::memory_order_acquire); ++spins) {
+        if (spins < 1000) {
+          __builtin_ia32_pause();
+        } else {
+          std::this_thread::yield();
+        }
+      }
     }
+    helper_.reset();
   }
   // The prepared line at `position` (the line checked or one at most a chunk after it).
+  // Lines are asked for in order, each first kAhead lines before it is checked.
   const Prepared& prepared(size_t position) {
     const size_t chunk = position / kChunk;
     for (; chunksTaken_ <= chunk; ++chunksTaken_) {
       const size_t next = chunksTaken_;
       chunksChecked_.store(next + 1, std::memory_order_relaxed);
-      const bool helped = helper_.joinable() && chunkStates_[next].ready.load(std::memory_order_acquire);
+      const bool helped = helper_ && chunkStates_[next].ready.load(std::memory_order_acquire);
       chunkHelped_[next & 1] = helped;
-      if (!helped) prepareChunk(next, ownSlots_.get(), 2 * kChunk - 1);
+      if (helped) ownNext_ = (next + 1) * kChunk;
     }
-    const PreparedStorage& slot = chunkHelped_[chunk & 1] ? helperSlots_[position] : ownSlots_[position & (2 * kChunk - 1)];
-    return *std::launder(reinterpret_cast<const Prepared*>(&slot));
+    PreparedStorage* slot = nullptr;
+    if (chunkHelped_[chunk & 1]) {
+      slot = &helperSlots_[position];
+    } else {
+      // Prepared here as the check reads ahead, one line at a time.
+      for (; ownNext_ <= position; ++ownNext_) {
+        prepareInto(ownSlots_[ownNext_ % (2 * kChunk)], ownNext_, codes_[ownNext_], false);
+      }
+      slot = &ownSlots_[position % (2 * kChunk)];
+    }
+    return *std::launder(reinterpret_cast<const Prepared*>(slot));
   }
   // The turn's own tables hold thousands of entries each: the slots a line's check will probe are
   // asked for a few lines ahead (its actor's; its machine's uses; its worker's assignment; its
@@ -471,10 +507,10 @@ class Checker {
   // once: grown step by step, a table of 10^4 entries is copied a dozen times into fresh memory.
   void reserveTables() {
     std::array<size_t, 16> n{};
-    enum { kUse, kSetUp, kSetUpLogging, kAssign, kNotice, kHire, kOffer, kSale, kBuy, kSell, kWage, kProposal, kBid, kCeo, kVote };
+    enum { kProduce, kUse, kSetUp, kSetUpLogging, kAssign, kNotice, kHire, kOffer, kSale, kBuy, kSell, kWage, kProposal, kBid, kCeo, kVote };
     for (const uint64_t code : codes_) {
       switch (code) {
-        case codeKey("Pr", "Pr"):
+        case codeKey("Pr", "Pr"): ++n[kProduce], ++n[kUse]; break;
         case codeKey("Pr", "Mr"): ++n[kUse]; break;
         case codeKey("Pr", "ME"): ++n[kUse], ++n[kSetUp]; break;
         case codeKey("Pr", "MD"): ++n[kUse], ++n[kSetUpLogging]; break;
@@ -505,6 +541,7 @@ class Checker {
     finalMachine_.reserve(n[kAssign]);
     gained_.reserve(n[kAssign]);
     assigned_.reserve(n[kAssign]);
+    producing_.reserve(n[kProduce]);
     used_.reserve(n[kUse]);
     setUp_.reserve(n[kSetUp]);
     setUpLogging_.reserve(n[kSetUpLogging]);
@@ -1336,15 +1373,21 @@ class Checker {
   // of two chunks (the line checked and those read ahead).
   std::unique_ptr<PreparedStorage[]> helperSlots_, ownSlots_;
   size_t chunks_ = 0;
-  size_t chunksTaken_ = 0;                     // chunks before it are prepared
+  size_t chunksTaken_ = 0;                     // chunks before it are prepared or taken from the helper
+  size_t ownNext_ = 0;                         // the next line this thread prepares
   std::array<bool, 2> chunkHelped_{};          // by chunk & 1: prepared by the helper
   const Prepared* line_ = nullptr;             // the line checked
   // Shared with the helper: the chunks the check has reached, and which chunks the helper prepared.
   alignas(64) std::atomic<size_t> chunksChecked_{0};
   std::atomic<bool> stopHelper_{false};
   std::unique_ptr<ChunkState[]> chunkStates_;
-  std::shared_ptr<std::atomic<bool>> helperClaimed_;  // by the helper as it begins, or by stopHelper
-  std::thread helper_;
+  // Between the check and its helper, which may begin after the check has ended: `claimed` by
+  // whichever comes first (the helper begins only if it is first), `done` when the helper is over.
+  struct HelperState {
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> done{false};
+  };
+  std::shared_ptr<HelperState> helper_;  // while a helper may be preparing
   IdMap<Earlier> assigned_;           // worker -> first assignment (machine)
   IdMap<size_t> notices_;             // worker -> notice
   KeyMap<size_t> hires_;              // (worker, company) -> hiring
