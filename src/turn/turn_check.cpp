@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <atomic>
 #include <memory>
@@ -58,7 +59,7 @@ constexpr uint64_t codeKey(std::string_view group, std::string_view code) {
 }
 
 // codeKey(f[1], f[2]) of a line's fields f, read from the start of the line alone.
-uint64_t lineCode(std::string_view text) {
+uint64_t lineCodeBytewise(std::string_view text) {
   size_t first = 0;
   while (first < text.size() && text[first] != ';') {
     if (++first > 3) return 0;
@@ -70,6 +71,30 @@ uint64_t lineCode(std::string_view text) {
     if (++end - first - 1 > 4) return 0;
   }
   return codeKey(group, text.substr(first + 1, end - first - 1));
+}
+// The same, from the line's first eight bytes at once: every line of a turn is coded before the
+// check begins. A code ends at the latest with a ";" at byte 8, and then the key is the bytes
+// before that ";" read as one big-endian number.
+uint64_t lineCode(std::string_view text) {
+  if (text.size() < 9) return lineCodeBytewise(text);
+  uint64_t word = 0;
+  std::memcpy(&word, text.data(), 8);
+  constexpr uint64_t kSeparators = 0x0101010101010101ULL * static_cast<unsigned char>(';');
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = word ^ kSeparators;
+  uint64_t separators = ~(((x & kLow7) + kLow7) | x | kLow7);  // the high bit of each ";" byte
+  if (separators == 0) return 0;
+  const auto first = static_cast<unsigned>(std::countr_zero(separators)) / 8;
+  if (first > 3) return 0;
+  separators &= separators - 1;
+  const unsigned end =
+      separators != 0 ? static_cast<unsigned>(std::countr_zero(separators)) / 8 : (text[8] == ';' ? 8u : 9u);
+  if (end - first - 1 > 4) return 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    return __builtin_bswap64(word) >> (64 - 8 * end);
+  } else {
+    return word >> (64 - 8 * end);
+  }
 }
 
 // Up to three numbers as one key of the tables that relate lines of the turn to each other.
