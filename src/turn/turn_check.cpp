@@ -213,6 +213,7 @@ class Checker {
     const state::Stock* stock = nullptr;  // the record of stockId, when hasStock
     bool hasMachine = false;
     bool hasStock = false;
+    bool actorMayAct = false;  // found by the helper (else the check asks, once per actor)
     CommandFields fields;
   };
   // Lines are prepared a chunk at a time.
@@ -234,9 +235,10 @@ class Checker {
 
   // The line's preparation. Runs on the helper thread as well as on this one: it reads only the
   // turn, the world and the index (all unchanged while the check runs) and writes only `p`.
-  // `numbers`: read the numbers of its fields too, which the helper does so that the check does not
-  // have to (this thread reads only those its check asks for).
-  void prepareLine(size_t position, uint64_t code, Prepared& p, bool numbers) const {
+  // `helping`: on the helper, which also reads the numbers of the line's fields and whether its actor
+  // may give lines, so that the check does not have to (this thread reads only the numbers its
+  // check asks for, and keeps each actor's verdict).
+  void prepareLine(size_t position, uint64_t code, Prepared& p, bool helping) const {
     const Command& c = turn_.commands[position];
     const CommandFields& f = p.fields;
     p.hash = platform::hashBytes(c.text) ^ static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull;
@@ -252,8 +254,9 @@ class Checker {
     auto worker = [&](size_t field) {
       if (const auto* w = ix_.worker(f.number(field))) touch(w->values.data() + 1);  // employer
     };
-    if (numbers) {
+    if (helping) {
       for (size_t n = 3; n <= std::min<size_t>(f.count(), 8); ++n) static_cast<void>(f.number(n));
+      p.actorMayAct = actorRule({c.actorId, c.actorKind}) == ActorRule::MayAct;
     }
     switch (code) {
       case codeKey("Pr", "Pr"):
@@ -278,9 +281,9 @@ class Checker {
     }
   }
   // `code`: the line's lineCode.
-  Prepared& prepareInto(PreparedStorage& slot, size_t position, uint64_t code, bool numbers) const {
+  Prepared& prepareInto(PreparedStorage& slot, size_t position, uint64_t code, bool helping) const {
     auto& p = *::new (&slot) Prepared(turn_.commands[position].text);
-    prepareLine(position, code, p, numbers);
+    prepareLine(position, code, p, helping);
     return p;
   }
 
@@ -603,7 +606,8 @@ class Checker {
     if (amount <= 0 || lineFailed_) return;
     // Banks keep no cash in the round's records: nothing to weigh their commitments against.
     if (actor_.kind != kindOf(OwnerKind::Player) && actor_.kind != kindOf(OwnerKind::Company)) return;
-    // checkActor opened the actor's entry for this line.
+    // checkActor opened the actor's entry for this line, unless the helper found that it may act.
+    if (actorEntry_ == nullptr) actorEntry_ = &actors_.try_emplace(actorKey(actor_)).first->second;
     Purse& purse = actorEntry_->purse;
     if (!actorEntry_->purseOpen) {
       actorEntry_->purseOpen = true;
@@ -644,8 +648,12 @@ class Checker {
   // The actor of the command: someone the world holds, and with a signed-in player one the player
   // acts for.
   void checkActor() {
-    // A turn gives many lines for one actor: its verdict is kept with its purse, in one small
-    // table, where the actor's record lies somewhere in the world.
+    // The helper found that the actor may give lines (the usual case): its entry is needed only
+    // when the line commits money.
+    if (line_->actorMayAct) {
+      actorEntry_ = nullptr;
+      return;
+    }
     actorEntry_ = &actors_.try_emplace(actorKey(actor_)).first->second;
     ActorEntry& entry = *actorEntry_;
     if (entry.verdict >= 2) error(actorProblems_[entry.verdict - 2]);
@@ -658,18 +666,25 @@ class Checker {
       entry.verdict = static_cast<uint32_t>(actorProblems_.size() + 1);
     }
   }
-  void checkActorOnce() {
-    if (!exists(actor_)) {
-      error("Den Auftraggeber " + who(actor_) + " gibt es nicht.");
-      return;
-    }
-    if (player_ == nullptr) return;
+  enum class ActorRule { MayAct, Missing, OtherPlayer, NotLed };
+  // Reads only the world (the helper asks it too).
+  ActorRule actorRule(OwnerRef actor) const {
+    if (!exists(actor)) return ActorRule::Missing;
+    if (player_ == nullptr) return ActorRule::MayAct;
     const OwnerRef me{player_->id(), kindOf(OwnerKind::Player)};
-    if (actor_ == me) return;
-    if (actor_.kind == kindOf(OwnerKind::Player)) {
-      error("Befehle für " + who(actor_) + " kann " + who(me) + " nicht geben.");
-    } else if (controllerOf(actor_) != me) {
-      error(who(actor_) + " wird nicht von " + who(me) + " geführt.");
+    if (actor == me) return ActorRule::MayAct;
+    if (actor.kind == kindOf(OwnerKind::Player)) return ActorRule::OtherPlayer;
+    return controllerOf(actor) == me ? ActorRule::MayAct : ActorRule::NotLed;
+  }
+  void checkActorOnce() {
+    switch (actorRule(actor_)) {
+      case ActorRule::MayAct: return;
+      case ActorRule::Missing: return error("Den Auftraggeber " + who(actor_) + " gibt es nicht.");
+      case ActorRule::OtherPlayer:
+        return error("Befehle für " + who(actor_) + " kann " + who({player_->id(), kindOf(OwnerKind::Player)}) +
+                     " nicht geben.");
+      case ActorRule::NotLed:
+        return error(who(actor_) + " wird nicht von " + who({player_->id(), kindOf(OwnerKind::Player)}) + " geführt.");
     }
   }
 
