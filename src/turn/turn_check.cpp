@@ -164,8 +164,8 @@ platform::SideThread& helperThread() {
 
 class Checker {
  public:
-  Checker(const StateIndex& index, const Turn& turn, const state::Player* player)
-      : ix_(index), s_(index.state()), turn_(turn), player_(player) {}
+  Checker(const StateIndex& index, const Turn& turn, const state::Player* player, size_t helperFrom)
+      : ix_(index), s_(index.state()), turn_(turn), player_(player), helperFrom_(helperFrom) {}
 
   ~Checker() { stopHelper(); }
 
@@ -220,8 +220,6 @@ class Checker {
   static constexpr size_t kChunk = 32;
   // Lines ahead of the one checked whose slots in the turn's tables are asked for.
   static constexpr size_t kAhead = 8;
-  // Below this many lines a second thread costs more to start than it saves.
-  static constexpr size_t kHelperFrom = 512;
   struct alignas(Prepared) PreparedStorage {
     std::byte bytes[sizeof(Prepared)];
   };
@@ -297,7 +295,7 @@ class Checker {
     lineHashes_.resize(count);
     chunks_ = (count + kChunk - 1) / kChunk;
     ownSlots_ = std::make_unique_for_overwrite<PreparedStorage[]>(2 * kChunk);
-    if (count < kHelperFrom) return;
+    if (count < helperFrom_) return;
     chunkStates_ = std::make_unique<ChunkState[]>(chunks_);
     helperSlots_ = std::make_unique_for_overwrite<PreparedStorage[]>(count);
     try {
@@ -1377,6 +1375,7 @@ class Checker {
   const state::GameState& s_;
   const Turn& turn_;
   const state::Player* player_;
+  const size_t helperFrom_;  // the length of turn from which a helper prepares the lines
   TurnCheck out_;
 
   size_t pos_ = 0;
@@ -1455,7 +1454,11 @@ std::string_view severityText(Severity severity) {
 }
 
 TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player) {
-  return Checker(index, turn, player).run();
+  return CheckTurn(index, turn, player, kCheckHelperFrom);
+}
+
+TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player, size_t helperFrom) {
+  return Checker(index, turn, player, helperFrom).run();
 }
 
 }  // namespace ovrel::turn

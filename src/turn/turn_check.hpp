@@ -54,6 +54,15 @@ struct TurnCheck {
 // player: with it, a command given for anyone the player does not act for (another player, or a
 // company or bank whose controller is not the player) is a Fehler; nullptr leaves that out (a state
 // of the full variant has no player of its own).
+//
+// A long turn is checked on two threads: a helper prepares the lines (splits them, finds the records
+// they name) ahead of the check, which goes on without it wherever it is not ahead.
 TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player);
+
+// Below this many lines a second thread costs more to start than it saves.
+inline constexpr size_t kCheckHelperFrom = 512;
+// CheckTurn with a helper from `helperFrom` lines on (0: always; SIZE_MAX: never). The findings are
+// the same either way, which is what tests compare.
+TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player, size_t helperFrom);
 
 }  // namespace ovrel::turn

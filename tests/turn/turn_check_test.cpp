@@ -197,6 +197,41 @@ TEST(TurnCheck, EachFindingBesideTheLineThatIsFine) {
   }
 }
 
+// A second thread prepares the lines of a long turn ahead of the check; it changes nothing of what
+// is found. Each case above, and a long turn of all their lines over and over (repeated lines,
+// actors in turn, lines that relate to others far before them), checked with a helper from the
+// first line and without one, with and without a signed-in player.
+TEST(TurnCheck, AHelperThreadChangesNoFinding) {
+  const StateIndex index(checkWorld());
+  const state::Player* anna = index.player(kAnna);
+  const auto expectSame = [&](const Turn& turn, const state::Player* player) {
+    const TurnCheck alone = CheckTurn(index, turn, player, SIZE_MAX);
+    const TurnCheck helped = CheckTurn(index, turn, player, 0);
+    EXPECT_EQ(helped.findings, alone.findings);
+    EXPECT_EQ(helped.errors, alone.errors);
+    EXPECT_EQ(helped.hints, alone.hints);
+    return alone.findings.size();
+  };
+  Turn all;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Turn turn;
+    for (const Line& l : c.lines) turn.commands.push_back({l.text, l.actor.id, l.actor.kind, 0});
+    expectSame(turn, anna);
+    all.commands.insert(all.commands.end(), turn.commands.begin(), turn.commands.end());
+  }
+  Turn longTurn;
+  for (size_t round = 0; longTurn.commands.size() < 4000; ++round) {
+    for (Command c : all.commands) {
+      // Every third round with the amounts changed, so that not every later line is a repetition.
+      if (round % 3 == 2) c.text += std::to_string(round);
+      longTurn.commands.push_back(std::move(c));
+    }
+  }
+  EXPECT_GT(expectSame(longTurn, anna), longTurn.commands.size() / 2);
+  EXPECT_GT(expectSame(longTurn, nullptr), 0u);
+}
+
 // Without a signed-in player (a state of the full variant) nobody's control is asked about, but
 // the records still are.
 TEST(TurnCheck, WithoutAPlayerOnlyTheRecordsCount) {
