@@ -216,7 +216,7 @@ class Checker {
     bool actorMayAct = false;  // found by the helper (else the check asks, once per actor)
     CommandFields fields;
   };
-  // Lines are prepared a chunk at a time.
+  // The helper prepares lines a chunk at a time, and the check takes them a chunk at a time.
   static constexpr size_t kChunk = 32;
   // Lines ahead of the one checked whose slots in the turn's tables are asked for.
   static constexpr size_t kAhead = 8;
@@ -233,9 +233,9 @@ class Checker {
 
   // The line's preparation. Runs on the helper thread as well as on this one: it reads only the
   // turn, the world and the index (all unchanged while the check runs) and writes only `p`.
-  // `helping`: on the helper, which also reads the numbers of the line's fields and whether its actor
-  // may give lines, so that the check does not have to (this thread reads only the numbers its
-  // check asks for, and keeps each actor's verdict).
+  // `helping`: on the helper, which also reads the numbers of the line's fields and whether its
+  // actor may give lines, so that the check does not have to (this thread reads only the numbers
+  // its check asks for, and keeps each actor's verdict).
   void prepareLine(size_t position, uint64_t code, Prepared& p, bool helping) const {
     const Command& c = turn_.commands[position];
     const CommandFields& f = p.fields;
@@ -288,9 +288,9 @@ class Checker {
   // A long turn is prepared on a second thread that runs ahead of the check: its look-ups wait on
   // memory while this thread checks the lines before. This thread never waits for it: a chunk the
   // helper has not finished when the check reaches it is prepared here (into a ring of two chunks
-  // of its own, a line at a time as the check reads ahead), and the helper, seeing the check ahead of
-  // it, skips to the chunk after. A helper
-  // that the machine does not run, or that cannot be started, only costs its start.
+  // of its own, a line at a time as the check reads ahead), and the helper, seeing the check ahead
+  // of it, skips to the chunk after. A helper that the machine does not run, or that cannot be
+  // started, only costs its start.
   void startPreparing(size_t count) {
     lineHashes_.resize(count);
     chunks_ = (count + kChunk - 1) / kChunk;
@@ -320,7 +320,7 @@ class Checker {
         if (chunk >= chunks_) return;
         const size_t end = std::min(turn_.commands.size(), (chunk + 1) * kChunk);
         for (size_t k = chunk * kChunk; k < end; ++k) {
-          // codes_ is this thread's, made while the helper begins.
+          // Each code read again: codes_ is the check's, made while the helper begins.
           prepareInto(helperSlots_[k], k, lineCode(turn_.commands[k].text), true);
         }
         chunkStates_[chunk].ready.store(true, std::memory_order_release);
