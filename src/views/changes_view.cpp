@@ -71,84 +71,109 @@ uint64_t actorKey(int32_t id, int32_t kind) {
 }
 
 // Finds the slot of an owner reference among few actors while a world's long lists are walked:
-// a bit per hashed key rejects almost every record of other owners before the hash table is asked.
+// a bit per hashed owner code rejects almost every record of other owners before the hash table
+// is asked, and with the loader's owner columns before the record itself is read.
 class ActorSlots {
  public:
   ActorSlots(const Actors& actors, OwnerRef player) {
     for (size_t i = 0; i < actors.refs.size(); ++i) {
       const OwnerRef ref = i == 0 ? player : actors.refs[i];
       if (i == 0 && !ref.is(OwnerKind::Player)) continue;  // no player in this world
-      const uint64_t key = actorKey(ref.id, ref.kind);
-      slots_.try_emplace(key, i);
-      bits_[bit(key) / 64] |= uint64_t{1} << (bit(key) % 64);
+      slots_.try_emplace(actorKey(ref.id, ref.kind), i);
+      const size_t b = bit(state::ownerCode(ref.id, ref.kind));
+      bits_[b / 64] |= uint64_t{1} << (b % 64);
     }
+  }
+  // Whether a record whose owner has this code may be an actor's.
+  [[nodiscard]] bool mayBe(uint32_t code) const {
+    const size_t b = bit(code);
+    return (bits_[b / 64] >> (b % 64) & 1u) != 0;
   }
   // The slot, or -1 for an owner that is no actor.
   [[nodiscard]] int64_t find(int32_t id, int32_t kind) const {
-    if (kind < 0 || kind > 2) return -1;
-    const uint64_t key = actorKey(id, kind);
-    const size_t b = bit(key);
-    if ((bits_[b / 64] >> (b % 64) & 1u) == 0) return -1;
-    const auto it = slots_.find(key);
+    if (kind < 0 || kind > 2 || !mayBe(state::ownerCode(id, kind))) return -1;
+    const auto it = slots_.find(actorKey(id, kind));
     return it == slots_.end() ? -1 : static_cast<int64_t>(it->second);
   }
 
  private:
   static constexpr size_t kBits = size_t{1} << 16;
-  static size_t bit(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 48); }
+  static size_t bit(uint32_t code) { return static_cast<size_t>((code * 0x9E3779B1u) >> 16); }
   platform::FlatMap<uint64_t, size_t> slots_;
   std::vector<uint64_t> bits_ = std::vector<uint64_t>(kBits / 64);
 };
 
+// Calls take(record, position, slot) for each record of `list` that belongs to an actor, in the
+// list's order; owner(record) is the record's OwnerRef. With the loader's owner column only the
+// codes are read, and a record only when its code may be an actor's (about 1 in 60 here).
+template <typename T, typename Owner, typename Take>
+void forActorRecords(const std::vector<T>& list, const state::OwnerColumn& column, const ActorSlots& slots,
+                     Owner owner, Take take) {
+  const auto one = [&](size_t i) {
+    const OwnerRef o = owner(list[i]);
+    if (const int64_t slot = slots.find(o.id, o.kind); slot >= 0) take(list[i], i, static_cast<size_t>(slot));
+  };
+  if (!column.describes(list)) {
+    for (size_t i = 0; i < list.size(); ++i) one(i);
+    return;
+  }
+  const uint32_t* const codes = column.codes.data();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (slots.mayBe(codes[i])) [[unlikely]] one(i);
+  }
+}
+
 std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors, OwnerRef player) {
   std::vector<ActorRecords> out(actors.refs.size());
   const ActorSlots slots(actors, player);
-  auto at = [&](int32_t id, int32_t kind) -> ActorRecords* {
-    const int64_t slot = slots.find(id, kind);
-    return slot < 0 ? nullptr : &out[static_cast<size_t>(slot)];
-  };
-  for (const auto& m : s.machines) {
-    if (auto* a = at(m.ownerId(), m.ownerKind())) {
-      a->machines.push_back(&m);
-      a->machinesSum = plus(a->machinesSum, m.value());
-    }
-  }
-  for (const auto& c : s.computers) {
-    if (auto* a = at(c.ownerId(), c.ownerKind())) {
-      a->computers.push_back(&c);
-      a->computersSum = plus(a->computersSum, c.value());
-    }
-  }
-  for (size_t n = 0; n < s.forests.size(); ++n) {
-    const auto& f = s.forests[n];
-    if (auto* a = at(f.ownerId(), f.ownerKind())) {
-      a->forests.push_back(static_cast<int32_t>(n));
-      a->forestsSum = plus(a->forestsSum, f.value());
-    }
-  }
-  for (const auto& r : s.loggingRights) {
-    if (auto* a = at(r.holderId(), r.holderKind())) {
-      a->rights.push_back(&r);
-      a->rightsSum = plus(a->rightsSum, r.value());
-    }
-  }
-  for (const auto& l : s.loans) {
-    if (auto* a = at(l.borrowerId(), l.borrowerKind())) {
-      a->loans.push_back(&l);
-      a->loansSum = plus(a->loansSum, l.amount());
-      a->interestSum = plus(a->interestSum, l.interestDue());
-    }
-  }
-  for (const auto& sa : s.savingsAccounts) {
-    if (auto* a = at(sa.ownerId(), sa.ownerKind())) {
-      a->savings.push_back(&sa);
-      a->savingsSum = plus(a->savingsSum, sa.balance());
-    }
-  }
-  for (const auto& e : s.employments) {
-    if (auto* a = at(e.employerId(), e.employerKind())) a->employments.push_back(&e);
-  }
-  for (const auto& t : s.trades) {
+  const state::OwnerColumns& columns = s.ownerColumns;
+  auto owned = [](const auto& r) { return OwnerRef{r.ownerId(), r.ownerKind()}; };
+  forActorRecords(s.machines, columns.machines, slots, owned, [&](const state::Machine& m, size_t, size_t slot) {
+    ActorRecords& a = out[slot];
+    a.machines.push_back(&m);
+    a.machinesSum = plus(a.machinesSum, m.value());
+  });
+  forActorRecords(s.computers, columns.computers, slots, owned, [&](const state::Computer& c, size_t, size_t slot) {
+    ActorRecords& a = out[slot];
+    a.computers.push_back(&c);
+    a.computersSum = plus(a.computersSum, c.value());
+  });
+  forActorRecords(s.forests, columns.forests, slots, owned, [&](const state::Forest& f, size_t n, size_t slot) {
+    ActorRecords& a = out[slot];
+    a.forests.push_back(static_cast<int32_t>(n));
+    a.forestsSum = plus(a.forestsSum, f.value());
+  });
+  forActorRecords(
+      s.loggingRights, columns.loggingRights, slots, [](const state::LoggingRight& r) { return OwnerRef{r.holderId(), r.holderKind()}; },
+      [&](const state::LoggingRight& r, size_t, size_t slot) {
+        ActorRecords& a = out[slot];
+        a.rights.push_back(&r);
+        a.rightsSum = plus(a.rightsSum, r.value());
+      });
+  forActorRecords(
+      s.loans, columns.loans, slots, [](const state::Loan& l) { return OwnerRef{l.borrowerId(), l.borrowerKind()}; },
+      [&](const state::Loan& l, size_t, size_t slot) {
+        ActorRecords& a = out[slot];
+        a.loans.push_back(&l);
+        a.loansSum = plus(a.loansSum, l.amount());
+        a.interestSum = plus(a.interestSum, l.interestDue());
+      });
+  forActorRecords(s.savingsAccounts, columns.savingsAccounts, slots, owned,
+                  [&](const state::SavingsAccount& sa, size_t, size_t slot) {
+                    ActorRecords& a = out[slot];
+                    a.savings.push_back(&sa);
+                    a.savingsSum = plus(a.savingsSum, sa.balance());
+                  });
+  forActorRecords(
+      s.employments, columns.employments, slots, [](const state::Employment& e) { return OwnerRef{e.employerId(), e.employerKind()}; },
+      [&](const state::Employment& e, size_t, size_t slot) { out[slot].employments.push_back(&e); });
+
+  // A trade counts for each of its two parties that is an actor (twice when both are the same).
+  auto traded = [&](const state::TradeRecord& t) {
+    const auto at = [&](int32_t id, int32_t kind) -> ActorRecords* {
+      const int64_t slot = slots.find(id, kind);
+      return slot < 0 ? nullptr : &out[static_cast<size_t>(slot)];
+    };
     for (auto* a : {at(t.partyAId(), t.partyAKind()), at(t.partyBId(), t.partyBKind())}) {
       if (a == nullptr) continue;
       const int32_t kind = t.itemKind();
@@ -159,6 +184,14 @@ std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors
         a->tradedFunds.push_back(t.itemId());
       }
     }
+  };
+  if (columns.trades.describes(s.trades, 2)) {
+    const uint32_t* const codes = columns.trades.codes.data();
+    for (size_t i = 0; i < s.trades.size(); ++i) {
+      if (slots.mayBe(codes[2 * i]) || slots.mayBe(codes[2 * i + 1])) [[unlikely]] traded(s.trades[i]);
+    }
+  } else {
+    for (const auto& t : s.trades) traded(t);
   }
   return out;
 }
