@@ -553,21 +553,27 @@ class Parser {
 
   // n elements that are one block of values each. An element is built from its bytes and then
   // appended, so the list's fresh memory is written once instead of being zeroed and overwritten.
-  // Its owner codes go to `column` (when given) while the element is at hand.
+  // The owner codes of a list with a column (when given) are taken a run of records at a time, from
+  // records that are still in the nearest cache, and leave the loop that reads them as it was.
   template <typename T>
   static bool appendBlocks(Input& in, std::vector<T>& list, size_t n, OwnerColumn* column) {
-    static_assert(std::is_trivially_copyable_v<T>);
     if constexpr (HasOwnerCodes<T>) {
       if (column != nullptr) {
-        for (size_t k = 0; k < n; ++k) {
-          T e;
-          if (!in.readBlock(e.values.data(), e.values.size())) return false;
-          list.push_back(e);
-          appendOwnerCodes(column->codes, e);
+        constexpr size_t kRun = 64;
+        std::vector<uint32_t>& codes = column->codes;
+        for (size_t done = 0; done < n; done += kRun) {
+          const size_t from = list.size();
+          if (!appendBlocks(in, list, std::min(kRun, n - done))) return false;
+          for (size_t k = from; k < list.size(); ++k) appendOwnerCodes(codes, list[k]);
         }
         return true;
       }
     }
+    return appendBlocks(in, list, n);
+  }
+  template <typename T>
+  static bool appendBlocks(Input& in, std::vector<T>& list, size_t n) {
+    static_assert(std::is_trivially_copyable_v<T>);
     for (size_t k = 0; k < n; ++k) {
       T e;
       if (!in.readBlock(e.values.data(), e.values.size())) return false;
