@@ -103,69 +103,100 @@ class ActorSlots {
   std::vector<uint64_t> bits_ = std::vector<uint64_t>(kBits / 64);
 };
 
-// Calls take(record, position, slot) for each record of `list` that belongs to an actor, in the
-// list's order; owner(record) is the record's OwnerRef. With the loader's owner column only the
-// codes are read, and a record only when its code may be an actor's (about 1 in 60 here).
-template <typename T, typename Owner, typename Take>
-void forActorRecords(const std::vector<T>& list, const state::OwnerColumn& column, const ActorSlots& slots,
-                     Owner owner, Take take) {
-  const auto one = [&](size_t i) {
-    const OwnerRef o = owner(list[i]);
-    if (const int64_t slot = slots.find(o.id, o.kind); slot >= 0) take(list[i], i, static_cast<size_t>(slot));
-  };
-  if (!column.describes(list)) {
-    for (size_t i = 0; i < list.size(); ++i) one(i);
+// The positions of the records whose owner codes (`perRecord` per record) may be an actor's,
+// in `out`. Only the codes are read.
+void candidates(const std::vector<uint32_t>& codes, size_t perRecord, const ActorSlots& slots,
+                std::vector<uint32_t>& out) {
+  out.clear();
+  const uint32_t* const c = codes.data();
+  const size_t n = codes.size() / perRecord;
+  if (perRecord == 1) {
+    for (size_t i = 0; i < n; ++i) {
+      if (slots.mayBe(c[i])) [[unlikely]] out.push_back(static_cast<uint32_t>(i));
+    }
     return;
   }
-  const uint32_t* const codes = column.codes.data();
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (slots.mayBe(codes[i])) [[unlikely]] one(i);
+  for (size_t i = 0; i < n; ++i) {
+    bool any = false;
+    for (size_t k = 0; k < perRecord; ++k) any = any || slots.mayBe(c[perRecord * i + k]);
+    if (any) [[unlikely]] out.push_back(static_cast<uint32_t>(i));
   }
+}
+
+// Calls visit(position) for each record of `list` that may be an actor's, in the list's order:
+// with the loader's owner column (`perRecord` codes per record) only the codes are read first,
+// and the few records they point to are then fetched some places ahead of their use, as they lie
+// scattered over the list; without it, every record.
+template <typename T, typename Visit>
+void forCandidates(const std::vector<T>& list, const state::OwnerColumn& column, size_t perRecord,
+                   const ActorSlots& slots, std::vector<uint32_t>& buffer, Visit visit) {
+  if (!column.describes(list, perRecord) || list.size() > UINT32_MAX) {
+    for (size_t i = 0; i < list.size(); ++i) visit(i);
+    return;
+  }
+  candidates(column.codes, perRecord, slots, buffer);
+  constexpr size_t kAhead = 8;
+  for (size_t k = 0; k < buffer.size(); ++k) {
+    if (k + kAhead < buffer.size()) __builtin_prefetch(&list[buffer[k + kAhead]]);
+    visit(buffer[k]);
+  }
+}
+
+// Calls take(record, position, slot) for each record of `list` that belongs to an actor, in the
+// list's order; owner(record) is the record's OwnerRef.
+template <typename T, typename Owner, typename Take>
+void forActorRecords(const std::vector<T>& list, const state::OwnerColumn& column, const ActorSlots& slots,
+                     std::vector<uint32_t>& buffer, Owner owner, Take take) {
+  forCandidates(list, column, 1, slots, buffer, [&](size_t i) {
+    const OwnerRef o = owner(list[i]);
+    if (const int64_t slot = slots.find(o.id, o.kind); slot >= 0) take(list[i], i, static_cast<size_t>(slot));
+  });
 }
 
 std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors, OwnerRef player) {
   std::vector<ActorRecords> out(actors.refs.size());
   const ActorSlots slots(actors, player);
   const state::OwnerColumns& columns = s.ownerColumns;
+  std::vector<uint32_t> buffer;
   auto owned = [](const auto& r) { return OwnerRef{r.ownerId(), r.ownerKind()}; };
-  forActorRecords(s.machines, columns.machines, slots, owned, [&](const state::Machine& m, size_t, size_t slot) {
+  forActorRecords(s.machines, columns.machines, slots, buffer, owned, [&](const state::Machine& m, size_t, size_t slot) {
     ActorRecords& a = out[slot];
     a.machines.push_back(&m);
     a.machinesSum = plus(a.machinesSum, m.value());
   });
-  forActorRecords(s.computers, columns.computers, slots, owned, [&](const state::Computer& c, size_t, size_t slot) {
+  forActorRecords(s.computers, columns.computers, slots, buffer, owned, [&](const state::Computer& c, size_t, size_t slot) {
     ActorRecords& a = out[slot];
     a.computers.push_back(&c);
     a.computersSum = plus(a.computersSum, c.value());
   });
-  forActorRecords(s.forests, columns.forests, slots, owned, [&](const state::Forest& f, size_t n, size_t slot) {
+  forActorRecords(s.forests, columns.forests, slots, buffer, owned, [&](const state::Forest& f, size_t n, size_t slot) {
     ActorRecords& a = out[slot];
     a.forests.push_back(static_cast<int32_t>(n));
     a.forestsSum = plus(a.forestsSum, f.value());
   });
   forActorRecords(
-      s.loggingRights, columns.loggingRights, slots, [](const state::LoggingRight& r) { return OwnerRef{r.holderId(), r.holderKind()}; },
+      s.loggingRights, columns.loggingRights, slots, buffer, [](const state::LoggingRight& r) { return OwnerRef{r.holderId(), r.holderKind()}; },
       [&](const state::LoggingRight& r, size_t, size_t slot) {
         ActorRecords& a = out[slot];
         a.rights.push_back(&r);
         a.rightsSum = plus(a.rightsSum, r.value());
       });
   forActorRecords(
-      s.loans, columns.loans, slots, [](const state::Loan& l) { return OwnerRef{l.borrowerId(), l.borrowerKind()}; },
+      s.loans, columns.loans, slots, buffer, [](const state::Loan& l) { return OwnerRef{l.borrowerId(), l.borrowerKind()}; },
       [&](const state::Loan& l, size_t, size_t slot) {
         ActorRecords& a = out[slot];
         a.loans.push_back(&l);
         a.loansSum = plus(a.loansSum, l.amount());
         a.interestSum = plus(a.interestSum, l.interestDue());
       });
-  forActorRecords(s.savingsAccounts, columns.savingsAccounts, slots, owned,
+  forActorRecords(s.savingsAccounts, columns.savingsAccounts, slots, buffer, owned,
                   [&](const state::SavingsAccount& sa, size_t, size_t slot) {
                     ActorRecords& a = out[slot];
                     a.savings.push_back(&sa);
                     a.savingsSum = plus(a.savingsSum, sa.balance());
                   });
   forActorRecords(
-      s.employments, columns.employments, slots, [](const state::Employment& e) { return OwnerRef{e.employerId(), e.employerKind()}; },
+      s.employments, columns.employments, slots, buffer, [](const state::Employment& e) { return OwnerRef{e.employerId(), e.employerKind()}; },
       [&](const state::Employment& e, size_t, size_t slot) { out[slot].employments.push_back(&e); });
 
   // A trade counts for each of its two parties that is an actor (twice when both are the same).
@@ -185,14 +216,7 @@ std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors
       }
     }
   };
-  if (columns.trades.describes(s.trades, 2)) {
-    const uint32_t* const codes = columns.trades.codes.data();
-    for (size_t i = 0; i < s.trades.size(); ++i) {
-      if (slots.mayBe(codes[2 * i]) || slots.mayBe(codes[2 * i + 1])) [[unlikely]] traded(s.trades[i]);
-    }
-  } else {
-    for (const auto& t : s.trades) traded(t);
-  }
+  forCandidates(s.trades, columns.trades, 2, slots, buffer, [&](size_t i) { traded(s.trades[i]); });
   return out;
 }
 
@@ -443,23 +467,13 @@ size_t commonNoticeRun(const std::vector<state::Notice>& before, const std::vect
   return start;
 }
 
-// The hashes of the notices of a list from `start` on (numbers and text). Eight bytes of text at a
-// time: a round's 10^5 notices are hashed in a millisecond. Equal hashes are compared in full.
+// The hashes of the notices of a list from `start` on (numbers and text). The text as the flat
+// tables hash texts, eight bytes at a time and its last bytes in whole loads: a round's 10^5
+// notices are hashed in well under a millisecond. Equal hashes are compared in full.
 uint64_t noticeHash(const state::Notice& n) {
   constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  uint64_t h = n.text.size();
+  uint64_t h = platform::hashBytes(n.text);
   for (const int32_t v : n.values) h = (h ^ static_cast<uint32_t>(v)) * kMix;
-  const char* p = n.text.data();
-  size_t left = n.text.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * kMix;
-    h ^= h >> 29;
-  }
-  uint64_t tail = 0;
-  std::memcpy(&tail, p, left);
-  h = (h ^ tail) * kMix;
   return h ^ (h >> 32);
 }
 
@@ -825,16 +839,22 @@ Actors actorsOf(const ViewContext& before, const ViewContext& after) {
     std::vector<int32_t> seen;
     for (const ViewContext* ctx : {&after, &before}) {
       if (ctx->player == nullptr) continue;
-      auto consider = [&](int32_t id) {
+      // actsFor asks the first record with the id. A record whose own controller is not the
+      // player is passed over without asking: if the first record of its id was the player's, it
+      // came earlier in the list and was taken then.
+      const int64_t me = ctx->player->id();
+      auto consider = [&](const auto& r) {
+        if (r.controllerId() + int64_t{r.controllerKind()} * 65536 != me) return;
+        const int32_t id = r.id();
         if (!ctx->actsFor(static_cast<int32_t>(kind), id)) return;
         if (std::find(seen.begin(), seen.end(), id) != seen.end()) return;
         seen.push_back(id);
         actors.refs.push_back(OwnerRef::of(kind, id));
       };
       if (kind == OwnerKind::Company) {
-        for (const auto& c : ctx->state().companies) consider(c.id());
+        for (const auto& c : ctx->state().companies) consider(c);
       } else {
-        for (const auto& b : ctx->state().banks) consider(b.id());
+        for (const auto& b : ctx->state().banks) consider(b);
       }
     }
   }
