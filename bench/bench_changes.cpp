@@ -7,8 +7,10 @@
 // memory the comparison holds at its peak relative to the file size.
 // Measured on the shared 2-core machine with other work paused: compare 11-15 ms against loading
 // 23-36 ms, 0.44-0.59 (processor time 21-27 against 31-44 ms, the comparison on both cores); memory
-// 0.17 of the file size. Each of the two walks over a world's long lists reads about 57 MB (5 ms);
-// the 10^5 new notices cost hashing 1.5 ms a side, matching 1-2 ms and their rows 1.5-2.5 ms.
+// 0.17 of the file size. Each of the two walks over a world's long lists read about 57 MB (5 ms);
+// with the loader's owner columns it reads 3.6 MB of owner codes and the actors' records (about
+// 1 ms of processor time). The 10^5 new notices cost hashing 0.8-1.1 ms a side, matching about
+// 1 ms and their rows 1.5-2.5 ms.
 #include <cstdio>
 #include <filesystem>
 #include <string>

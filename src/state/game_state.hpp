@@ -377,6 +377,40 @@ struct EconomyRecord {
   std::vector<KeyedEntry<10>> table10c;
 };
 
+// An owner (id, kind) in four bytes: id × 4 + kind, modulo 2^32. Owners with ids beyond 2^30 or
+// kinds beyond 3 can share a code with another owner, so a code that matches says only that a
+// record may be that owner's: the record's own fields decide.
+constexpr uint32_t ownerCode(int32_t id, int32_t kind) {
+  return static_cast<uint32_t>(id) << 2 | (static_cast<uint32_t>(kind) & 3u);
+}
+
+// The owner codes of one long list's records, in the list's order (a trade has two: party A's,
+// then party B's). Finding the records of a few owners then reads 4 bytes per record instead of
+// each record's cache lines. The loader writes them as it reads the records, so a loaded world
+// has them and a world built in memory has none; `describes` takes them only when they are as
+// many as the list needs. They stay right across copies and moves of the whole world, but code
+// that changes the owner of a loaded record, or replaces a loaded list by one of the same length,
+// must clear them.
+struct OwnerColumn {
+  std::vector<uint32_t> codes;
+  template <typename T>
+  [[nodiscard]] bool describes(const std::vector<T>& list, size_t perRecord = 1) const {
+    return codes.size() == list.size() * perRecord;
+  }
+};
+
+// The owner columns of the lists of what players, companies and banks own, owe, employ and trade.
+struct OwnerColumns {
+  OwnerColumn machines;        // owner
+  OwnerColumn computers;       // owner
+  OwnerColumn forests;         // owner
+  OwnerColumn loggingRights;   // holder
+  OwnerColumn loans;           // borrower
+  OwnerColumn savingsAccounts; // owner
+  OwnerColumn employments;     // employer
+  OwnerColumn trades;          // party A, party B
+};
+
 struct GameState {
   // From the file's head: the round, and the player's name in the player variant.
   int32_t round = 0;
@@ -423,6 +457,9 @@ struct GameState {
   std::vector<FundOrder> fundOrders;    // full variant only
   std::array<int32_t, 7> national{};
   std::vector<DebtCollection> debtCollections;
+
+  // Not in the file: the loader's owner columns of the lists above.
+  OwnerColumns ownerColumns;
 };
 
 #undef OVREL_FIELD

@@ -37,6 +37,43 @@ constexpr size_t kEconomyMin = kEconomyValues * kInt + 5 * kInt;
 constexpr size_t kWorkerMin = kText + 30 * kInt;
 constexpr size_t kDebtCollectionMin = kText + 13 * kInt + kInt;
 
+// The owner codes of a record of a list with an owner column, appended to the column.
+void appendOwnerCodes(std::vector<uint32_t>& codes, const Machine& r) { codes.push_back(ownerCode(r.ownerId(), r.ownerKind())); }
+void appendOwnerCodes(std::vector<uint32_t>& codes, const Computer& r) { codes.push_back(ownerCode(r.ownerId(), r.ownerKind())); }
+void appendOwnerCodes(std::vector<uint32_t>& codes, const Forest& r) { codes.push_back(ownerCode(r.ownerId(), r.ownerKind())); }
+void appendOwnerCodes(std::vector<uint32_t>& codes, const LoggingRight& r) {
+  codes.push_back(ownerCode(r.holderId(), r.holderKind()));
+}
+void appendOwnerCodes(std::vector<uint32_t>& codes, const Loan& r) {
+  codes.push_back(ownerCode(r.borrowerId(), r.borrowerKind()));
+}
+void appendOwnerCodes(std::vector<uint32_t>& codes, const SavingsAccount& r) {
+  codes.push_back(ownerCode(r.ownerId(), r.ownerKind()));
+}
+void appendOwnerCodes(std::vector<uint32_t>& codes, const Employment& r) {
+  codes.push_back(ownerCode(r.employerId(), r.employerKind()));
+}
+void appendOwnerCodes(std::vector<uint32_t>& codes, const TradeRecord& r) {
+  codes.push_back(ownerCode(r.partyAId(), r.partyAKind()));
+  codes.push_back(ownerCode(r.partyBId(), r.partyBKind()));
+}
+
+template <typename T>
+concept HasOwnerCodes = requires(std::vector<uint32_t>& codes, const T& r) { appendOwnerCodes(codes, r); };
+
+template <typename T>
+constexpr size_t kOwnerCodesPerRecord = std::is_same_v<T, TradeRecord> ? 2 : 1;
+
+// The column of a list of n records about to be read, emptied and made room for; nullptr for a
+// list without one.
+template <typename T>
+OwnerColumn* startColumn(OwnerColumn* column, size_t n) {
+  if (column == nullptr) return nullptr;
+  column->codes.clear();
+  platform::reserveLarge(column->codes, n * kOwnerCodesPerRecord<T>);
+  return column;
+}
+
 // The bytes of a state file: all in memory, a mapped file made readable a window at a time (the
 // pages behind given back), or pulled from the open file in chunks that are read ahead on a second
 // thread. Either way of a file keeps only the world in the process's memory, not the world and the
@@ -330,10 +367,10 @@ class Parser {
       case Section::ValueB: return r_.readInt32(s.valueB);
       case Section::Workers: return readWorkers();
       case Section::JobOffers: return readBlocks(s.jobOffers);
-      case Section::Employments: return readBlocks(s.employments);
-      case Section::Machines: return readBlocks(s.machines);
+      case Section::Employments: return readBlocks(s.employments, &s.ownerColumns.employments);
+      case Section::Machines: return readBlocks(s.machines, &s.ownerColumns.machines);
       case Section::ValueCAndPairD: return r_.readInt32(s.valueC) && readValues(s.pairD);
-      case Section::Computers: return readBlocks(s.computers);
+      case Section::Computers: return readBlocks(s.computers, &s.ownerColumns.computers);
       case Section::TableE: {
         // The count in front of table E does not change its size: seven values always follow.
         int32_t ignoredCount = 0;
@@ -341,16 +378,16 @@ class Parser {
       }
       case Section::Economy: return readList(s.economy, kEconomyMin, [this](EconomyRecord& e) { return readEconomy(e); });
       case Section::ReservedNamedList: return readNamed(s.reservedNamedList);
-      case Section::Trades: return readBlocks(s.trades);
+      case Section::Trades: return readBlocks(s.trades, &s.ownerColumns.trades);
       case Section::GoodsMarket: return readBlocks(s.goodsMarket);
       case Section::MarketOffers: return readBlocks(s.marketOffers);
-      case Section::LoggingRights: return readBlocks(s.loggingRights);
+      case Section::LoggingRights: return readBlocks(s.loggingRights, &s.ownerColumns.loggingRights);
       case Section::Stocks: return readNamed(s.stocks);
       case Section::CreditOffers: return readNamed(s.creditOffers);
       case Section::Bonds: return readNamed(s.bonds);
-      case Section::Loans: return readNamed(s.loans);
+      case Section::Loans: return readNamed(s.loans, &s.ownerColumns.loans);
       case Section::Funds: return readNamed(s.funds);
-      case Section::SavingsAccounts: return readBlocks(s.savingsAccounts);
+      case Section::SavingsAccounts: return readBlocks(s.savingsAccounts, &s.ownerColumns.savingsAccounts);
       case Section::BlockEntries: return readBlocks(s.blockEntries);
       case Section::CurrentAccounts: return readBlocks(s.currentAccounts);
       case Section::LevyDebts:
@@ -382,7 +419,10 @@ class Parser {
   // An older file ends before `first`: the sections it lacks read as empty lists and zero values,
   // as if every count and number in them were 0.
   void fillMissingFrom(Section first) {
-    if (first <= Section::Forests) out_.forests.assign(1, Forest{});  // N = 0: forest number 0 only
+    if (first <= Section::Forests) {
+      out_.forests.assign(1, Forest{});  // N = 0: forest number 0 only
+      out_.ownerColumns.forests.codes.assign(1, ownerCode(0, 0));
+    }
     if (first <= Section::Workers) out_.workers.assign(1, Worker{});
     if (first <= Section::Laws) out_.laws = LawTable{};
   }
@@ -420,36 +460,38 @@ class Parser {
     return true;
   }
 
-  // Lists whose elements are one block of values.
+  // Lists whose elements are one block of values, and the list's owner column if it has one.
   template <typename T>
-  bool readBlocks(std::vector<T>& list) {
+  bool readBlocks(std::vector<T>& list, OwnerColumn* column = nullptr) {
     list.clear();
+    if (column != nullptr) column->codes.clear();
     size_t n = 0;
     if (!readCount(sizeof(T::values), n)) return false;
-    return fillBlocks(list, n);
+    return fillBlocks(list, n, column);
   }
 
   // n elements of one block each, whose bytes readCount found to be there: on the side thread
   // when the table is large, else here.
   template <typename T>
-  bool fillBlocks(std::vector<T>& list, size_t n) {
+  bool fillBlocks(std::vector<T>& list, size_t n, OwnerColumn* column = nullptr) {
     const size_t bytes = n * sizeof(T::values);
     if (!sideWanted(bytes)) {
       platform::reserveLarge(list, n);
-      return appendBlocks(r_, list, n);
+      return appendBlocks(r_, list, n, startColumn<T>(column, n));
     }
     const size_t from = r_.offset();
     const char* const start = r_.take(bytes);
     sideBacklog_.fetch_add(bytes, std::memory_order_relaxed);
-    side_->post([&list, n, start, from, map = map_, &backlog = sideBacklog_] {
+    side_->post([&list, n, column, start, from, map = map_, &backlog = sideBacklog_] {
       platform::reserveLarge(list, n);
+      OwnerColumn* const codes = startColumn<T>(column, n);
       // A piece at a time, each piece's pages given back once read.
       constexpr size_t kPiece = std::max<size_t>(1, kSidePieceBytes / sizeof(T::values));
       for (size_t done = 0; done < n;) {
         const size_t count = std::min(kPiece, n - done);
         const size_t at = done * sizeof(T::values);
         Input piece(std::string_view(start + at, count * sizeof(T::values)));
-        appendBlocks(piece, list, count);
+        appendBlocks(piece, list, count, codes);
         map->releaseAround(from + at, from + at + count * sizeof(T::values));
         backlog.fetch_sub(count * sizeof(T::values), std::memory_order_relaxed);
         done += count;
@@ -511,6 +553,24 @@ class Parser {
 
   // n elements that are one block of values each. An element is built from its bytes and then
   // appended, so the list's fresh memory is written once instead of being zeroed and overwritten.
+  // The owner codes of a list with a column (when given) are taken a run of records at a time, from
+  // records that are still in the nearest cache, and leave the loop that reads them as it was.
+  template <typename T>
+  static bool appendBlocks(Input& in, std::vector<T>& list, size_t n, OwnerColumn* column) {
+    if constexpr (HasOwnerCodes<T>) {
+      if (column != nullptr) {
+        constexpr size_t kRun = 64;
+        std::vector<uint32_t>& codes = column->codes;
+        for (size_t done = 0; done < n; done += kRun) {
+          const size_t from = list.size();
+          if (!appendBlocks(in, list, std::min(kRun, n - done))) return false;
+          for (size_t k = from; k < list.size(); ++k) appendOwnerCodes(codes, list[k]);
+        }
+        return true;
+      }
+    }
+    return appendBlocks(in, list, n);
+  }
   template <typename T>
   static bool appendBlocks(Input& in, std::vector<T>& list, size_t n) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -522,11 +582,22 @@ class Parser {
     return true;
   }
 
-  // Lists whose elements are a name text and one block of values.
+  // Lists whose elements are a name text and one block of values, and the list's owner column if
+  // it has one.
   template <typename T>
   bool readNamed(std::vector<T>& list) {
     constexpr size_t n = std::tuple_size_v<decltype(T::values)>;
     return readTextList(list, 0, n, [](Input& in, T& e) { return in.readText(e.name) && readValues(in, e.values); });
+  }
+  template <typename T>
+  bool readNamed(std::vector<T>& list, OwnerColumn* column) {
+    constexpr size_t n = std::tuple_size_v<decltype(T::values)>;
+    column->codes.clear();
+    return readTextList(list, 0, n, [column](Input& in, T& e) {
+      if (!in.readText(e.name) || !readValues(in, e.values)) return false;
+      appendOwnerCodes(column->codes, e);
+      return true;
+    });
   }
 
   template <size_t N>
@@ -574,13 +645,14 @@ class Parser {
   bool readForests() {
     auto& forests = out_.forests;
     forests.clear();
+    out_.ownerColumns.forests.codes.clear();
     int32_t highest = 0;
     if (!r_.readInt32(highest)) return false;
     // N is the highest forest number; the table holds numbers 0..N. A negative N holds none.
     if (highest < 0) return true;
     const size_t n = static_cast<size_t>(highest) + 1;
     if (n > r_.remaining() / sizeof(Forest::values)) return false;
-    return fillBlocks(forests, n);
+    return fillBlocks(forests, n, &out_.ownerColumns.forests);
   }
 
   bool readWorkers() {

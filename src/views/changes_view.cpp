@@ -71,84 +71,140 @@ uint64_t actorKey(int32_t id, int32_t kind) {
 }
 
 // Finds the slot of an owner reference among few actors while a world's long lists are walked:
-// a bit per hashed key rejects almost every record of other owners before the hash table is asked.
+// a bit per hashed owner code rejects almost every record of other owners before the hash table
+// is asked, and with the loader's owner columns before the record itself is read.
 class ActorSlots {
  public:
   ActorSlots(const Actors& actors, OwnerRef player) {
     for (size_t i = 0; i < actors.refs.size(); ++i) {
       const OwnerRef ref = i == 0 ? player : actors.refs[i];
       if (i == 0 && !ref.is(OwnerKind::Player)) continue;  // no player in this world
-      const uint64_t key = actorKey(ref.id, ref.kind);
-      slots_.try_emplace(key, i);
-      bits_[bit(key) / 64] |= uint64_t{1} << (bit(key) % 64);
+      slots_.try_emplace(actorKey(ref.id, ref.kind), i);
+      const size_t b = bit(state::ownerCode(ref.id, ref.kind));
+      bits_[b / 64] |= uint64_t{1} << (b % 64);
     }
+  }
+  // Whether a record whose owner has this code may be an actor's.
+  [[nodiscard]] bool mayBe(uint32_t code) const {
+    const size_t b = bit(code);
+    return (bits_[b / 64] >> (b % 64) & 1u) != 0;
   }
   // The slot, or -1 for an owner that is no actor.
   [[nodiscard]] int64_t find(int32_t id, int32_t kind) const {
-    if (kind < 0 || kind > 2) return -1;
-    const uint64_t key = actorKey(id, kind);
-    const size_t b = bit(key);
-    if ((bits_[b / 64] >> (b % 64) & 1u) == 0) return -1;
-    const auto it = slots_.find(key);
+    if (kind < 0 || kind > 2 || !mayBe(state::ownerCode(id, kind))) return -1;
+    const auto it = slots_.find(actorKey(id, kind));
     return it == slots_.end() ? -1 : static_cast<int64_t>(it->second);
   }
 
  private:
   static constexpr size_t kBits = size_t{1} << 16;
-  static size_t bit(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 48); }
+  static size_t bit(uint32_t code) { return static_cast<size_t>((code * 0x9E3779B1u) >> 16); }
   platform::FlatMap<uint64_t, size_t> slots_;
   std::vector<uint64_t> bits_ = std::vector<uint64_t>(kBits / 64);
 };
 
+// The positions of the records whose owner codes (`perRecord` per record) may be an actor's,
+// in `out`. Only the codes are read.
+void candidates(const std::vector<uint32_t>& codes, size_t perRecord, const ActorSlots& slots,
+                std::vector<uint32_t>& out) {
+  out.clear();
+  const uint32_t* const c = codes.data();
+  const size_t n = codes.size() / perRecord;
+  if (perRecord == 1) {
+    for (size_t i = 0; i < n; ++i) {
+      if (slots.mayBe(c[i])) [[unlikely]] out.push_back(static_cast<uint32_t>(i));
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    bool any = false;
+    for (size_t k = 0; k < perRecord; ++k) any = any || slots.mayBe(c[perRecord * i + k]);
+    if (any) [[unlikely]] out.push_back(static_cast<uint32_t>(i));
+  }
+}
+
+// Calls visit(position) for each record of `list` that may be an actor's, in the list's order:
+// with the loader's owner column (`perRecord` codes per record) only the codes are read first,
+// and the few records they point to are then fetched some places ahead of their use, as they lie
+// scattered over the list; without it, every record.
+template <typename T, typename Visit>
+void forCandidates(const std::vector<T>& list, const state::OwnerColumn& column, size_t perRecord,
+                   const ActorSlots& slots, std::vector<uint32_t>& buffer, Visit visit) {
+  if (!column.describes(list, perRecord) || list.size() > UINT32_MAX) {
+    for (size_t i = 0; i < list.size(); ++i) visit(i);
+    return;
+  }
+  candidates(column.codes, perRecord, slots, buffer);
+  constexpr size_t kAhead = 8;
+  for (size_t k = 0; k < buffer.size(); ++k) {
+    if (k + kAhead < buffer.size()) __builtin_prefetch(&list[buffer[k + kAhead]]);
+    visit(buffer[k]);
+  }
+}
+
+// Calls take(record, position, slot) for each record of `list` that belongs to an actor, in the
+// list's order; owner(record) is the record's OwnerRef.
+template <typename T, typename Owner, typename Take>
+void forActorRecords(const std::vector<T>& list, const state::OwnerColumn& column, const ActorSlots& slots,
+                     std::vector<uint32_t>& buffer, Owner owner, Take take) {
+  forCandidates(list, column, 1, slots, buffer, [&](size_t i) {
+    const OwnerRef o = owner(list[i]);
+    if (const int64_t slot = slots.find(o.id, o.kind); slot >= 0) take(list[i], i, static_cast<size_t>(slot));
+  });
+}
+
 std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors, OwnerRef player) {
   std::vector<ActorRecords> out(actors.refs.size());
   const ActorSlots slots(actors, player);
-  auto at = [&](int32_t id, int32_t kind) -> ActorRecords* {
-    const int64_t slot = slots.find(id, kind);
-    return slot < 0 ? nullptr : &out[static_cast<size_t>(slot)];
-  };
-  for (const auto& m : s.machines) {
-    if (auto* a = at(m.ownerId(), m.ownerKind())) {
-      a->machines.push_back(&m);
-      a->machinesSum = plus(a->machinesSum, m.value());
-    }
-  }
-  for (const auto& c : s.computers) {
-    if (auto* a = at(c.ownerId(), c.ownerKind())) {
-      a->computers.push_back(&c);
-      a->computersSum = plus(a->computersSum, c.value());
-    }
-  }
-  for (size_t n = 0; n < s.forests.size(); ++n) {
-    const auto& f = s.forests[n];
-    if (auto* a = at(f.ownerId(), f.ownerKind())) {
-      a->forests.push_back(static_cast<int32_t>(n));
-      a->forestsSum = plus(a->forestsSum, f.value());
-    }
-  }
-  for (const auto& r : s.loggingRights) {
-    if (auto* a = at(r.holderId(), r.holderKind())) {
-      a->rights.push_back(&r);
-      a->rightsSum = plus(a->rightsSum, r.value());
-    }
-  }
-  for (const auto& l : s.loans) {
-    if (auto* a = at(l.borrowerId(), l.borrowerKind())) {
-      a->loans.push_back(&l);
-      a->loansSum = plus(a->loansSum, l.amount());
-      a->interestSum = plus(a->interestSum, l.interestDue());
-    }
-  }
-  for (const auto& sa : s.savingsAccounts) {
-    if (auto* a = at(sa.ownerId(), sa.ownerKind())) {
-      a->savings.push_back(&sa);
-      a->savingsSum = plus(a->savingsSum, sa.balance());
-    }
-  }
-  for (const auto& e : s.employments) {
-    if (auto* a = at(e.employerId(), e.employerKind())) a->employments.push_back(&e);
-  }
-  for (const auto& t : s.trades) {
+  const state::OwnerColumns& columns = s.ownerColumns;
+  std::vector<uint32_t> buffer;
+  auto owned = [](const auto& r) { return OwnerRef{r.ownerId(), r.ownerKind()}; };
+  forActorRecords(s.machines, columns.machines, slots, buffer, owned, [&](const state::Machine& m, size_t, size_t slot) {
+    ActorRecords& a = out[slot];
+    a.machines.push_back(&m);
+    a.machinesSum = plus(a.machinesSum, m.value());
+  });
+  forActorRecords(s.computers, columns.computers, slots, buffer, owned, [&](const state::Computer& c, size_t, size_t slot) {
+    ActorRecords& a = out[slot];
+    a.computers.push_back(&c);
+    a.computersSum = plus(a.computersSum, c.value());
+  });
+  forActorRecords(s.forests, columns.forests, slots, buffer, owned, [&](const state::Forest& f, size_t n, size_t slot) {
+    ActorRecords& a = out[slot];
+    a.forests.push_back(static_cast<int32_t>(n));
+    a.forestsSum = plus(a.forestsSum, f.value());
+  });
+  forActorRecords(
+      s.loggingRights, columns.loggingRights, slots, buffer, [](const state::LoggingRight& r) { return OwnerRef{r.holderId(), r.holderKind()}; },
+      [&](const state::LoggingRight& r, size_t, size_t slot) {
+        ActorRecords& a = out[slot];
+        a.rights.push_back(&r);
+        a.rightsSum = plus(a.rightsSum, r.value());
+      });
+  forActorRecords(
+      s.loans, columns.loans, slots, buffer, [](const state::Loan& l) { return OwnerRef{l.borrowerId(), l.borrowerKind()}; },
+      [&](const state::Loan& l, size_t, size_t slot) {
+        ActorRecords& a = out[slot];
+        a.loans.push_back(&l);
+        a.loansSum = plus(a.loansSum, l.amount());
+        a.interestSum = plus(a.interestSum, l.interestDue());
+      });
+  forActorRecords(s.savingsAccounts, columns.savingsAccounts, slots, buffer, owned,
+                  [&](const state::SavingsAccount& sa, size_t, size_t slot) {
+                    ActorRecords& a = out[slot];
+                    a.savings.push_back(&sa);
+                    a.savingsSum = plus(a.savingsSum, sa.balance());
+                  });
+  forActorRecords(
+      s.employments, columns.employments, slots, buffer, [](const state::Employment& e) { return OwnerRef{e.employerId(), e.employerKind()}; },
+      [&](const state::Employment& e, size_t, size_t slot) { out[slot].employments.push_back(&e); });
+
+  // A trade counts for each of its two parties that is an actor (twice when both are the same).
+  auto traded = [&](const state::TradeRecord& t) {
+    const auto at = [&](int32_t id, int32_t kind) -> ActorRecords* {
+      const int64_t slot = slots.find(id, kind);
+      return slot < 0 ? nullptr : &out[static_cast<size_t>(slot)];
+    };
     for (auto* a : {at(t.partyAId(), t.partyAKind()), at(t.partyBId(), t.partyBKind())}) {
       if (a == nullptr) continue;
       const int32_t kind = t.itemKind();
@@ -159,7 +215,8 @@ std::vector<ActorRecords> gather(const state::GameState& s, const Actors& actors
         a->tradedFunds.push_back(t.itemId());
       }
     }
-  }
+  };
+  forCandidates(s.trades, columns.trades, 2, slots, buffer, [&](size_t i) { traded(s.trades[i]); });
   return out;
 }
 
@@ -410,23 +467,13 @@ size_t commonNoticeRun(const std::vector<state::Notice>& before, const std::vect
   return start;
 }
 
-// The hashes of the notices of a list from `start` on (numbers and text). Eight bytes of text at a
-// time: a round's 10^5 notices are hashed in a millisecond. Equal hashes are compared in full.
+// The hashes of the notices of a list from `start` on (numbers and text). The text as the flat
+// tables hash texts, eight bytes at a time and its last bytes in whole loads: a round's 10^5
+// notices are hashed in well under a millisecond. Equal hashes are compared in full.
 uint64_t noticeHash(const state::Notice& n) {
   constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  uint64_t h = n.text.size();
+  uint64_t h = platform::hashBytes(n.text);
   for (const int32_t v : n.values) h = (h ^ static_cast<uint32_t>(v)) * kMix;
-  const char* p = n.text.data();
-  size_t left = n.text.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * kMix;
-    h ^= h >> 29;
-  }
-  uint64_t tail = 0;
-  std::memcpy(&tail, p, left);
-  h = (h ^ tail) * kMix;
   return h ^ (h >> 32);
 }
 
@@ -792,16 +839,22 @@ Actors actorsOf(const ViewContext& before, const ViewContext& after) {
     std::vector<int32_t> seen;
     for (const ViewContext* ctx : {&after, &before}) {
       if (ctx->player == nullptr) continue;
-      auto consider = [&](int32_t id) {
+      // actsFor asks the first record with the id. A record whose own controller is not the
+      // player is passed over without asking: if the first record of its id was the player's, it
+      // came earlier in the list and was taken then.
+      const int64_t me = ctx->player->id();
+      auto consider = [&](const auto& r) {
+        if (r.controllerId() + int64_t{r.controllerKind()} * 65536 != me) return;
+        const int32_t id = r.id();
         if (!ctx->actsFor(static_cast<int32_t>(kind), id)) return;
         if (std::find(seen.begin(), seen.end(), id) != seen.end()) return;
         seen.push_back(id);
         actors.refs.push_back(OwnerRef::of(kind, id));
       };
       if (kind == OwnerKind::Company) {
-        for (const auto& c : ctx->state().companies) consider(c.id());
+        for (const auto& c : ctx->state().companies) consider(c);
       } else {
-        for (const auto& b : ctx->state().banks) consider(b.id());
+        for (const auto& b : ctx->state().banks) consider(b);
       }
     }
   }

@@ -3,9 +3,10 @@
 // one on disk and the one just opened. GUI-free: the window and `ovrelctl changes` show the same
 // rows.
 //
-// Both worlds are only read. Each long list of a world is walked once; what belongs to the actors
-// is kept as pointers into the worlds, so the comparison copies no records and costs far less than
-// loading a state.
+// Both worlds are only read. Each long list of a world is walked once, through the owner columns
+// the loader wrote beside it when the world has them (GameState::ownerColumns), else record by
+// record; what belongs to the actors is kept as pointers into the worlds, so the comparison copies
+// no records and costs far less than loading a state.
 #include <string_view>
 
 #include "views/view.hpp"

@@ -268,8 +268,8 @@ struct ViewContext {
   int32_t selectedBank = 0;     // 0: none
   // Set by a holder that keeps the world, the index and the turn's snapshot for as long as the
   // token it points to lives (the game window's model): lists of at least kRowsWhenReadFrom rows
-  // then make their rows when they are read (Rows::whenRead). Unset (the command-line tool, the
-  // dialogs' own contexts), every row is made at once.
+  // then make their rows when they are read (Rows::whenRead), in every context copied from its
+  // own. Unset (the command-line tool), every row is made at once.
   std::weak_ptr<const void> rowsWhenRead;
   static constexpr size_t kRowsWhenReadFrom = 8192;
 

@@ -3,7 +3,8 @@
 // Input: one mode byte (bits 0-2 choose the selected company, bits 3-5 the selected bank, by their
 // position in the lists; bit 6 shows no pending commands), two bytes (little-endian) giving the
 // length of the turn text that follows (command lines separated by "\n"), then a state file of the
-// player variant.
+// player variant. The comparison of two rounds reads the loader's owner columns: it must list what
+// it lists from the records themselves.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "state/state_loader.hpp"
 #include "turn/command.hpp"
 #include "views/catalogue.hpp"
+#include "views/changes_view.hpp"
 #include "world_and_turn.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,6 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& row : v.rows) {
       if (row.cells.size() > 64) __builtin_trap();
     }
+  }
+
+  // Against a round without any of the long lists' records, each record of an actor is a row: the
+  // same rows whether the owners are read from the columns or from the records.
+  state::GameState earlier = s;
+  earlier.machines.clear();
+  earlier.computers.clear();
+  earlier.forests.clear();
+  earlier.loggingRights.clear();
+  earlier.loans.clear();
+  earlier.savingsAccounts.clear();
+  earlier.employments.clear();
+  earlier.trades.clear();
+  earlier.ownerColumns = {};
+  state::GameState bare = s;
+  bare.ownerColumns = {};
+  const views::View fromColumns = views::changesView(earlier, s, s.playerName);
+  const views::View fromRecords = views::changesView(earlier, bare, s.playerName);
+  if (fromColumns.rows.size() != fromRecords.rows.size()) __builtin_trap();
+  for (size_t i = 0; i < fromColumns.rows.size(); ++i) {
+    if (!(fromColumns.rows[i].cells == fromRecords.rows[i].cells)) __builtin_trap();
   }
   return 0;
 }

@@ -189,7 +189,7 @@ struct GameWindowFixture : ::testing::Test {
   static size_t rowWithId(GameWindowModel& m, GameList list, int64_t id) {
     const auto& rows = m.list(list).rows;
     for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i].id == id) return i;
+      if (rows.id(i) == id) return i;
     ADD_FAILURE() << "no row " << id;
     return 0;
   }
@@ -696,6 +696,28 @@ TEST_F(GameWindowFixture, CeoWageIsFixedWithoutTheVote) {
   m->ceoWage();
   EXPECT_EQ(ui.shown.at(0).title, "CEO-Lohn bestimmen");
   EXPECT_EQ(lines(m->turn()), std::vector<std::string>{"10/1: Au;CL;10;1;300"});
+}
+
+// A world of 9'000 forests: the forest list makes its rows when drawn, and a forest picked far
+// down is what the command names, through a change of the turn that builds the list again.
+TEST_F(GameWindowFixture, ALongListMadeWhenDrawnSelectsAndActsById) {
+  state::GameState w = world();
+  const state::Forest sample = w.forests.at(3);
+  w.forests.resize(9000, sample);
+  writeWorld(w);
+  auto m = open();
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(m->list(GameList::Forests).rows.madeWhenRead());
+  pick(*m, GameList::Forests, 8500);
+  EXPECT_EQ(m->selectedRows(GameList::Forests), std::vector<size_t>{8500});
+  m->tendForest();
+  ASSERT_FALSE(m->turn().commands.empty());
+  EXPECT_EQ(m->turn().commands.back().text, "Wa;F;5;0;8500;1");
+  const auto& rebuilt = m->list(GameList::Forests).rows;
+  EXPECT_TRUE(rebuilt.madeWhenRead());
+  EXPECT_EQ(m->selectedRows(GameList::Forests), std::vector<size_t>{8500});
+  views::Row scratch;
+  EXPECT_EQ(rebuilt.row(8500, scratch).cells[0], "8500");
 }
 
 TEST_F(GameWindowFixture, ButtonsFollowSelectionsAndAvailableDialogs) {

@@ -79,6 +79,33 @@ StateReadResult read(const std::string& bytes, StateVariant variant, GameState& 
   return readState(bytes, readOptions(variant), out);
 }
 
+// A loaded world's owner columns hold each record's owner code, in the order of its list.
+void expectOwnerColumns(const GameState& s) {
+  auto codes = [](const auto& list, auto owner) {
+    std::vector<uint32_t> out;
+    for (const auto& r : list) {
+      const auto [id, kind] = owner(r);
+      out.push_back(ownerCode(id, kind));
+    }
+    return out;
+  };
+  auto owned = [](const auto& r) { return std::pair{r.ownerId(), r.ownerKind()}; };
+  const OwnerColumns& c = s.ownerColumns;
+  EXPECT_EQ(c.machines.codes, codes(s.machines, owned));
+  EXPECT_EQ(c.computers.codes, codes(s.computers, owned));
+  EXPECT_EQ(c.forests.codes, codes(s.forests, owned));
+  EXPECT_EQ(c.savingsAccounts.codes, codes(s.savingsAccounts, owned));
+  EXPECT_EQ(c.loggingRights.codes, codes(s.loggingRights, [](const LoggingRight& r) { return std::pair{r.holderId(), r.holderKind()}; }));
+  EXPECT_EQ(c.loans.codes, codes(s.loans, [](const Loan& l) { return std::pair{l.borrowerId(), l.borrowerKind()}; }));
+  EXPECT_EQ(c.employments.codes, codes(s.employments, [](const Employment& e) { return std::pair{e.employerId(), e.employerKind()}; }));
+  std::vector<uint32_t> trades;
+  for (const auto& t : s.trades) {
+    trades.push_back(ownerCode(t.partyAId(), t.partyAKind()));
+    trades.push_back(ownerCode(t.partyBId(), t.partyBKind()));
+  }
+  EXPECT_EQ(c.trades.codes, trades);
+}
+
 TEST(StateLoader, RichWorldRoundTripsInBothVariants) {
   for (const auto variant : {kPlayer, kFull}) {
     SCOPED_TRACE(variant == kPlayer ? "player variant" : "full variant");
@@ -88,6 +115,9 @@ TEST(StateLoader, RichWorldRoundTripsInBothVariants) {
     ASSERT_EQ(read(bytes, variant, loaded), StateReadResult::Loaded);
     const std::string again = write(loaded, variant);
     EXPECT_EQ(again, bytes) << firstDifference(again, bytes);
+    expectOwnerColumns(loaded);
+    EXPECT_EQ(loaded.ownerColumns.trades.codes.size(), 2 * world.trades.size());
+    EXPECT_FALSE(loaded.ownerColumns.loans.codes.empty());
 
     EXPECT_EQ(loaded.round, 7);
     EXPECT_EQ(loaded.playerName, variant == kPlayer ? "Anna" : "");
@@ -331,6 +361,7 @@ TEST(StateLoader, FileEndingBetweenSectionsReadsTheRestAsEmpty) {
       const std::string expected = bytes.substr(0, cut) + zeroBytes.substr(zeroLayout.start(section));
       const std::string got = write(s, variant);
       EXPECT_EQ(got, expected) << firstDifference(got, expected);
+      expectOwnerColumns(s);
     }
   }
   // The same, checked on the records for one cut.
@@ -395,6 +426,7 @@ TEST(StateLoader, ReadingAFileInPiecesGivesWhatItsBytesGive) {
       if (expected == StateReadResult::Loaded) {
         EXPECT_EQ(write(fromFile, kFull), write(fromBytes, kFull));
         EXPECT_EQ(fromFile.playerName, fromBytes.playerName);
+        expectOwnerColumns(fromFile);
       }
     }
   };
@@ -455,6 +487,7 @@ TEST(StateLoader, TablesReadBesideTheRestAreTheFilesTables) {
     ASSERT_EQ(readStateFile(file, readOptions(kFull), fromFile, how), expected);
     if (expected == StateReadResult::Loaded) {
       EXPECT_EQ(write(fromFile, kFull), write(fromBytes, kFull));
+      expectOwnerColumns(fromFile);
     }
   };
   check(bytes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "devkit/state_writer.hpp"
 #include "state/formatting.hpp"
 #include "state/names.hpp"
+#include "state/state_loader.hpp"
 #include "views/balance_views.hpp"
 #include "view_test_support.hpp"
 
@@ -131,6 +133,17 @@ const Shown kHolzHeading = heading("Firma 'Holzwerk'");
 
 View compare(const state::GameState& before, const state::GameState& after) {
   return views::changesView(before, after, "Anna");
+}
+
+// The world as the loader gives it from its file: with the owner columns the comparison reads
+// instead of the records' owner fields.
+state::GameState loaded(const state::GameState& w) {
+  state::GameState out;
+  state::StateReadOptions options;
+  options.variant = state::StateVariant::Player;
+  EXPECT_EQ(state::readState(devkit::writeState(w), options, out), state::StateReadResult::Loaded);
+  EXPECT_EQ(out.ownerColumns.machines.codes.size(), out.machines.size());
+  return out;
 }
 
 state::Company& company(state::GameState& w, int32_t id) {
@@ -285,12 +298,33 @@ TEST(Changes, EachDifferenceAndNoOther) {
        },
        {}},
   };
+  // Built in memory, and loaded from files as the window has them.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     state::GameState after = world();
     c.change(after);
     EXPECT_EQ(shown(compare(world(), after)), c.rows);
+    EXPECT_EQ(shown(compare(loaded(world()), loaded(after))), c.rows) << "loaded";
   }
+}
+
+// The loader's owner columns stand for the lists only while they are as long: records added to a
+// loaded world (as a test or a tool may) are found all the same.
+TEST(Changes, OwnerColumnsThatNoLongerFitTheirListsAreNotRead) {
+  const state::GameState before = loaded(world());
+  state::GameState after = loaded(world());
+  after.machines.push_back(after.machines.front());
+  after.machines.back().id() = 13;
+  auto& t = after.trades.emplace_back();  // Holzwerk bought units of Anna's fund
+  t.partyAId() = 3;
+  t.partyAKind() = 1;
+  t.itemKind() = static_cast<int32_t>(state::ItemKind::FundUnits);
+  t.itemId() = 8;
+  after.funds[0].unitPrice() = 9;
+  const std::vector<Shown> rows = shown(compare(before, after));
+  EXPECT_NE(std::find(rows.begin(), rows.end(), row("Maschine 13: Säge", "", "3'000", "neu", views::kGreen)), rows.end());
+  // Anna holds the fund, and Holzwerk now trades it.
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), row("Kurs Fonds Mischfonds", "7", "9", "+2 (+28.57 %)", views::kGreen)), 2);
 }
 
 TEST(Changes, NoticesLawsAndInitiatives) {
