@@ -10,9 +10,9 @@
 // - CheckTurn of a turn of 10^4 lines against the large world, with a fresh StateIndex each time
 //   (its tables are built on first use, as after opening a round), beside loading that world from
 //   its state file of about 100 MB (limit: 0.05 times the load).
-// Ratios of work in memory use processor time, the file ratio and the check elapsed time. The limits are checked
-// on passes taken in turns with their baselines (the median of the rounds), which the load of other
-// programs on the machine disturbs least.
+// Ratios of work in memory use processor time, the file ratio and the check elapsed time. The
+// limits are checked on passes taken in turns with their baselines (the median of the rounds),
+// which the load of other programs on the machine disturbs least.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

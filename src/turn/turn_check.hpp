@@ -59,8 +59,9 @@ struct TurnCheck {
 // they name) ahead of the check, which goes on without it wherever it is not ahead.
 TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player);
 
-// Below this many lines a second thread costs more to start than it saves.
-inline constexpr size_t kCheckHelperFrom = 512;
+// Below about this many lines the helper saves nothing (measured: even at 400-800 lines, a third
+// of the time from 1'500 on).
+inline constexpr size_t kCheckHelperFrom = 1024;
 // CheckTurn with a helper from `helperFrom` lines on (0: always; SIZE_MAX: never). The findings are
 // the same either way, which is what tests compare.
 TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player, size_t helperFrom);
