@@ -1,7 +1,8 @@
 // The turn check over any state and any turn: no crash, no read outside a record or a table,
 // whatever ids, kinds, amounts and codes the lines hold; and the result keeps its promises (the
 // turn unchanged, every finding at a command of the turn with that command's actor, the counts
-// adding up).
+// adding up). Each turn is also checked with a helper thread preparing its lines, as a long turn
+// is: the findings must be the same.
 // Input: one mode byte (bit 0: without a signed-in player), two bytes (little-endian) giving the
 // length of the turn text that follows (one command per line: actor id ";" actor kind ";" line),
 // then a state file of the player variant.
@@ -52,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& c = t.commands[finding.position];
     if (finding.actor.id != c.actorId || finding.actor.kind != c.actorKind || finding.message.empty()) __builtin_trap();
   }
+  const auto helped = turn::CheckTurn(index, t, player, 0);
+  if (!(helped.findings == check.findings) || helped.errors != check.errors) __builtin_trap();
   const auto list = views::turnCheckList(index, check);
   if (list.rows.size() != check.findings.size()) __builtin_trap();
   return 0;
