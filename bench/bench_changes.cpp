@@ -5,9 +5,9 @@
 // round would. Prints the ratio compare ÷ load (limit 0.5) as the median over pairs timed one right
 // after the other (fresh indexes for both worlds each time, as for a round just opened), and the
 // memory the comparison holds at its peak relative to the file size.
-// Measured on the shared 2-core machine with other work paused: compare 11-15 ms against loading
-// 23-36 ms, 0.44-0.59 (processor time 21-27 against 31-44 ms, the comparison on both cores); memory
-// 0.17 of the file size. Each of the two walks over a world's long lists read about 57 MB (5 ms);
+// Measured on the 2-core machine, quiet (2026-12-14): compare 6.1-7.6 ms against loading 17-27 ms,
+// 0.23-0.36 (processor time 11-13 ms, the comparison on both cores); with a build beside it 10-11
+// ms, 0.31-0.44. Before the owner columns: 11-15 ms, 0.44-0.59. Memory 0.1 of the file size. Each of the two walks over a world's long lists read about 57 MB (5 ms);
 // with the loader's owner columns it reads 3.6 MB of owner codes and the actors' records (about
 // 1 ms of processor time). The 10^5 new notices cost hashing 0.8-1.1 ms a side, matching about
 // 1 ms and their rows 1.5-2.5 ms.
