@@ -141,51 +141,13 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   top->addWidget(sideButtons());
   layout->addLayout(top);
 
-  summary_ = new SummaryWindow([this](views::NoticeMode mode) { act([&] { model_.setNoticeMode(mode); }); }, this);
-  profitLoss_ = new ProfitLossWindow(this);
-  changes_ = new ChangesWindow(&icons_, this);
-  lists_.push_back({GameList::Changes, changes_->changes(), -1});
-  checks_.emplace_back(changes_->showAtOpening(), [this] { return model_.showChangesAtOpening(); });
-  connect(changes_->showAtOpening(), &QCheckBox::clicked, this,
-          [this](bool on) { act([&] { model_.setShowChangesAtOpening(on); }); });
   connect(changes, &QAction::triggered, this, [this] { act([this] { model_.toggleChanges(); }); });
-  connect(changes_, &QDialog::finished, this, [this] {
-    if (model_.changesOpen() && !updating_) act([this] { model_.toggleChanges(); });
-  });
-  turnCheck_ = new TurnCheckWindow(&icons_, this);
-  lists_.push_back({GameList::TurnCheck, turnCheck_->findings(), -1});
-  onActivated(turnCheck_->findings(), [this](const QModelIndex& index) {
-    const int row = turnCheck_->findings()->sourceRow(index);
-    if (row >= 0) act([&] { model_.showFinding(static_cast<size_t>(row)); });
-  });
-  buttons_.emplace_back(GameButton::CheckAgain, turnCheck_->checkAgain());
-  connect(turnCheck_->checkAgain(), &QPushButton::clicked, this, [this] { onButton(GameButton::CheckAgain); });
   connect(check, &QAction::triggered, this, [this] { act([this] { model_.toggleTurnCheck(); }); });
-  connect(turnCheck_, &QDialog::finished, this, [this] {
-    if (model_.turnCheckOpen() && !updating_) act([this] { model_.toggleTurnCheck(); });
-  });
-  lists_.push_back({GameList::Summary, summary_->notices(), -1});
-  lists_.push_back({GameList::ProfitLoss, profitLoss_->statement(), -1});
-  lists_.push_back({GameList::ProfitLossDetail, profitLoss_->detail(), -1});
-  texts_.emplace_back(profitLoss_->owner(), [this] { return model_.profitLossOwner(); });
-  for (auto* view : {profitLoss_->statement(), profitLoss_->detail(), summary_->notices()}) {
-    view->rowModel()->setParent(view);
-  }
-  connect(profitLoss_->statement()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (updating_) return;
-    std::vector<size_t> rows;
-    for (int r : profitLoss_->statement()->selectedRowNumbers()) rows.push_back(static_cast<size_t>(r));
-    act([&] { model_.selectRows(GameList::ProfitLoss, rows); });
-  });
   connect(summary, &QAction::triggered, this, [this] { act([this] { model_.toggleSummary(); }); });
   connect(profitLoss, &QAction::triggered, this, [this] { act([this] { model_.toggleProfitLoss(); }); });
-  connect(summary_, &QDialog::finished, this, [this] {
-    if (model_.summaryOpen() && !updating_) act([this] { model_.toggleSummary(); });
-  });
-  connect(profitLoss_, &QDialog::finished, this, [this] {
-    if (model_.profitLossOpen() && !updating_) act([this] { model_.toggleProfitLoss(); });
-  });
-
+  // The tool windows: now when one is open at the start or the window is made whole, else once
+  // the shown tab has painted (their first lists and buttons cost the first paint a fifth).
+  if (building == Building::Whole || anyToolWindowOpen()) makeToolWindows(false);
   auto* middle = new QHBoxLayout;
   tabs_ = new QTabWidget;
   // The pages first, empty: each tab's controls are made by buildTab.
@@ -238,6 +200,60 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   refresh();
 }
 
+bool GameWindow::anyToolWindowOpen() const {
+  return model_.summaryOpen() || model_.profitLossOpen() || model_.turnCheckOpen() || model_.changesOpen();
+}
+
+void GameWindow::makeToolWindows(bool bind) {
+  if (summary_ != nullptr) return;
+  const size_t listsFrom = lists_.size();
+  const size_t buttonsFrom = buttons_.size();
+  summary_ = new SummaryWindow([this](views::NoticeMode mode) { act([&] { model_.setNoticeMode(mode); }); }, this);
+  profitLoss_ = new ProfitLossWindow(this);
+  changes_ = new ChangesWindow(&icons_, this);
+  lists_.push_back({GameList::Changes, changes_->changes(), -1});
+  checks_.emplace_back(changes_->showAtOpening(), [this] { return model_.showChangesAtOpening(); });
+  connect(changes_->showAtOpening(), &QCheckBox::clicked, this,
+          [this](bool on) { act([&] { model_.setShowChangesAtOpening(on); }); });
+  connect(changes_, &QDialog::finished, this, [this] {
+    if (model_.changesOpen() && !updating_) act([this] { model_.toggleChanges(); });
+  });
+  turnCheck_ = new TurnCheckWindow(&icons_, this);
+  lists_.push_back({GameList::TurnCheck, turnCheck_->findings(), -1});
+  onActivated(turnCheck_->findings(), [this](const QModelIndex& index) {
+    const int row = turnCheck_->findings()->sourceRow(index);
+    if (row >= 0) act([&] { model_.showFinding(static_cast<size_t>(row)); });
+  });
+  buttons_.emplace_back(GameButton::CheckAgain, turnCheck_->checkAgain());
+  connect(turnCheck_->checkAgain(), &QPushButton::clicked, this, [this] { onButton(GameButton::CheckAgain); });
+  connect(turnCheck_, &QDialog::finished, this, [this] {
+    if (model_.turnCheckOpen() && !updating_) act([this] { model_.toggleTurnCheck(); });
+  });
+  lists_.push_back({GameList::Summary, summary_->notices(), -1});
+  lists_.push_back({GameList::ProfitLoss, profitLoss_->statement(), -1});
+  lists_.push_back({GameList::ProfitLossDetail, profitLoss_->detail(), -1});
+  texts_.emplace_back(profitLoss_->owner(), [this] { return model_.profitLossOwner(); });
+  for (auto* view : {profitLoss_->statement(), profitLoss_->detail(), summary_->notices()}) {
+    view->rowModel()->setParent(view);
+  }
+  connect(profitLoss_->statement()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (updating_) return;
+    std::vector<size_t> rows;
+    for (int r : profitLoss_->statement()->selectedRowNumbers()) rows.push_back(static_cast<size_t>(r));
+    act([&] { model_.selectRows(GameList::ProfitLoss, rows); });
+  });
+  connect(summary_, &QDialog::finished, this, [this] {
+    if (model_.summaryOpen() && !updating_) act([this] { model_.toggleSummary(); });
+  });
+  connect(profitLoss_, &QDialog::finished, this, [this] {
+    if (model_.profitLossOpen() && !updating_) act([this] { model_.toggleProfitLoss(); });
+  });
+  if (!bind) return;  // the constructor binds them with the controls beside the tabs
+  bindControls(listsFrom, buttonsFrom);
+  prepareForKeyboard(this);
+  shownVersion_ = ~uint64_t{0};  // their texts and check boxes are set with the next redraw
+}
+
 bool GameWindow::buildTab(int index, bool arrange) {
   if (index < 0 || static_cast<size_t>(index) >= kTabCount || built_[static_cast<size_t>(index)]) return false;
   built_[static_cast<size_t>(index)] = true;
@@ -263,7 +279,8 @@ bool GameWindow::buildTab(int index, bool arrange) {
 }
 
 void GameWindow::buildAllTabs() {
-  bool any = false;
+  bool any = summary_ == nullptr;
+  makeToolWindows(true);
   for (size_t t = 0; t < kTabCount; ++t) any = buildTab(static_cast<int>(t), false) || any;
   if (!any) return;
   prepareForKeyboard(this);
@@ -1007,6 +1024,7 @@ void GameWindow::fillItemKinds() {
 
 void GameWindow::refresh() {
   if (closing_) return;
+  if (anyToolWindowOpen()) makeToolWindows(true);
   updating_ = true;
   const auto fields = model_.statusFields();
   for (size_t i = 0; i < fields.size(); ++i) status_[i]->setFullText(qtext(fields[i]));
@@ -1037,14 +1055,16 @@ void GameWindow::refresh() {
     }
   }
   if (tab == tabOf(GameTab::Statistiken) && shownChart_ != model_.chartVersion()) drawStatistics();
-  summary_->setVisible(model_.summaryOpen());
-  profitLoss_->setVisible(model_.profitLossOpen());
-  turnCheck_->setVisible(model_.turnCheckOpen());
-  if (model_.changesOpen() && !changes_->isVisible()) {
-    const views::View& shown = model_.list(GameList::Changes);
-    if (!shown.texts.empty()) changes_->setWindowTitle(qtext(shown.texts.front()));
+  if (summary_ != nullptr) {
+    summary_->setVisible(model_.summaryOpen());
+    profitLoss_->setVisible(model_.profitLossOpen());
+    turnCheck_->setVisible(model_.turnCheckOpen());
+    if (model_.changesOpen() && !changes_->isVisible()) {
+      const views::View& shown = model_.list(GameList::Changes);
+      if (!shown.texts.empty()) changes_->setWindowTitle(qtext(shown.texts.front()));
+    }
+    changes_->setVisible(model_.changesOpen());
   }
-  changes_->setVisible(model_.changesOpen());
   if (changed) checkStatus_->setFullText(qtext(model_.turnCheckStatus()));
   updating_ = false;
 }
@@ -1217,10 +1237,12 @@ void GameWindow::finish(bool send) {
     return;
   }
   closing_ = true;
-  summary_->hide();
-  profitLoss_->hide();
-  turnCheck_->hide();
-  changes_->hide();
+  if (summary_ != nullptr) {
+    summary_->hide();
+    profitLoss_->hide();
+    turnCheck_->hide();
+    changes_->hide();
+  }
   accept();
 }
 

@@ -137,6 +137,11 @@ class GameWindow : public QDialog {
   // The command dialog a button opens, over the model the game window model gives for it.
   template <typename Model, typename MakeDialog>
   void runDialog(Model model, MakeDialog makeDialog);
+  // Makes the tool windows ("Zusammenfassung", "Gewinn- und Verlustrechnung", "Zugprüfung",
+  // "Veränderungen") unless made; `bind`: their lists and buttons bound as a tab's are.
+  void makeToolWindows(bool bind);
+  [[nodiscard]] bool anyToolWindowOpen() const;
+
   void runDialogFor(shell::GameButton id);
   // A right click on a machine row: the logging set-up of a sawing machine.
   void runLoggingSetUp(int machineRow);

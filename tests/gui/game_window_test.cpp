@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -68,9 +70,27 @@ TEST_F(GameWindowTest, MakesTheShownTabFirstAndTheOthersAfterItsFirstPaint) {
   ASSERT_EQ(model->turn().commands.size(), 1u);
   EXPECT_FALSE(window.tabBuilt(9));
 
+  // The tool windows come after the first paint too, unless one is opened before it.
+  EXPECT_EQ(window.listOf(GameList::TurnCheck), nullptr);
+  QAction* summary = nullptr;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->text() == "Zusammenfassung") summary = action;
+  }
+  ASSERT_NE(summary, nullptr);
+  summary->trigger();
+  ASSERT_TRUE(model->summaryOpen());
+  ListView* notices = window.listOf(GameList::Summary);
+  ASSERT_NE(notices, nullptr);
+  EXPECT_TRUE(notices->window()->isVisible());
+  EXPECT_EQ(notices->model()->rowCount(), static_cast<int>(model->list(GameList::Summary).rows.size()));
+  EXPECT_EQ(notices->accessibleName(), qtext(shell::gameListInfo(GameList::Summary).caption));
+  summary->trigger();
+  EXPECT_FALSE(notices->window()->isVisible());
+
   window.show();
   for (int i = 0; i < 100 && !window.tabBuilt(9); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
   for (int t = 0; t < 10; ++t) EXPECT_TRUE(window.tabBuilt(t)) << t;
+  EXPECT_NE(window.listOf(GameList::TurnCheck), nullptr);
   // The tabs made late show the model's state: the turn's line on "Aktionen".
   window.tabs()->setCurrentIndex(9);
   EXPECT_EQ(window.listOf(GameList::Commands)->model()->rowCount(), 1);
