@@ -15,8 +15,9 @@
 // Every list is built, and the first 50 rows of each made, as a window draws them (the long lists
 // make their rows when drawn). Measured on the two-core machine, busy (2026-12-14): the load 47-60
 // ms in a fresh process, 24-25 ms repeated; first opening 1.32-1.42, repeated 1.49-1.61 (1.84-2.03
-// and 2.24-2.28 while every row of the long lists was made at once); first painted tab 0.61-0.68
-// (the window's constructor 16-18 ms, the paint 8).
+// and 2.24-2.28 while every row of the long lists was made at once); first painted tab 0.61-0.68,
+// and in the fastest phases (loads of 32-42 ms) 0.68-0.84 with the tool windows made after the
+// first paint (0.94-0.99 before).
 #include <malloc.h>
 
 #include <algorithm>
