@@ -145,8 +145,8 @@ GameWindow::GameWindow(shell::GameWindowModel& model, std::filesystem::path data
   connect(check, &QAction::triggered, this, [this] { act([this] { model_.toggleTurnCheck(); }); });
   connect(summary, &QAction::triggered, this, [this] { act([this] { model_.toggleSummary(); }); });
   connect(profitLoss, &QAction::triggered, this, [this] { act([this] { model_.toggleProfitLoss(); }); });
-  // The tool windows: now when one is open at the start or the window is made whole, else once
-  // the shown tab has painted (their first lists and buttons cost the first paint a fifth).
+  // The tool windows: now when one is open at the start or the window is made whole, else with
+  // the hidden tabs once the shown tab has painted (making them took 6 ms before that paint).
   if (building == Building::Whole || anyToolWindowOpen()) makeToolWindows(false);
   auto* middle = new QHBoxLayout;
   tabs_ = new QTabWidget;

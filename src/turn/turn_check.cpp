@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <atomic>
 #include <memory>
 #include <new>
 #include <optional>

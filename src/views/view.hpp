@@ -271,7 +271,7 @@ struct ViewContext {
   // then make their rows when they are read (Rows::whenRead), in every context copied from its
   // own. Unset (the command-line tool), every row is made at once.
   std::weak_ptr<const void> rowsWhenRead;
-  static constexpr size_t kRowsWhenReadFrom = 8192;
+  static constexpr size_t kRowsWhenReadFrom = RowCells::InBlocks::kFromRows;
 
   explicit ViewContext(const turn::StateIndex& idx) : index(idx) {}
   [[nodiscard]] const state::GameState& state() const { return index.state(); }

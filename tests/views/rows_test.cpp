@@ -147,4 +147,13 @@ TEST(RowsWhenRead, ChangingTheRowsGivesTheListRowsOfItsOwn) {
   EXPECT_EQ(later.size(), 3U);
   EXPECT_EQ(later[0].cells, (std::vector<std::string>{"Satz 5"}));
   EXPECT_EQ(made, 3);
+
+  // Rows no copy shares are taken over as made.
+  views::Rows alone = views::Rows::whenRead(
+      at, {}, [](uint32_t record, views::Row& row) { row.cells = {"Satz " + std::to_string(record)}; }, alive);
+  alone.emplace_back().cells = {"neu"};
+  ASSERT_EQ(alone.size(), 4U);
+  EXPECT_EQ(alone[0].cells, (std::vector<std::string>{"Satz 5"}));
+  EXPECT_EQ(alone[0].id, 0);
+  EXPECT_EQ(alone[3].cells, (std::vector<std::string>{"neu"}));
 }
