@@ -334,12 +334,13 @@ void BM_StoreLoadBaseline(benchmark::State& bs) {
 }
 
 // With the round's index, which the window keeps per loaded round (its tables built before).
-void checkTurn(benchmark::State& bs, const turn::Turn& turn) {
+// `helperFrom`: the length of turn from which the check takes a second thread (SIZE_MAX: never).
+void checkTurn(benchmark::State& bs, const turn::Turn& turn, size_t helperFrom = turn::kCheckHelperFrom) {
   const turn::StateIndex index(*gLarge.world);
   turn::CheckTurn(index, turn, &gLarge.world->players.front());  // builds the index's tables
   size_t findings = 0;
   for (auto _ : bs) {
-    const auto check = turn::CheckTurn(index, turn, &gLarge.world->players.front());
+    const auto check = turn::CheckTurn(index, turn, &gLarge.world->players.front(), helperFrom);
     findings = check.findings.size();
     benchmark::DoNotOptimize(check.findings.data());
   }
@@ -348,6 +349,9 @@ void checkTurn(benchmark::State& bs, const turn::Turn& turn) {
 }
 void BM_CheckTurn(benchmark::State& bs) { checkTurn(bs, gChecked); }
 void BM_CheckTurnEveryLineWrong(benchmark::State& bs) { checkTurn(bs, gWrong); }
+// The same on one thread: what the checking thread's own work costs, without the other core's
+// help (whose availability moves the two-thread figure most).
+void BM_CheckTurnOneThread(benchmark::State& bs) { checkTurn(bs, gChecked, SIZE_MAX); }
 
 // Checking a turn against loading the large world from its file, by elapsed time, in turns; the
 // median of the rounds. The round's index is built once after loading, as the window keeps it;
@@ -411,6 +415,7 @@ BENCHMARK(BM_CheckTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
     ->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CheckTurnEveryLineWrong)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
     ->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CheckTurnOneThread)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:

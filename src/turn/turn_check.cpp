@@ -30,6 +30,9 @@ using state::OwnerKind;
 using state::OwnerRef;
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
+// An actor's place among the world's participants (see actorSlotOf): none, or not asked for yet.
+constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
+constexpr uint32_t kSlotUnknown = kNoSlot - 1;
 // Forest work costs a fixed 500, as its buttons say ("Pflege (500)", "Aufforstung (500)").
 constexpr int64_t kForestWorkCost = 500;
 
@@ -181,6 +184,8 @@ class Checker {
       lineHashes_[pos_] = p.hash;
       line_ = &p;
       actor_ = {c.actorId, c.actorKind};
+      actorSlot_ = p.actorSlot;
+      actorEntry_ = kNone;
       description_.reset();
       lineFailed_ = false;
       checkLine(c, p.fields);
@@ -214,6 +219,7 @@ class Checker {
     bool hasMachine = false;
     bool hasStock = false;
     bool actorMayAct = false;  // found by the helper (else the check asks, once per actor)
+    uint32_t actorSlot = kSlotUnknown;  // found by the helper (see actorSlotOf)
     CommandFields fields;
   };
   // The helper prepares lines a chunk at a time, and the check takes them a chunk at a time.
@@ -255,6 +261,7 @@ class Checker {
     if (helping) {
       for (size_t n = 3; n <= std::min<size_t>(f.count(), 8); ++n) static_cast<void>(f.number(n));
       p.actorMayAct = actorRule({c.actorId, c.actorKind}) == ActorRule::MayAct;
+      p.actorSlot = actorSlotOf({c.actorId, c.actorKind});
     }
     switch (code) {
       case codeKey("Pr", "Pr"):
@@ -378,7 +385,9 @@ class Checker {
     const Command& c = turn_.commands[position];
     touch(&lines_[platform::mixBits(p.hash) & (lines_.size() - 1)]);
     const OwnerRef actor{c.actorId, c.actorKind};
-    actors_.prefetch(actorKey(actor));
+    if (p.actorSlot < actorIndex_.size()) {
+      if (const uint32_t entry = actorIndex_[p.actorSlot]; entry != 0) touch(&actorEntries_[entry - 1]);
+    }
     if (p.hasMachine && p.machine != nullptr) {
       touch(p.machine->values.data());
       touch(p.machine->values.data() + 12);
@@ -525,6 +534,8 @@ class Checker {
   // Tables built once per check, before the pass.
   void prepare() {
     lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
+    const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
+    actorIndex_.assign(std::min<size_t>(participants, kSlotUnknown), 0);
     codes_.reserve(turn_.commands.size());
     for (const auto& c : turn_.commands) codes_.push_back(lineCode(c.text));
     reserveTables();
@@ -604,17 +615,17 @@ class Checker {
     if (amount <= 0 || lineFailed_) return;
     // Banks keep no cash in the round's records: nothing to weigh their commitments against.
     if (actor_.kind != kindOf(OwnerKind::Player) && actor_.kind != kindOf(OwnerKind::Company)) return;
-    // checkActor opened the actor's entry for this line, unless the helper found that it may act.
-    if (actorEntry_ == nullptr) actorEntry_ = &actors_.try_emplace(actorKey(actor_)).first->second;
-    Purse& purse = actorEntry_->purse;
-    if (!actorEntry_->purseOpen) {
-      actorEntry_->purseOpen = true;
+    ActorEntry& entry = actorEntry();
+    Purse& purse = entry.purse;
+    if (!entry.purseOpen) {
+      entry.purseOpen = true;
       purse.actor = actor_;
-      purseOrder_.push_back(actorKey(actor_));
-      if (actor_.kind == kindOf(OwnerKind::Player)) {
-        if (const auto* p = ix_.player(actor_.id)) purse.cash = p->cash();
-      } else if (const auto* c = ix_.company(actor_.id)) {
-        purse.cash = c->cash();
+      purseOrder_.push_back(actorEntry_);
+      const size_t players = s_.players.size();
+      if (actorSlot_ < players) {
+        purse.cash = s_.players[actorSlot_].cash();
+      } else if (actorSlot_ < players + s_.companies.size()) {
+        purse.cash = s_.companies[actorSlot_ - players].cash();
       }
     }
     purse.committed = saturatingAdd(purse.committed, amount);
@@ -629,8 +640,8 @@ class Checker {
   }
 
   void moneyFindings() {
-    for (const int64_t code : purseOrder_) {
-      const Purse& p = actors_.find(code)->second.purse;
+    for (const size_t entry : purseOrder_) {
+      const Purse& p = actorEntries_[entry].purse;
       if (p.firstShort == kNone) continue;
       const int64_t means = saturatingAdd(p.cash, p.limits);
       addAt(p.firstShort, Severity::Hinweis,
@@ -648,12 +659,8 @@ class Checker {
   void checkActor() {
     // The helper found that the actor may give lines (the usual case): its entry is needed only
     // when the line commits money.
-    if (line_->actorMayAct) {
-      actorEntry_ = nullptr;
-      return;
-    }
-    actorEntry_ = &actors_.try_emplace(actorKey(actor_)).first->second;
-    ActorEntry& entry = *actorEntry_;
+    if (line_->actorMayAct) return;
+    ActorEntry& entry = actorEntry();
     if (entry.verdict >= 2) error(actorProblems_[entry.verdict - 2]);
     if (entry.verdict != 0) return;
     const size_t before = out_.findings.size();
@@ -663,6 +670,39 @@ class Checker {
       actorProblems_.push_back(out_.findings.back().message);
       entry.verdict = static_cast<uint32_t>(actorProblems_.size() + 1);
     }
+  }
+  // The actor's place among the world's players, companies and banks, in that order (the first
+  // record with its id), or kNoSlot for an actor the world does not hold.
+  uint32_t actorSlotOf(OwnerRef o) const {
+    switch (o.kind) {
+      case kindOf(OwnerKind::Player):
+        if (const auto* p = ix_.player(o.id)) return static_cast<uint32_t>(p - s_.players.data());
+        return kNoSlot;
+      case kindOf(OwnerKind::Company):
+        if (const auto* c = ix_.company(o.id)) return static_cast<uint32_t>(s_.players.size() + (c - s_.companies.data()));
+        return kNoSlot;
+      case kindOf(OwnerKind::Bank):
+        if (const auto* b = ix_.bank(o.id)) {
+          return static_cast<uint32_t>(s_.players.size() + s_.companies.size() + (b - s_.banks.data()));
+        }
+        return kNoSlot;
+      default: return kNoSlot;
+    }
+  }
+  // The entry of this line's actor, made on first use: by its place in the world (a look-up in a
+  // small array instead of a table of thousands of entries), or, for an actor the world does not
+  // hold, by its whole reference.
+  ActorEntry& actorEntry() {
+    if (actorEntry_ == kNone) {
+      if (actorSlot_ == kSlotUnknown) actorSlot_ = actorSlotOf(actor_);
+      uint32_t& at = actorSlot_ < actorIndex_.size() ? actorIndex_[actorSlot_] : otherActors_[actorKey(actor_)];
+      if (at == 0) {
+        actorEntries_.emplace_back();
+        at = static_cast<uint32_t>(actorEntries_.size());
+      }
+      actorEntry_ = at - 1;
+    }
+    return actorEntries_[actorEntry_];
   }
   enum class ActorRule { MayAct, Missing, OtherPlayer, NotLed };
   // Reads only the world (the helper asks it too).
@@ -1441,10 +1481,13 @@ class Checker {
   KeyMap<Earlier> votes_;             // (player, initiative) -> first vote
   platform::FlatMap<std::string, Earlier, TextHash> foundings_;  // name -> founding (value: entity kind)
   size_t proposal_ = kNone;
-  platform::FlatMap<int64_t, ActorEntry> actors_;  // by actorKey
-  ActorEntry* actorEntry_ = nullptr;               // the entry of this line's actor
+  std::vector<ActorEntry> actorEntries_;           // in the order the actors were met
+  std::vector<uint32_t> actorIndex_;               // actorSlotOf -> entry + 1 (0: none yet)
+  platform::FlatMap<int64_t, uint32_t> otherActors_;  // actors the world does not hold: actorKey -> entry + 1
+  uint32_t actorSlot_ = kSlotUnknown;              // this line's actor's actorSlotOf
+  size_t actorEntry_ = kNone;                      // the entry of this line's actor, once asked for
   std::vector<std::string> actorProblems_;
-  std::vector<int64_t> purseOrder_;                // the actors with a purse, as they first committed
+  std::vector<size_t> purseOrder_;                 // the entries with a purse, as their actors first committed
 };
 
 }  // namespace
