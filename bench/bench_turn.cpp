@@ -393,9 +393,9 @@ double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn
   if (ratios.empty()) return 0;
   for (auto* v : {&ratios, &loads, &checks, &indexes}) std::sort(v->begin(), v->end());
   std::printf("load of the world %.1f ms, check of %zu lines %.2f ms with %zu findings, (the index and the\n"
-              "  descriptions of the lines, once per round: %.1f ms) (medians)\n",
+              "  descriptions of the lines, once per round: %.1f ms) (medians); the rounds' ratios %.4f-%.4f\n",
               loads[loads.size() / 2], turn.commands.size(), checks[checks.size() / 2], findings,
-              indexes[indexes.size() / 2]);
+              indexes[indexes.size() / 2], ratios.front(), ratios.back());
   return ratios[ratios.size() / 2];
 }
 
