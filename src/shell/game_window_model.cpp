@@ -441,7 +441,7 @@ const std::array<GameWindowModel::ListEntry, kGameListCount>& GameWindowModel::l
          const auto who = m.actor();
          return views::profitAndLossDetail(m.ctx_, who.id, who.kind, m.profitLossLine_);
        }},
-      {{L::TurnCheck, std::nullopt, "Zugprüfung", "", {70, 160, 330, 400}},
+      {{L::TurnCheck, std::nullopt, "Zugprüfung", "", {90, 160, 310, 400}},
        [](const M& m) {
          // The check is made before the list is built (turnCheck()); a list asked for first shows it.
          return m.turnCheck_ ? views::turnCheckList(*m.index_, *m.turnCheck_) : views::View{};
