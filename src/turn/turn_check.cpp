@@ -260,8 +260,8 @@ class Checker {
     };
     if (helping) {
       for (size_t n = 3; n <= std::min<size_t>(f.count(), 8); ++n) static_cast<void>(f.number(n));
-      p.actorMayAct = actorRule({c.actorId, c.actorKind}) == ActorRule::MayAct;
       p.actorSlot = actorSlotOf({c.actorId, c.actorKind});
+      p.actorMayAct = actorRule({c.actorId, c.actorKind}, p.actorSlot) == ActorRule::MayAct;
     }
     switch (code) {
       case codeKey("Pr", "Pr"):
@@ -705,9 +705,10 @@ class Checker {
     return actorEntries_[actorEntry_];
   }
   enum class ActorRule { MayAct, Missing, OtherPlayer, NotLed };
-  // Reads only the world (the helper asks it too).
-  ActorRule actorRule(OwnerRef actor) const {
-    if (!exists(actor)) return ActorRule::Missing;
+  // Reads only the world (the helper asks it too). `slot`: the actor's actorSlotOf, which says
+  // whether the world holds it.
+  ActorRule actorRule(OwnerRef actor, uint32_t slot) const {
+    if (slot == kNoSlot) return ActorRule::Missing;
     if (player_ == nullptr) return ActorRule::MayAct;
     const OwnerRef me{player_->id(), kindOf(OwnerKind::Player)};
     if (actor == me) return ActorRule::MayAct;
@@ -715,7 +716,7 @@ class Checker {
     return controllerOf(actor) == me ? ActorRule::MayAct : ActorRule::NotLed;
   }
   void checkActorOnce() {
-    switch (actorRule(actor_)) {
+    switch (actorRule(actor_, actorSlot_)) {
       case ActorRule::MayAct: return;
       case ActorRule::Missing: return error("Den Auftraggeber " + who(actor_) + " gibt es nicht.");
       case ActorRule::OtherPlayer:
