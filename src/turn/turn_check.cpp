@@ -30,9 +30,8 @@ using state::OwnerKind;
 using state::OwnerRef;
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
-// An actor's place among the world's participants (see actorSlotOf): none, or not asked for yet.
+// An actor's place among the world's participants (see actorSlotOf): none.
 constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
-constexpr uint32_t kSlotUnknown = kNoSlot - 1;
 // Forest work costs a fixed 500, as its buttons say ("Pflege (500)", "Aufforstung (500)").
 constexpr int64_t kForestWorkCost = 500;
 
@@ -139,27 +138,130 @@ struct Earlier {
   int64_t value = 0;
 };
 
-// What one actor's lines commit in money, against what the actor has.
+// What one actor's lines commit in money, against what the actor has. Each share of a turn sums
+// its own lines; the shares' sums are added before they are weighed (see moneyFindings).
 struct Purse {
   OwnerRef actor;
   int64_t committed = 0;
   int64_t cash = 0;
   int64_t limits = 0;
-  bool limitsKnown = false;
+  bool short_ = false;        // the commitments exceed the means
+  int64_t running = 0;        // while the first line that exceeds them is looked for
   size_t firstShort = kNone;  // the line from which the commitments exceed the means
 };
 
 // What the check keeps per actor: whether it may give lines, and its purse.
 struct ActorEntry {
   Purse purse;
-  bool purseOpen = false;  // the actor committed money (it is in purseOrder_)
-  uint32_t verdict = 0;    // 0 not checked yet, 1 may give lines, 2 + i: its Fehler is actorProblems_[i]
+  uint32_t slot = kNoSlot;  // the actor's actorSlotOf
+  bool purseOpen = false;   // the actor committed money (it is in purseOrder_)
+  bool weighed = false;     // its means weighed against both shares' sums (moneyFindings)
+  uint32_t verdict = 0;     // 0 not checked yet, 1 may give lines, 2 + i: its Fehler is actorProblems_[i]
 };
 
-// The thread that prepares the lines of long turns ahead of their checks, started with the first
-// of them and kept: starting a thread costs a check tens of microseconds, handing work to a waiting
-// one a few. Checks on several threads at once queue their work here; each check goes on without
-// it until it begins.
+// A line that commits money: where, for whom (actorSlotOf) and how much.
+struct Commitment {
+  uint32_t position = 0;
+  uint32_t slot = 0;
+  int64_t amount = 0;
+};
+
+// ---- a long turn in two shares
+
+// Lines relate to each other only through the check's tables (a worker's assignments, a
+// machine's uses, an item's orders and sales, ...), and each table is read and written by the
+// lines of a few codes. The codes that share tables form a group; a line of a free code relates
+// to no other line except its own repetition. A long turn is parted into two shares, each a set of
+// whole groups plus part of the free lines, and each share is checked on a thread of its own with
+// tables of its own: no line of one share can change what a line of the other one finds. Only the
+// money an actor commits crosses shares, and it is added up after both (see moneyFindings).
+enum Group : uint8_t { kFree, kMachines, kWorkers, kGoods, kPapers, kLand, kAffairs, kGroupCount };
+
+constexpr Group groupOf(uint64_t code) {
+  switch (code) {
+    // used_, setUp_, setUpLogging_, machinesOffered_, producing_, bids_ and machine orders
+    case codeKey("Pr", "ME"):
+    case codeKey("Pr", "MD"):
+    case codeKey("Pr", "Pr"):
+    case codeKey("Pr", "Mr"):
+    case codeKey("Ha", "MV"):
+    case codeKey("Ha", "MK"): return kMachines;
+    // assigned_, notices_, hires_, finalMachine_
+    case codeKey("Pr", "A"):
+    case codeKey("Ar", "U"):
+    case codeKey("Ar", "K"):
+    case codeKey("Ar", "AE"):
+    case codeKey("Ar", "LV"): return kWorkers;
+    // orders and sales of goods, of shares and fund shares, of forests and logging rights
+    case codeKey("Ha", "WK"):
+    case codeKey("Ha", "WV"): return kGoods;
+    case codeKey("Ha", "AK"):
+    case codeKey("Ha", "AV"):
+    case codeKey("Ha", "FK"):
+    case codeKey("Ha", "FV"): return kPapers;
+    case codeKey("Ha", "WlK"):
+    case codeKey("Ha", "WlV"):
+    case codeKey("Ha", "WlZ"):
+    case codeKey("Ha", "HK"):
+    case codeKey("Ha", "HV"): return kLand;
+    // wages, CEO votes, foundings, law proposals and votes, warehouses torn down, withdrawals
+    case codeKey("Au", "CL"):
+    case codeKey("Au", "CLW"):
+    case codeKey("Au", "CEO"):
+    case codeKey("Au", "FG"):
+    case codeKey("Au", "BG"):
+    case codeKey("Fi", "IK2"):
+    case codeKey("Po", "G"):
+    case codeKey("Po", "S"):
+    case codeKey("Au", "LA"):
+    case codeKey("Fi", "GE"): return kAffairs;
+    default: return kFree;
+  }
+}
+
+// Which share each group goes to, and how many of the free lines go to the first share.
+struct Plan {
+  std::array<uint8_t, kGroupCount> shareOf{};
+  size_t freeLines = 0;
+  size_t freeToFirst = 0;
+};
+
+// The groups, largest first, each to the share with fewer lines so far; then the free lines, so
+// that both shares hold about half the turn. Both threads make the plan from the same codes.
+Plan planShares(const std::vector<uint64_t>& codes) {
+  std::array<size_t, kGroupCount> lines{};
+  for (const uint64_t code : codes) ++lines[groupOf(code)];
+  std::array<uint8_t, kGroupCount - 1> groups{};
+  for (uint8_t g = 0; g < groups.size(); ++g) groups[g] = static_cast<uint8_t>(g + 1);
+  std::stable_sort(groups.begin(), groups.end(), [&](uint8_t a, uint8_t b) { return lines[a] > lines[b]; });
+  Plan plan;
+  std::array<size_t, 2> load{};
+  for (const uint8_t g : groups) {
+    const uint8_t share = load[1] < load[0] ? 1 : 0;
+    plan.shareOf[g] = share;
+    load[share] += lines[g];
+  }
+  plan.freeLines = lines[kFree];
+  const size_t half = (codes.size() + 1) / 2;
+  plan.freeToFirst = half > load[0] ? std::min(half - load[0], plan.freeLines) : 0;
+  return plan;
+}
+
+// Parts the free lines by their text and actor, so that a line and its repetition land together.
+uint64_t spreadKey(const Command& c) {
+  const std::string_view text = c.text;
+  const size_t n = std::min<size_t>(8, text.size());
+  uint64_t head = 0, tail = 0;
+  std::memcpy(&head, text.data(), n);
+  std::memcpy(&tail, text.data() + text.size() - n, n);
+  return platform::mixBits(head ^ platform::mixBits(tail ^ text.size() << 48 ^
+                                                    static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind}))));
+}
+
+// The thread that checks the second share of long turns, started with the first of them and
+// kept: starting a thread costs a check tens of microseconds, handing work to a waiting one a few.
+// Checks on several threads at once queue their work here; a check whose second share has not
+// begun when its first is done checks it itself.
 platform::SideThread& helperThread() {
   static platform::SideThread thread;
   return thread;
@@ -167,20 +269,38 @@ platform::SideThread& helperThread() {
 
 class Checker {
  public:
-  Checker(const StateIndex& index, const Turn& turn, const state::Player* player, size_t helperFrom)
-      : ix_(index), s_(index.state()), turn_(turn), player_(player), helperFrom_(helperFrom) {}
+  Checker(const StateIndex& index, const Turn& turn, const state::Player* player)
+      : ix_(index), s_(index.state()), turn_(turn), player_(player) {}
 
-  ~Checker() { stopHelper(); }
-
-  TurnCheck run() {
+  // Checks the lines of share `share` of `shares` (1: the whole turn; 2: see planShares).
+  void check(size_t shares, size_t share) {
     const size_t count = turn_.commands.size();
-    startPreparing(count);
+    codes_.reserve(count);
+    for (const auto& c : turn_.commands) codes_.push_back(lineCode(c.text));
+    positions_.reserve(shares == 1 ? count : count / 2 + count / 8);
+    if (shares == 1) {
+      for (size_t k = 0; k < count; ++k) positions_.push_back(static_cast<uint32_t>(k));
+    } else {
+      plan_ = planShares(codes_);
+      for (size_t k = 0; k < count; ++k) {
+        const Group group = groupOf(codes_[k]);
+        size_t to = plan_.shareOf[group];
+        if (group == kFree) {
+          const auto bucket = static_cast<size_t>(
+              static_cast<unsigned __int128>(spreadKey(turn_.commands[k])) * plan_.freeLines >> 64);
+          to = bucket < plan_.freeToFirst ? 0 : 1;
+        }
+        if (to == share) positions_.push_back(static_cast<uint32_t>(k));
+      }
+    }
     prepare();
-    for (size_t k = 0; k < std::min(count, kAhead); ++k) fetchTables(k);
-    for (pos_ = 0; pos_ < count; ++pos_) {
-      if (pos_ + kAhead < count) fetchTables(pos_ + kAhead);
+    const size_t n = positions_.size();
+    for (size_t k = 0; k < std::min(n, kAhead); ++k) prepareAhead(k);
+    for (size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) prepareAhead(k + kAhead);
+      pos_ = positions_[k];
       const Command& c = turn_.commands[pos_];
-      const Prepared& p = prepared(pos_);
+      const Prepared& p = *std::launder(reinterpret_cast<const Prepared*>(&ring_[k % kRing]));
       lineHashes_[pos_] = p.hash;
       line_ = &p;
       actor_ = {c.actorId, c.actorKind};
@@ -191,9 +311,27 @@ class Checker {
       checkLine(c, p.fields);
     }
     line_ = nullptr;
-    crewFindings();
-    stopHelper();
-    moneyFindings();
+    pos_ = kNone;
+    // The actors that may lack money (see moneyFindings), found while this share's entries are at
+    // hand.
+    for (const size_t e : purseOrder_) {
+      const Purse& p = actorEntries_[e].purse;
+      if (static_cast<__int128>(p.committed) * 2 > p.cash) owed_.push_back(actorEntries_[e].slot);
+    }
+  }
+
+  // The findings of the turn, once every share is checked: this is the first share (or the only
+  // one), `second` the other.
+  TurnCheck finish(Checker* second) {
+    if (second != nullptr) {
+      out_.findings.insert(out_.findings.end(), std::make_move_iterator(second->out_.findings.begin()),
+                           std::make_move_iterator(second->out_.findings.end()));
+    }
+    const auto holder = [&](Group g) -> const Checker& {
+      return second != nullptr && plan_.shareOf[g] == 1 ? *second : *this;
+    };
+    crewFindings(holder(kWorkers), holder(kMachines));
+    moneyFindings(second);
     std::stable_sort(out_.findings.begin(), out_.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.position < b.position; });
     for (const auto& finding : out_.findings) {
@@ -206,9 +344,11 @@ class Checker {
   // ---- lines prepared ahead
 
   // What the check of a line needs that does not depend on the turn's own tables: its fields,
-  // split once, its hash, and the records it names that lie somewhere in a world of 100 MB, found
-  // through the index. Only the codes a turn holds by the thousand (production, workers, orders)
-  // resolve their records here; the others look theirs up when they are checked.
+  // split once, its hash, its actor's place in the world, and the records it names that lie
+  // somewhere in a world of 100 MB, found through the index a few lines before the line is
+  // checked, so that their memory is on its way. Only the codes a turn holds by the thousand
+  // (production, workers, orders) resolve their records here; the others look theirs up when
+  // they are checked.
   struct Prepared {
     explicit Prepared(std::string_view text) : fields(text) {}
     uint64_t hash = 0;  // of the line's text and actor: the lines seen are kept by it
@@ -218,34 +358,25 @@ class Checker {
     const state::Stock* stock = nullptr;  // the record of stockId, when hasStock
     bool hasMachine = false;
     bool hasStock = false;
-    bool actorMayAct = false;  // found by the helper (else the check asks, once per actor)
-    uint32_t actorSlot = kSlotUnknown;  // found by the helper (see actorSlotOf)
+    uint32_t actorSlot = kNoSlot;  // see actorSlotOf
     CommandFields fields;
   };
-  // The helper prepares lines a chunk at a time, and the check takes them a chunk at a time.
-  static constexpr size_t kChunk = 32;
-  // Lines ahead of the one checked whose slots in the turn's tables are asked for.
+  // Lines ahead of the one checked that are prepared, and whose slots in the turn's tables are
+  // asked for; the ring holds them and the line checked.
   static constexpr size_t kAhead = 8;
+  static constexpr size_t kRing = 16;
+  static_assert(kRing > kAhead);
   struct alignas(Prepared) PreparedStorage {
     std::byte bytes[sizeof(Prepared)];
   };
   static_assert(std::is_trivially_destructible_v<Prepared>, "prepared lines are overwritten without being destroyed");
-  // Whether the helper has prepared a chunk; one per cache line, so that the helper marking the
-  // next chunks does not take away the line this thread reads.
-  struct alignas(64) ChunkState {
-    std::atomic<bool> ready{false};
-  };
   static void touch(const void* address) { __builtin_prefetch(address); }
 
-  // The line's preparation. Runs on the helper thread as well as on this one: it reads only the
-  // turn, the world and the index (all unchanged while the check runs) and writes only `p`.
-  // `helping`: on the helper, which also reads the numbers of the line's fields and whether its
-  // actor may give lines, so that the check does not have to (this thread reads only the numbers
-  // its check asks for, and keeps each actor's verdict).
-  void prepareLine(size_t position, uint64_t code, Prepared& p, bool helping) const {
+  void prepareLine(size_t position, uint64_t code, Prepared& p) const {
     const Command& c = turn_.commands[position];
     const CommandFields& f = p.fields;
     p.hash = platform::hashBytes(c.text) ^ static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})) * 0x9E3779B97F4A7C15ull;
+    p.actorSlot = actorSlotOf({c.actorId, c.actorKind});
     auto machine = [&](size_t field) {
       p.hasMachine = true;
       p.machineId = f.number(field);
@@ -258,11 +389,6 @@ class Checker {
     auto worker = [&](size_t field) {
       if (const auto* w = ix_.worker(f.number(field))) touch(w->values.data() + 1);  // employer
     };
-    if (helping) {
-      for (size_t n = 3; n <= std::min<size_t>(f.count(), 8); ++n) static_cast<void>(f.number(n));
-      p.actorSlot = actorSlotOf({c.actorId, c.actorKind});
-      p.actorMayAct = actorRule({c.actorId, c.actorKind}, p.actorSlot) == ActorRule::MayAct;
-    }
     switch (code) {
       case codeKey("Pr", "Pr"):
       case codeKey("Pr", "MV"): machine(4); break;
@@ -285,114 +411,24 @@ class Checker {
       default: break;
     }
   }
-  // `code`: the line's lineCode.
-  Prepared& prepareInto(PreparedStorage& slot, size_t position, uint64_t code, bool helping) const {
-    auto& p = *::new (&slot) Prepared(turn_.commands[position].text);
-    prepareLine(position, code, p, helping);
-    return p;
-  }
-
-  // A long turn is prepared on a second thread that runs ahead of the check: its look-ups wait on
-  // memory while this thread checks the lines before. This thread never waits for it: a chunk the
-  // helper has not finished when the check reaches it is prepared here (into a ring of two chunks
-  // of its own, a line at a time as the check reads ahead), and the helper, seeing the check ahead
-  // of it, skips to the chunk after. A helper that the machine does not run, or that cannot be
-  // started, only costs its start.
-  void startPreparing(size_t count) {
-    lineHashes_.resize(count);
-    chunks_ = (count + kChunk - 1) / kChunk;
-    ownSlots_ = std::make_unique_for_overwrite<PreparedStorage[]>(2 * kChunk);
-    if (count < helperFrom_) return;
-    chunkStates_ = std::make_unique<ChunkState[]>(chunks_);
-    helperSlots_ = std::make_unique_for_overwrite<PreparedStorage[]>(count);
-    try {
-      platform::SideThread& thread = helperThread();
-      if (!thread.threaded()) return;  // every chunk is prepared here
-      helper_ = std::make_shared<HelperState>();
-      thread.post([this, helper = helper_] {
-        if (helper->claimed.exchange(true, std::memory_order_acq_rel)) return;  // the check is over
-        helpPreparing();
-        helper->done.store(true, std::memory_order_release);  // the last touch of the check
-      });
-    } catch (...) {
-      helper_.reset();  // no help to be had: every chunk is prepared here
-    }
-  }
-  // The helper: the chunks in order, from the one after the check's. A chunk it cannot finish (an
-  // index table that cannot be built for want of memory) is left to the check.
-  void helpPreparing() {
-    try {
-      for (size_t chunk = 0; !stopHelper_.load(std::memory_order_relaxed); ++chunk) {
-        chunk = std::max(chunk, chunksChecked_.load(std::memory_order_relaxed));
-        if (chunk >= chunks_) return;
-        const size_t end = std::min(turn_.commands.size(), (chunk + 1) * kChunk);
-        for (size_t k = chunk * kChunk; k < end; ++k) {
-          // Each code read again: codes_ is the check's, made while the helper begins.
-          prepareInto(helperSlots_[k], k, lineCode(turn_.commands[k].text), true);
-        }
-        chunkStates_[chunk].ready.store(true, std::memory_order_release);
-      }
-    } catch (...) {
-      return;
-    }
-  }
-  // A helper that has not begun by the end of the check (the machine's other core was busy) will
-  // find the check claimed when it gets to run and touch nothing of it: waiting for it to be
-  // scheduled would take longer than the check. One that has begun ends after its chunk.
-  void stopHelper() {
-    if (!helper_) return;
-    stopHelper_.store(true, std::memory_order_relaxed);
-    if (helper_->claimed.exchange(true, std::memory_order_acq_rel)) {
-      for (int spins = 0; !helper_->done.load(std::memory_order_acquire); ++spins) {
-        if (spins < 1000) {
-          __builtin_ia32_pause();
-        } else {
-          std::this_thread::yield();
-        }
-      }
-    }
-    helper_.reset();
-  }
-  // The prepared line at `position` (the line checked or one at most a chunk after it).
-  // Lines are asked for in order, each first kAhead lines before it is checked.
-  const Prepared& prepared(size_t position) {
-    const size_t chunk = position / kChunk;
-    for (; chunksTaken_ <= chunk; ++chunksTaken_) {
-      const size_t next = chunksTaken_;
-      chunksChecked_.store(next + 1, std::memory_order_relaxed);
-      const bool helped = helper_ && chunkStates_[next].ready.load(std::memory_order_acquire);
-      chunkHelped_[next & 1] = helped;
-      if (helped) ownNext_ = (next + 1) * kChunk;
-    }
-    PreparedStorage* slot = nullptr;
-    if (chunkHelped_[chunk & 1]) {
-      slot = &helperSlots_[position];
-    } else {
-      // Prepared here as the check reads ahead, one line at a time.
-      for (; ownNext_ <= position; ++ownNext_) {
-        prepareInto(ownSlots_[ownNext_ % (2 * kChunk)], ownNext_, codes_[ownNext_], false);
-      }
-      slot = &ownSlots_[position % (2 * kChunk)];
-    }
-    return *std::launder(reinterpret_cast<const Prepared*>(slot));
+  // Prepares the k-th line of the share into the ring and asks for its slots in the tables.
+  void prepareAhead(size_t k) {
+    const size_t position = positions_[k];
+    auto& p = *::new (&ring_[k % kRing]) Prepared(turn_.commands[position].text);
+    prepareLine(position, codes_[position], p);
+    fetchTables(position, p);
   }
   // The turn's own tables hold thousands of entries each: the slots a line's check will probe are
   // asked for a few lines ahead (its actor's; its machine's uses; its worker's assignment; its
-  // orders), and the records its preparation found. Only this thread reads those tables: they
-  // change (and may grow) as lines are checked.
-  void fetchTables(size_t position) {
-    const Prepared& p = prepared(position);
+  // orders), and the records its preparation found. They change (and may grow) as lines are
+  // checked, so they are only touched here, never read.
+  void fetchTables(size_t position, const Prepared& p) {
     const Command& c = turn_.commands[position];
     touch(&lines_[platform::mixBits(p.hash) & (lines_.size() - 1)]);
     const OwnerRef actor{c.actorId, c.actorKind};
     if (p.actorSlot < actorIndex_.size()) {
       if (const uint32_t entry = actorIndex_[p.actorSlot]; entry != 0) touch(&actorEntries_[entry - 1]);
     }
-    if (p.hasMachine && p.machine != nullptr) {
-      touch(p.machine->values.data());
-      touch(p.machine->values.data() + 12);
-    }
-    if (p.hasStock) touch(p.stock);
     const CommandFields& f = p.fields;
     auto orders = [&](Item item, int64_t id, bool sale) {
       const Key key = ownerKey(actor, static_cast<int64_t>(item), id);
@@ -409,13 +445,7 @@ class Checker {
         break;
       case codeKey("Pr", "MD"):
       case codeKey("Pr", "Mr"): used_.prefetch(p.machineId); break;
-      case codeKey("Pr", "A"):
-        assigned_.prefetch(f.number(3));
-        [[fallthrough]];
-      case codeKey("Ar", "U"):
-      case codeKey("Ar", "K"):
-        if (const auto* w = ix_.worker(f.number(3))) touch(w->values.data() + 1);
-        break;
+      case codeKey("Pr", "A"): assigned_.prefetch(f.number(3)); break;
       case codeKey("Ha", "WK"):
       case codeKey("Ha", "WV"):
         orders(Item::Goods, state::bitIndex(static_cast<int32_t>(f.number(5) & 0x7FF)), code == codeKey("Ha", "WV"));
@@ -425,6 +455,7 @@ class Checker {
       default: break;
     }
   }
+
   // The stock with the id, found by the line's preparation when the line checked named it.
   const state::Stock* stockNamed(int64_t id) const {
     return line_->hasStock && line_->stockId == id ? line_->stock : ix_.stock(id);
@@ -531,13 +562,13 @@ class Checker {
     return 0;
   }
 
-  // Tables built once per check, before the pass.
+  // Tables built once per share, before its pass.
   void prepare() {
-    lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
+    lines_.resize(std::bit_ceil(std::max<size_t>(16, positions_.size() * 2)));
+    lineHashes_.resize(turn_.commands.size());
     const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
-    actorIndex_.assign(std::min<size_t>(participants, kSlotUnknown), 0);
-    codes_.reserve(turn_.commands.size());
-    for (const auto& c : turn_.commands) codes_.push_back(lineCode(c.text));
+    actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
+    commitments_.reserve(positions_.size());
     reserveTables();
   }
   // Makes each table of the turn's lines as large as the turn's lines of its kinds can fill it,
@@ -545,8 +576,8 @@ class Checker {
   void reserveTables() {
     std::array<size_t, 16> n{};
     enum { kProduce, kUse, kSetUp, kSetUpLogging, kAssign, kNotice, kHire, kOffer, kSale, kBuy, kSell, kWage, kProposal, kBid, kCeo, kVote };
-    for (const uint64_t code : codes_) {
-      switch (code) {
+    for (const uint32_t position : positions_) {
+      switch (codes_[position]) {
         case codeKey("Pr", "Pr"): ++n[kProduce], ++n[kUse]; break;
         case codeKey("Pr", "Mr"): ++n[kUse]; break;
         case codeKey("Pr", "ME"): ++n[kUse], ++n[kSetUp]; break;
@@ -576,7 +607,6 @@ class Checker {
       }
     }
     finalMachine_.reserve(n[kAssign]);
-    gained_.reserve(n[kAssign]);
     assigned_.reserve(n[kAssign]);
     producing_.reserve(n[kProduce]);
     used_.reserve(n[kUse]);
@@ -610,37 +640,90 @@ class Checker {
 
   // ---- money
 
-  // A line with a Fehler cannot run and commits nothing.
+  // A line with a Fehler cannot run and commits nothing. The share only sums what each actor
+  // commits and notes the line; whether the actor's means suffice is weighed once both shares are
+  // added (moneyFindings).
   void commit(int64_t amount) {
     if (amount <= 0 || lineFailed_) return;
     // Banks keep no cash in the round's records: nothing to weigh their commitments against.
     if (actor_.kind != kindOf(OwnerKind::Player) && actor_.kind != kindOf(OwnerKind::Company)) return;
     ActorEntry& entry = actorEntry();
+    // An actor the world does not hold has a Fehler on every line: it never gets here.
+    if (entry.slot >= actorIndex_.size()) return;
     Purse& purse = entry.purse;
     if (!entry.purseOpen) {
       entry.purseOpen = true;
       purse.actor = actor_;
       purseOrder_.push_back(actorEntry_);
       const size_t players = s_.players.size();
-      if (actorSlot_ < players) {
-        purse.cash = s_.players[actorSlot_].cash();
-      } else if (actorSlot_ < players + s_.companies.size()) {
-        purse.cash = s_.companies[actorSlot_ - players].cash();
+      if (entry.slot < players) {
+        purse.cash = s_.players[entry.slot].cash();
+      } else if (entry.slot < players + s_.companies.size()) {
+        purse.cash = s_.companies[entry.slot - players].cash();
       }
     }
     purse.committed = saturatingAdd(purse.committed, amount);
-    if (purse.firstShort != kNone || purse.committed <= purse.cash) return;
-    // The limits are looked up only for an actor whose cash does not cover what it commits: most
-    // actors of a turn never get here.
-    if (!purse.limitsKnown) {
-      purse.limitsKnown = true;
-      purse.limits = ix_.currentAccountCredit(actor_.id, actor_.kind);
-    }
-    if (purse.committed > saturatingAdd(purse.cash, purse.limits)) purse.firstShort = pos_;
+    commitments_.push_back({static_cast<uint32_t>(pos_), entry.slot, amount});
   }
 
-  void moneyFindings() {
-    for (const size_t entry : purseOrder_) {
+  // Each actor whose commitments exceed its cash and the unused limits of its current accounts,
+  // said at the line from which they do. Two sums of which neither exceeds half the cash cannot
+  // exceed it together: only the actors that a share found over half of their cash (owed_) are
+  // weighed, with the sums of both shares. The commitments are positive, so their sum only grows
+  // along the turn (up to the largest number): the total decides whether there is such a line.
+  void moneyFindings(const Checker* second) {
+    std::vector<size_t> weighed;  // entries of this share
+    const auto weigh = [&](uint32_t slot) {
+      uint32_t& at = actorIndex_[slot];
+      if (at == 0) {
+        actorEntries_.emplace_back();
+        actorEntries_.back().slot = slot;
+        at = static_cast<uint32_t>(actorEntries_.size());
+      }
+      ActorEntry& entry = actorEntries_[at - 1];
+      if (entry.weighed) return;
+      entry.weighed = true;
+      weighed.push_back(at - 1);
+      if (second == nullptr) return;
+      const uint32_t theirs = second->actorIndex_[slot];
+      if (theirs == 0 || !second->actorEntries_[theirs - 1].purseOpen) return;
+      const Purse& other = second->actorEntries_[theirs - 1].purse;
+      if (entry.purseOpen) {
+        entry.purse.committed = saturatingAdd(entry.purse.committed, other.committed);
+      } else {
+        entry.purseOpen = true;
+        entry.purse = other;
+      }
+    };
+    for (const uint32_t slot : owed_) weigh(slot);
+    if (second != nullptr) {
+      for (const uint32_t slot : second->owed_) weigh(slot);
+    }
+    bool anyShort = false;
+    for (const size_t entry : weighed) {
+      Purse& p = actorEntries_[entry].purse;
+      if (p.committed <= p.cash) continue;
+      // The limits are looked up only for an actor whose cash does not cover what it commits.
+      p.limits = ix_.currentAccountCredit(p.actor.id, p.actor.kind);
+      p.short_ = p.committed > saturatingAdd(p.cash, p.limits);
+      anyShort = anyShort || p.short_;
+    }
+    if (!anyShort) return;
+    // The lines that commit money, of both shares in the order of the turn.
+    const std::vector<Commitment> none;
+    const auto& a = commitments_;
+    const auto& b = second != nullptr ? second->commitments_ : none;
+    for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+      const bool first = j == b.size() || (i < a.size() && a[i].position < b[j].position);
+      const Commitment& c = first ? a[i++] : b[j++];
+      const uint32_t at = actorIndex_[c.slot];
+      if (at == 0) continue;
+      Purse& p = actorEntries_[at - 1].purse;
+      if (!p.short_ || p.firstShort != kNone) continue;
+      p.running = saturatingAdd(p.running, c.amount);
+      if (p.running > p.cash && p.running > saturatingAdd(p.cash, p.limits)) p.firstShort = c.position;
+    }
+    for (const size_t entry : weighed) {
       const Purse& p = actorEntries_[entry].purse;
       if (p.firstShort == kNone) continue;
       const int64_t means = saturatingAdd(p.cash, p.limits);
@@ -655,11 +738,8 @@ class Checker {
   // ---- checks shared by many codes
 
   // The actor of the command: someone the world holds, and with a signed-in player one the player
-  // acts for.
+  // acts for. The verdict is kept per actor.
   void checkActor() {
-    // The helper found that the actor may give lines (the usual case): its entry is needed only
-    // when the line commits money.
-    if (line_->actorMayAct) return;
     ActorEntry& entry = actorEntry();
     if (entry.verdict >= 2) error(actorProblems_[entry.verdict - 2]);
     if (entry.verdict != 0) return;
@@ -694,10 +774,10 @@ class Checker {
   // hold, by its whole reference.
   ActorEntry& actorEntry() {
     if (actorEntry_ == kNone) {
-      if (actorSlot_ == kSlotUnknown) actorSlot_ = actorSlotOf(actor_);
       uint32_t& at = actorSlot_ < actorIndex_.size() ? actorIndex_[actorSlot_] : otherActors_[actorKey(actor_)];
       if (at == 0) {
         actorEntries_.emplace_back();
+        actorEntries_.back().slot = actorSlot_;
         at = static_cast<uint32_t>(actorEntries_.size());
       }
       actorEntry_ = at - 1;
@@ -705,7 +785,7 @@ class Checker {
     return actorEntries_[actorEntry_];
   }
   enum class ActorRule { MayAct, Missing, OtherPlayer, NotLed };
-  // Reads only the world (the helper asks it too). `slot`: the actor's actorSlotOf, which says
+  // Reads only the world. `slot`: the actor's actorSlotOf, which says
   // whether the world holds it.
   ActorRule actorRule(OwnerRef actor, uint32_t slot) const {
     if (slot == kNoSlot) return ActorRule::Missing;
@@ -920,7 +1000,11 @@ class Checker {
         if (m == nullptr) return;
         machineUse(*m, Use::Produce);
         // Its crew is known once every assignment of the turn is read (see crewFindings).
-        producing_.push_back({pos_, m});
+        Producing& producing = producing_.emplace_back(Producing{pos_, m, m->id(), {}});
+        for (size_t slot = 0; slot < producing.workers.size(); ++slot) {
+          const int32_t w = m->workers(slot);
+          if (w != 0 && ix_.worker(w) != nullptr) producing.workers[slot] = w;
+        }
         return;
       }
       case codeKey("Pr", "Mr"): {
@@ -1182,28 +1266,29 @@ class Checker {
 
   // A machine set to produce that has no worker once all the turn's assignments are done: known
   // only after the last line, and said at the line that sets it to produce (its last finding).
-  void crewFindings() {
-    for (const auto& [worker, machine] : finalMachine_) {
+  // `workers` checked the assignments, `machines` the lines that set machines to produce.
+  void crewFindings(const Checker& workers, const Checker& machines) {
+    if (machines.producing_.empty()) return;
+    const IdMap<int64_t>& finalMachine = workers.finalMachine_;
+    gained_.reserve(finalMachine.size());
+    for (const auto& [worker, machine] : finalMachine) {
       if (machine != -1) ++gained_[machine];
     }
-    for (const auto& [position, m] : producing_) {
-      if (crewAfterTurn(*m) != 0) continue;
-      const int32_t needed = std::clamp(3 - m->automation() / 100, 0, 3);
-      addAt(position, Severity::Hinweis,
-            machineName(*m) + " soll produzieren, hat aber nach den Zuweisungen dieses Zuges keinen Arbeiter" +
+    for (const Producing& p : machines.producing_) {
+      // Workers at the machine once the turn's assignments are done: those of its places the turn
+      // leaves alone, and those the turn sends there.
+      int64_t crew = 0;
+      for (const int32_t w : p.workers) {
+        if (w != 0 && finalMachine.find(w) == finalMachine.end()) ++crew;
+      }
+      if (const auto it = gained_.find(p.machineId); it != gained_.end()) crew += it->second;
+      if (crew != 0) continue;
+      const state::Machine& m = *p.machine;
+      const int32_t needed = std::clamp(3 - m.automation() / 100, 0, 3);
+      addAt(p.position, Severity::Hinweis,
+            machineName(m) + " soll produzieren, hat aber nach den Zuweisungen dieses Zuges keinen Arbeiter" +
                 (needed > 0 ? " (sie braucht " + number(needed) + ")." : "."));
     }
-  }
-  // Workers at the machine once the turn's assignments are done: those of its places the turn
-  // leaves alone, and those the turn sends there.
-  int64_t crewAfterTurn(const state::Machine& m) const {
-    int64_t crew = 0;
-    for (size_t slot = 0; slot < 3; ++slot) {
-      const int32_t w = m.workers(slot);
-      if (w != 0 && ix_.worker(w) != nullptr && finalMachine_.find(w) == finalMachine_.end()) ++crew;
-    }
-    if (const auto it = gained_.find(m.id()); it != gained_.end()) crew += it->second;
-    return crew;
   }
 
   // A machine sold and used in the same turn.
@@ -1416,7 +1501,6 @@ class Checker {
   const state::GameState& s_;
   const Turn& turn_;
   const state::Player* player_;
-  const size_t helperFrom_;  // the length of turn from which a helper prepares the lines
   TurnCheck out_;
 
   size_t pos_ = 0;
@@ -1430,6 +1514,10 @@ class Checker {
   struct Producing {
     size_t position = 0;
     const state::Machine* machine = nullptr;
+    int32_t machineId = 0;
+    // The machine's workers the world holds (0: an empty place), read while its record is at hand:
+    // the crews are counted after both shares, on whichever thread.
+    std::array<int32_t, 3> workers{};
   };
   std::vector<Producing> producing_;  // the lines that set a machine to produce, passed so far
 
@@ -1438,8 +1526,7 @@ class Checker {
   platform::FlatMap<std::string_view, OwnerRef, TextHash> names_;
 
   // What earlier lines did.
-  // A line of the turn (its text stays in the turn while the check runs) and its actor.
-  // The lines seen so far, by a hash of their text and actor: 16 bytes a line, so that the table
+  // The lines seen so far, by a hash of their text and actor: 8 bytes a line, so that the table
   // of a long turn stays in the processor's caches. Equal hashes are told apart by the lines.
   struct SeenLine {
     uint32_t tag = 0;       // the upper half of the line's hash (the whole one is in lineHashes_)
@@ -1449,25 +1536,11 @@ class Checker {
   std::vector<uint64_t> lineHashes_;  // by position, from the line's text and actor
   std::vector<uint64_t> codes_;       // lineCode by position
 
-  // The lines prepared (see startPreparing): by the helper, all of them; by this thread, a ring
-  // of two chunks (the line checked and those read ahead).
-  std::unique_ptr<PreparedStorage[]> helperSlots_, ownSlots_;
-  size_t chunks_ = 0;
-  size_t chunksTaken_ = 0;                     // chunks before it are prepared or taken from the helper
-  size_t ownNext_ = 0;                         // the next line this thread prepares
-  std::array<bool, 2> chunkHelped_{};          // by chunk & 1: prepared by the helper
-  const Prepared* line_ = nullptr;             // the line checked
-  // Shared with the helper: the chunks the check has reached, and which chunks the helper prepared.
-  alignas(64) std::atomic<size_t> chunksChecked_{0};
-  std::atomic<bool> stopHelper_{false};
-  std::unique_ptr<ChunkState[]> chunkStates_;
-  // Between the check and its helper, which may begin after the check has ended: `claimed` by
-  // whichever comes first (the helper begins only if it is first), `done` when the helper is over.
-  struct HelperState {
-    std::atomic<bool> claimed{false};
-    std::atomic<bool> done{false};
-  };
-  std::shared_ptr<HelperState> helper_;  // while a helper may be preparing
+  std::vector<uint32_t> positions_;   // the lines of this share, in the order of the turn
+  Plan plan_;                         // with two shares, how the turn is parted
+  // The line checked and those prepared ahead of it, by their place in positions_ modulo kRing.
+  std::array<PreparedStorage, kRing> ring_;
+  const Prepared* line_ = nullptr;  // the line checked
   IdMap<Earlier> assigned_;           // worker -> first assignment (machine)
   IdMap<size_t> notices_;             // worker -> notice
   KeyMap<size_t> hires_;              // (worker, company) -> hiring
@@ -1485,11 +1558,32 @@ class Checker {
   std::vector<ActorEntry> actorEntries_;           // in the order the actors were met
   std::vector<uint32_t> actorIndex_;               // actorSlotOf -> entry + 1 (0: none yet)
   platform::FlatMap<int64_t, uint32_t> otherActors_;  // actors the world does not hold: actorKey -> entry + 1
-  uint32_t actorSlot_ = kSlotUnknown;              // this line's actor's actorSlotOf
+  uint32_t actorSlot_ = kNoSlot;                   // this line's actor's actorSlotOf
   size_t actorEntry_ = kNone;                      // the entry of this line's actor, once asked for
   std::vector<std::string> actorProblems_;
   std::vector<size_t> purseOrder_;                 // the entries with a purse, as their actors first committed
+  std::vector<Commitment> commitments_;            // the lines of the share that commit money
+  std::vector<uint32_t> owed_;                     // actors (actorSlotOf) whose sums here exceed half their cash
 };
+
+// The second share of a long turn, and who checks it: the helper if it begins before the check's
+// own thread has checked the first share, else that thread (the machine's other core was busy).
+// `claimed` goes to whichever comes first; `done` when the helper is over (`failed`: it could not
+// finish, for want of memory, and left the share to be checked again).
+struct Helping {
+  std::atomic<bool> claimed{false};
+  std::atomic<bool> done{false};
+  bool failed = false;
+};
+void awaitHelper(const Helping& h) {
+  for (int spins = 0; !h.done.load(std::memory_order_acquire); ++spins) {
+    if (spins < 1000) {
+      __builtin_ia32_pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
 
 }  // namespace
 
@@ -1502,7 +1596,47 @@ TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Play
 }
 
 TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player, size_t helperFrom) {
-  return Checker(index, turn, player, helperFrom).run();
+  Checker first(index, turn, player);
+  platform::SideThread& thread = helperThread();
+  if (turn.commands.size() < helperFrom || !thread.threaded()) {
+    first.check(1, 0);
+    return first.finish(nullptr);
+  }
+  std::optional<Checker> second(std::in_place, index, turn, player);
+  const auto helping = std::make_shared<Helping>();
+  // Whatever happens here, the helper is not left with a share that is gone: until the share is
+  // settled, leaving claims it, or waits for the helper that has it.
+  struct Wait {
+    Helping& h;
+    bool settled = false;
+    ~Wait() {
+      if (!settled && h.claimed.exchange(true, std::memory_order_acq_rel)) awaitHelper(h);
+    }
+  } wait{*helping};
+  try {
+    thread.post([helping, share = &*second] {
+      if (helping->claimed.exchange(true, std::memory_order_acq_rel)) return;  // taken by the check
+      try {
+        share->check(2, 1);
+      } catch (...) {
+        helping->failed = true;
+      }
+      helping->done.store(true, std::memory_order_release);  // the last touch of the check
+    });
+  } catch (...) {
+    // No help to be had: both shares are checked here.
+  }
+  first.check(2, 0);
+  const bool helped = helping->claimed.exchange(true, std::memory_order_acq_rel);
+  if (helped) awaitHelper(*helping);
+  wait.settled = true;
+  if (!helped) {
+    second->check(2, 1);
+  } else if (helping->failed) {
+    second.emplace(index, turn, player);
+    second->check(2, 1);
+  }
+  return first.finish(&*second);
 }
 
 }  // namespace ovrel::turn

@@ -55,12 +55,13 @@ struct TurnCheck {
 // company or bank whose controller is not the player) is a Fehler; nullptr leaves that out (a state
 // of the full variant has no player of its own).
 //
-// A long turn is checked on two threads: a helper prepares the lines (splits them, finds the records
-// they name) ahead of the check, which goes on without it wherever it is not ahead.
+// A long turn is checked on two threads: its lines are parted into two shares that relate to no
+// line of the other (each a set of whole groups of codes that share the check's tables, and part
+// of the lines that relate to none), each share is checked with tables of its own, and the
+// findings are merged; only the money an actor commits is added up across them.
 TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player);
 
-// Below about this many lines the helper saves nothing (measured: even at 400-800 lines, a third
-// of the time from 1'500 on).
+// Below about this many lines a second thread saves nothing.
 inline constexpr size_t kCheckHelperFrom = 1024;
 // CheckTurn with a helper from `helperFrom` lines on (0: always; SIZE_MAX: never). The findings are
 // the same either way, which is what tests compare.

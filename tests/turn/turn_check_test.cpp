@@ -197,8 +197,7 @@ TEST(TurnCheck, EachFindingBesideTheLineThatIsFine) {
   }
 }
 
-// A second thread prepares the lines of a long turn ahead of the check; it changes nothing of what
-// is found. Each case above, and a long turn of all their lines over and over (repeated lines,
+// A long turn is checked in two shares on two threads; that changes nothing of what is found. Each case above, and a long turn of all their lines over and over (repeated lines,
 // actors in turn, lines that relate to others far before them), checked with a helper from the
 // first line and without one, with and without a signed-in player.
 TEST(TurnCheck, AHelperThreadChangesNoFinding) {
@@ -257,6 +256,25 @@ TEST(TurnCheck, HugeOrdersDoNotWrapTheMoney) {
   EXPECT_EQ(check.findings[0].position, 0u);
   EXPECT_NE(check.findings[0].message.find("Der Zug bindet für Spieler 'Anna' 9'223'372'036'854'775'807"), std::string::npos)
       << check.findings[0].message;
+}
+
+// A long turn is checked in two shares (goods orders in one, machines and free lines in the
+// other): what an actor commits in each share is below its means, the sum is not. The line from
+// which the money runs out is the same whichever way the turn is checked.
+TEST(TurnCheck, MoneyIsWeighedAcrossBothShares) {
+  const StateIndex index(checkWorld());
+  Turn turn;
+  for (const char* line : {"Ha;WK;10;1;8;100;30;0;0;-1", "Pr;Mr;71;3000", "Fo;I;10;0;0;1500", "Ha;WK;10;1;8;100;10;0;0;-1"}) {
+    turn.commands.push_back({line, kHolz, 1, 0});
+  }
+  for (const size_t helperFrom : {size_t{0}, SIZE_MAX}) {
+    const TurnCheck check = CheckTurn(index, turn, index.player(kAnna), helperFrom);
+    ASSERT_EQ(check.findings.size(), 1u) << helperFrom;
+    EXPECT_EQ(check.findings[0].position, 3u);
+    EXPECT_EQ(check.findings[0].message,
+              "Der Zug bindet für Firma 'Holz AG' 8'500, verfügbar sind 8'000 (Kasse 5'000, freie Kontokorrentlimiten "
+              "3'000): es fehlen 500. Ab diesem Befehl reicht das Geld nicht mehr.");
+  }
 }
 
 }  // namespace
