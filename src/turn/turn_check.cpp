@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <thread>
 #include <type_traits>
 
@@ -219,34 +220,6 @@ constexpr Group groupOf(uint64_t code) {
   }
 }
 
-// Which share each group goes to, and how many of the free lines go to the first share.
-struct Plan {
-  std::array<uint8_t, kGroupCount> shareOf{};
-  size_t freeLines = 0;
-  size_t freeToFirst = 0;
-};
-
-// The groups, largest first, each to the share with fewer lines so far; then the free lines, so
-// that both shares hold about half the turn. Both threads make the plan from the same codes.
-Plan planShares(const std::vector<uint64_t>& codes) {
-  std::array<size_t, kGroupCount> lines{};
-  for (const uint64_t code : codes) ++lines[groupOf(code)];
-  std::array<uint8_t, kGroupCount - 1> groups{};
-  for (uint8_t g = 0; g < groups.size(); ++g) groups[g] = static_cast<uint8_t>(g + 1);
-  std::stable_sort(groups.begin(), groups.end(), [&](uint8_t a, uint8_t b) { return lines[a] > lines[b]; });
-  Plan plan;
-  std::array<size_t, 2> load{};
-  for (const uint8_t g : groups) {
-    const uint8_t share = load[1] < load[0] ? 1 : 0;
-    plan.shareOf[g] = share;
-    load[share] += lines[g];
-  }
-  plan.freeLines = lines[kFree];
-  const size_t half = (codes.size() + 1) / 2;
-  plan.freeToFirst = half > load[0] ? std::min(half - load[0], plan.freeLines) : 0;
-  return plan;
-}
-
 // Parts the free lines by their text and actor, so that a line and its repetition land together.
 uint64_t spreadKey(const Command& c) {
   const std::string_view text = c.text;
@@ -258,10 +231,69 @@ uint64_t spreadKey(const Command& c) {
                                                     static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind}))));
 }
 
-// The thread that checks the second share of long turns, started with the first of them and
-// kept: starting a thread costs a check tens of microseconds, handing work to a waiting one a few.
-// Checks on several threads at once queue their work here; a check whose second share has not
-// begun when its first is done checks it itself.
+// A long turn in parts: each group of codes that share tables is a part, and the free lines are
+// cut into a few more by their spreadKey. Parts are taken largest first by whichever thread is
+// free, so that a thread the machine runs slower takes fewer of them.
+struct Parts {
+  // Free lines per part at most about this fraction of the turn.
+  static constexpr size_t kFreeSlices = 32;
+  std::vector<uint64_t> codes;   // lineCode by position
+  std::vector<uint8_t> partOf;   // by position: group - 1, or kGroupCount - 1 + slice of a free line
+  std::vector<uint8_t> order;    // the parts that hold lines, largest first
+};
+
+Parts planParts(const Turn& turn) {
+  Parts parts;
+  const size_t count = turn.commands.size();
+  parts.codes.reserve(count);
+  std::array<size_t, kGroupCount> lines{};
+  for (const auto& c : turn.commands) ++lines[groupOf(parts.codes.emplace_back(lineCode(c.text)))];
+  const size_t slices = std::clamp<size_t>(lines[kFree] * Parts::kFreeSlices / std::max<size_t>(count, 1), 1, Parts::kFreeSlices);
+  std::vector<size_t> sizes(kGroupCount - 1 + slices, 0);
+  parts.partOf.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    const Group group = groupOf(parts.codes[k]);
+    size_t part = static_cast<size_t>(group) - 1;
+    if (group == kFree) {
+      part = kGroupCount - 1 + static_cast<size_t>(static_cast<unsigned __int128>(spreadKey(turn.commands[k])) * slices >> 64);
+    }
+    parts.partOf[k] = static_cast<uint8_t>(part);
+    ++sizes[part];
+  }
+  for (size_t part = 0; part < sizes.size(); ++part) {
+    if (sizes[part] != 0) parts.order.push_back(static_cast<uint8_t>(part));
+  }
+  std::stable_sort(parts.order.begin(), parts.order.end(), [&](uint8_t a, uint8_t b) { return sizes[a] > sizes[b]; });
+  return parts;
+}
+
+// A long turn checked on two threads: the parts, handed out in `order` (nextPart), and who checks
+// the second thread's: the helper if it begins before the check's own thread has run out of
+// parts, else nobody (that thread took them all). `claimed` goes to whichever comes first; `done`
+// when the helper is over (`failed`: it could not finish, for want of memory, and left its parts
+// to be checked again). The helper begins while the parts are planned (`planned`).
+struct Sharing {
+  std::atomic<bool> claimed{false};
+  std::atomic<bool> done{false};
+  bool failed = false;
+  std::atomic<bool> planned{false};
+  std::atomic<size_t> nextPart{0};
+  Parts parts;
+};
+void awaitHelper(const Sharing& s) {
+  for (int spins = 0; !s.done.load(std::memory_order_acquire); ++spins) {
+    if (spins < 1000) {
+      __builtin_ia32_pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+// The thread that helps check long turns, started with the first of them and kept: starting a
+// thread costs a check tens of microseconds, handing work to a waiting one a few. Checks on
+// several threads at once queue their work here; a check whose helper has not begun when the
+// check's own thread has run out of parts has done all of them itself.
 platform::SideThread& helperThread() {
   static platform::SideThread thread;
   return thread;
@@ -272,27 +304,40 @@ class Checker {
   Checker(const StateIndex& index, const Turn& turn, const state::Player* player)
       : ix_(index), s_(index.state()), turn_(turn), player_(player) {}
 
-  // Checks the lines of share `share` of `shares` (1: the whole turn; 2: see planShares).
-  void check(size_t shares, size_t share) {
+  // Checks every line of the turn.
+  void checkAll() {
     const size_t count = turn_.commands.size();
-    codes_.reserve(count);
-    for (const auto& c : turn_.commands) codes_.push_back(lineCode(c.text));
-    positions_.reserve(shares == 1 ? count : count / 2 + count / 8);
-    if (shares == 1) {
-      for (size_t k = 0; k < count; ++k) positions_.push_back(static_cast<uint32_t>(k));
-    } else {
-      plan_ = planShares(codes_);
-      for (size_t k = 0; k < count; ++k) {
-        const Group group = groupOf(codes_[k]);
-        size_t to = plan_.shareOf[group];
-        if (group == kFree) {
-          const auto bucket = static_cast<size_t>(
-              static_cast<unsigned __int128>(spreadKey(turn_.commands[k])) * plan_.freeLines >> 64);
-          to = bucket < plan_.freeToFirst ? 0 : 1;
-        }
-        if (to == share) positions_.push_back(static_cast<uint32_t>(k));
-      }
+    ownCodes_.reserve(count);
+    for (const auto& c : turn_.commands) ownCodes_.push_back(lineCode(c.text));
+    codes_ = ownCodes_;
+    positions_.resize(count);
+    for (size_t k = 0; k < count; ++k) positions_[k] = static_cast<uint32_t>(k);
+    pass();
+    lastPart();
+  }
+  // Checks parts of the turn, taking the next one while there is one.
+  void checkParts(Sharing& sharing) {
+    const Parts& parts = sharing.parts;
+    codes_ = parts.codes;
+    for (size_t k; (k = sharing.nextPart.fetch_add(1, std::memory_order_relaxed)) < parts.order.size();) {
+      checkPart(parts, parts.order[k]);
     }
+    lastPart();
+  }
+  // Checks one part (again, after a helper failed).
+  void checkPart(const Parts& parts, uint8_t part) {
+    codes_ = parts.codes;
+    partsChecked_.push_back(part);
+    positions_.clear();
+    for (size_t k = 0; k < parts.partOf.size(); ++k) {
+      if (parts.partOf[k] == part) positions_.push_back(static_cast<uint32_t>(k));
+    }
+    pass();
+  }
+  [[nodiscard]] const std::vector<uint8_t>& partsChecked() const { return partsChecked_; }
+
+  // The lines of positions_, in their order.
+  void pass() {
     prepare();
     const size_t n = positions_.size();
     for (size_t k = 0; k < std::min(n, kAhead); ++k) prepareAhead(k);
@@ -312,23 +357,28 @@ class Checker {
     }
     line_ = nullptr;
     pos_ = kNone;
-    // The actors that may lack money (see moneyFindings), found while this share's entries are at
-    // hand.
+  }
+  // After the last part this checker takes: the actors that may lack money (see moneyFindings),
+  // found while its entries are at hand.
+  void lastPart() {
     for (const size_t e : purseOrder_) {
       const Purse& p = actorEntries_[e].purse;
       if (static_cast<__int128>(p.committed) * 2 > p.cash) owed_.push_back(actorEntries_[e].slot);
     }
   }
 
-  // The findings of the turn, once every share is checked: this is the first share (or the only
-  // one), `second` the other.
+  // The findings of the turn, once every part is checked: this checker's, and those of `second`
+  // (the helper's, or nullptr).
   TurnCheck finish(Checker* second) {
+    if (second != nullptr && !second->prepared_) second = nullptr;  // it took no part
     if (second != nullptr) {
       out_.findings.insert(out_.findings.end(), std::make_move_iterator(second->out_.findings.begin()),
                            std::make_move_iterator(second->out_.findings.end()));
     }
     const auto holder = [&](Group g) -> const Checker& {
-      return second != nullptr && plan_.shareOf[g] == 1 ? *second : *this;
+      if (second == nullptr) return *this;
+      const auto& theirs = second->partsChecked_;
+      return std::find(theirs.begin(), theirs.end(), static_cast<uint8_t>(g - 1)) != theirs.end() ? *second : *this;
     };
     crewFindings(holder(kWorkers), holder(kMachines));
     moneyFindings(second);
@@ -562,13 +612,19 @@ class Checker {
     return 0;
   }
 
-  // Tables built once per share, before its pass.
+  // Tables built before a pass.
+  // The tables of the whole turn once, those of the part's lines for each part.
   void prepare() {
-    lines_.resize(std::bit_ceil(std::max<size_t>(16, positions_.size() * 2)));
-    lineHashes_.resize(turn_.commands.size());
-    const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
-    actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
-    commitments_.reserve(positions_.size());
+    if (!prepared_) {
+      prepared_ = true;
+      lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
+      lineHashes_.resize(turn_.commands.size());
+      const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
+      actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
+    }
+    if (const size_t need = commitments_.size() + positions_.size(); need > commitments_.capacity()) {
+      commitments_.reserve(std::max(need, 2 * commitments_.capacity()));
+    }
     reserveTables();
   }
   // Makes each table of the turn's lines as large as the turn's lines of its kinds can fill it,
@@ -606,23 +662,23 @@ class Checker {
         default: break;
       }
     }
-    finalMachine_.reserve(n[kAssign]);
-    assigned_.reserve(n[kAssign]);
-    producing_.reserve(n[kProduce]);
-    used_.reserve(n[kUse]);
-    setUp_.reserve(n[kSetUp]);
-    setUpLogging_.reserve(n[kSetUpLogging]);
-    notices_.reserve(n[kNotice]);
-    hires_.reserve(n[kHire]);
-    machinesOffered_.reserve(n[kOffer]);
-    sold_.reserve(n[kSale]);
-    buys_.reserve(n[kBuy]);
-    sells_.reserve(n[kSell]);
-    wages_.reserve(n[kWage]);
-    wageProposals_.reserve(n[kProposal]);
-    bids_.reserve(n[kBid]);
-    ceoVotes_.reserve(n[kCeo]);
-    votes_.reserve(n[kVote]);
+    finalMachine_.reserve(finalMachine_.size() + n[kAssign]);
+    assigned_.reserve(assigned_.size() + n[kAssign]);
+    producing_.reserve(producing_.size() + n[kProduce]);
+    used_.reserve(used_.size() + n[kUse]);
+    setUp_.reserve(setUp_.size() + n[kSetUp]);
+    setUpLogging_.reserve(setUpLogging_.size() + n[kSetUpLogging]);
+    notices_.reserve(notices_.size() + n[kNotice]);
+    hires_.reserve(hires_.size() + n[kHire]);
+    machinesOffered_.reserve(machinesOffered_.size() + n[kOffer]);
+    sold_.reserve(sold_.size() + n[kSale]);
+    buys_.reserve(buys_.size() + n[kBuy]);
+    sells_.reserve(sells_.size() + n[kSell]);
+    wages_.reserve(wages_.size() + n[kWage]);
+    wageProposals_.reserve(wageProposals_.size() + n[kProposal]);
+    bids_.reserve(bids_.size() + n[kBid]);
+    ceoVotes_.reserve(ceoVotes_.size() + n[kCeo]);
+    votes_.reserve(votes_.size() + n[kVote]);
   }
   bool hasCurrentAccount(OwnerRef owner, int64_t bank) const { return ix_.hasCurrentAccount(owner.id, owner.kind, bank); }
   bool holdsRightIn(OwnerRef holder, int64_t forest) const { return ix_.holdsLoggingRight(holder.id, holder.kind, forest); }
@@ -709,13 +765,12 @@ class Checker {
       anyShort = anyShort || p.short_;
     }
     if (!anyShort) return;
-    // The lines that commit money, of both shares in the order of the turn.
-    const std::vector<Commitment> none;
-    const auto& a = commitments_;
-    const auto& b = second != nullptr ? second->commitments_ : none;
-    for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
-      const bool first = j == b.size() || (i < a.size() && a[i].position < b[j].position);
-      const Commitment& c = first ? a[i++] : b[j++];
+    // The lines that commit money, of both checkers in the order of the turn.
+    std::vector<Commitment> commitments(commitments_);
+    if (second != nullptr) commitments.insert(commitments.end(), second->commitments_.begin(), second->commitments_.end());
+    std::sort(commitments.begin(), commitments.end(),
+              [](const Commitment& x, const Commitment& y) { return x.position < y.position; });
+    for (const Commitment& c : commitments) {
       const uint32_t at = actorIndex_[c.slot];
       if (at == 0) continue;
       Purse& p = actorEntries_[at - 1].purse;
@@ -1534,10 +1589,12 @@ class Checker {
   };
   std::vector<SeenLine> lines_;
   std::vector<uint64_t> lineHashes_;  // by position, from the line's text and actor
-  std::vector<uint64_t> codes_;       // lineCode by position
+  std::span<const uint64_t> codes_;   // lineCode by position (ownCodes_, or the parts')
+  std::vector<uint64_t> ownCodes_;
 
   std::vector<uint32_t> positions_;   // the lines of this share, in the order of the turn
-  Plan plan_;                         // with two shares, how the turn is parted
+  std::vector<uint8_t> partsChecked_;  // the parts of a long turn checked here
+  bool prepared_ = false;               // the tables of the whole turn made
   // The line checked and those prepared ahead of it, by their place in positions_ modulo kRing.
   std::array<PreparedStorage, kRing> ring_;
   const Prepared* line_ = nullptr;  // the line checked
@@ -1566,25 +1623,6 @@ class Checker {
   std::vector<uint32_t> owed_;                     // actors (actorSlotOf) whose sums here exceed half their cash
 };
 
-// The second share of a long turn, and who checks it: the helper if it begins before the check's
-// own thread has checked the first share, else that thread (the machine's other core was busy).
-// `claimed` goes to whichever comes first; `done` when the helper is over (`failed`: it could not
-// finish, for want of memory, and left the share to be checked again).
-struct Helping {
-  std::atomic<bool> claimed{false};
-  std::atomic<bool> done{false};
-  bool failed = false;
-};
-void awaitHelper(const Helping& h) {
-  for (int spins = 0; !h.done.load(std::memory_order_acquire); ++spins) {
-    if (spins < 1000) {
-      __builtin_ia32_pause();
-    } else {
-      std::this_thread::yield();
-    }
-  }
-}
-
 }  // namespace
 
 std::string_view severityText(Severity severity) {
@@ -1599,42 +1637,52 @@ TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Play
   Checker first(index, turn, player);
   platform::SideThread& thread = helperThread();
   if (turn.commands.size() < helperFrom || !thread.threaded()) {
-    first.check(1, 0);
+    first.checkAll();
     return first.finish(nullptr);
   }
   std::optional<Checker> second(std::in_place, index, turn, player);
-  const auto helping = std::make_shared<Helping>();
-  // Whatever happens here, the helper is not left with a share that is gone: until the share is
-  // settled, leaving claims it, or waits for the helper that has it.
+  const auto sharing = std::make_shared<Sharing>();
+  // Whatever happens here, the helper is not left with a checker that is gone: until that is
+  // settled, leaving claims the helper's place, or waits for the helper that has it.
   struct Wait {
-    Helping& h;
+    Sharing& s;
     bool settled = false;
     ~Wait() {
-      if (!settled && h.claimed.exchange(true, std::memory_order_acq_rel)) awaitHelper(h);
+      if (!settled && s.claimed.exchange(true, std::memory_order_acq_rel)) awaitHelper(s);
     }
-  } wait{*helping};
+  } wait{*sharing};
   try {
-    thread.post([helping, share = &*second] {
-      if (helping->claimed.exchange(true, std::memory_order_acq_rel)) return;  // taken by the check
+    thread.post([sharing, helper = &*second] {
+      if (sharing->claimed.exchange(true, std::memory_order_acq_rel)) return;  // the check is over
       try {
-        share->check(2, 1);
+        for (int spins = 0; !sharing->planned.load(std::memory_order_acquire); ++spins) {
+          if (spins < 1000) {
+            __builtin_ia32_pause();
+          } else {
+            std::this_thread::yield();
+          }
+        }
+        helper->checkParts(*sharing);
       } catch (...) {
-        helping->failed = true;
+        sharing->failed = true;
       }
-      helping->done.store(true, std::memory_order_release);  // the last touch of the check
+      sharing->done.store(true, std::memory_order_release);  // the last touch of the check
     });
   } catch (...) {
-    // No help to be had: both shares are checked here.
+    // No help to be had: every part is checked here.
   }
-  first.check(2, 0);
-  const bool helped = helping->claimed.exchange(true, std::memory_order_acq_rel);
-  if (helped) awaitHelper(*helping);
+  sharing->parts = planParts(turn);
+  sharing->planned.store(true, std::memory_order_release);
+  first.checkParts(*sharing);
+  const bool helped = sharing->claimed.exchange(true, std::memory_order_acq_rel);
+  if (helped) awaitHelper(*sharing);
   wait.settled = true;
-  if (!helped) {
-    second->check(2, 1);
-  } else if (helping->failed) {
+  if (!helped) return first.finish(nullptr);
+  if (sharing->failed) {
+    const std::vector<uint8_t> lost = second->partsChecked();
     second.emplace(index, turn, player);
-    second->check(2, 1);
+    for (const uint8_t part : lost) second->checkPart(sharing->parts, part);
+    second->lastPart();
   }
   return first.finish(&*second);
 }
