@@ -139,8 +139,8 @@ struct Earlier {
   int64_t value = 0;
 };
 
-// What one actor's lines commit in money, against what the actor has. Each share of a turn sums
-// its own lines; the shares' sums are added before they are weighed (see moneyFindings).
+// What one actor's lines commit in money, against what the actor has. Each checker of a long turn
+// sums the lines of its parts; the sums are added before they are weighed (see moneyFindings).
 struct Purse {
   OwnerRef actor;
   int64_t committed = 0;
@@ -156,7 +156,7 @@ struct ActorEntry {
   Purse purse;
   uint32_t slot = kNoSlot;  // the actor's actorSlotOf
   bool purseOpen = false;   // the actor committed money (it is in purseOrder_)
-  bool weighed = false;     // its means weighed against both shares' sums (moneyFindings)
+  bool weighed = false;     // its means weighed against both checkers' sums (moneyFindings)
   uint32_t verdict = 0;     // 0 not checked yet, 1 may give lines, 2 + i: its Fehler is actorProblems_[i]
 };
 
@@ -167,15 +167,15 @@ struct Commitment {
   int64_t amount = 0;
 };
 
-// ---- a long turn in two shares
+// ---- a long turn in parts
 
 // Lines relate to each other only through the check's tables (a worker's assignments, a
 // machine's uses, an item's orders and sales, ...), and each table is read and written by the
 // lines of a few codes. The codes that share tables form a group; a line of a free code relates
-// to no other line except its own repetition. A long turn is parted into two shares, each a set of
-// whole groups plus part of the free lines, and each share is checked on a thread of its own with
-// tables of its own: no line of one share can change what a line of the other one finds. Only the
-// money an actor commits crosses shares, and it is added up after both (see moneyFindings).
+// to no other line except its own repetition. A long turn is checked on two threads, each with a
+// checker and tables of its own, and each takes whole parts of the turn (see Parts): no line of
+// one checker can change what a line of the other one finds. Only the money an actor commits
+// crosses them, and it is added up after both (see moneyFindings).
 enum Group : uint8_t { kFree, kMachines, kWorkers, kGoods, kPapers, kLand, kAffairs, kGroupCount };
 
 constexpr Group groupOf(uint64_t code) {
@@ -461,7 +461,7 @@ class Checker {
       default: break;
     }
   }
-  // Prepares the k-th line of the share into the ring and asks for its slots in the tables.
+  // Prepares the k-th line of positions_ into the ring and asks for its slots in the tables.
   void prepareAhead(size_t k) {
     const size_t position = positions_[k];
     auto& p = *::new (&ring_[k % kRing]) Prepared(turn_.commands[position].text);
@@ -696,8 +696,8 @@ class Checker {
 
   // ---- money
 
-  // A line with a Fehler cannot run and commits nothing. The share only sums what each actor
-  // commits and notes the line; whether the actor's means suffice is weighed once both shares are
+  // A line with a Fehler cannot run and commits nothing. The checker only sums what each actor
+  // commits and notes the line; whether the actor's means suffice is weighed once both checkers are
   // added (moneyFindings).
   void commit(int64_t amount) {
     if (amount <= 0 || lineFailed_) return;
@@ -724,11 +724,11 @@ class Checker {
 
   // Each actor whose commitments exceed its cash and the unused limits of its current accounts,
   // said at the line from which they do. Two sums of which neither exceeds half the cash cannot
-  // exceed it together: only the actors that a share found over half of their cash (owed_) are
-  // weighed, with the sums of both shares. The commitments are positive, so their sum only grows
+  // exceed it together: only the actors that a checker found over half of their cash (owed_) are
+  // weighed, with the sums of both checkers. The commitments are positive, so their sum only grows
   // along the turn (up to the largest number): the total decides whether there is such a line.
   void moneyFindings(const Checker* second) {
-    std::vector<size_t> weighed;  // entries of this share
+    std::vector<size_t> weighed;  // entries of this checker
     const auto weigh = [&](uint32_t slot) {
       uint32_t& at = actorIndex_[slot];
       if (at == 0) {
@@ -1571,7 +1571,7 @@ class Checker {
     const state::Machine* machine = nullptr;
     int32_t machineId = 0;
     // The machine's workers the world holds (0: an empty place), read while its record is at hand:
-    // the crews are counted after both shares, on whichever thread.
+    // the crews are counted after both checkers are done, on whichever thread.
     std::array<int32_t, 3> workers{};
   };
   std::vector<Producing> producing_;  // the lines that set a machine to produce, passed so far
@@ -1592,7 +1592,7 @@ class Checker {
   std::span<const uint64_t> codes_;   // lineCode by position (ownCodes_, or the parts')
   std::vector<uint64_t> ownCodes_;
 
-  std::vector<uint32_t> positions_;   // the lines of this share, in the order of the turn
+  std::vector<uint32_t> positions_;   // the lines of the pass (the turn's, or a part's), in their order
   std::vector<uint8_t> partsChecked_;  // the parts of a long turn checked here
   bool prepared_ = false;               // the tables of the whole turn made
   // The line checked and those prepared ahead of it, by their place in positions_ modulo kRing.
@@ -1619,7 +1619,7 @@ class Checker {
   size_t actorEntry_ = kNone;                      // the entry of this line's actor, once asked for
   std::vector<std::string> actorProblems_;
   std::vector<size_t> purseOrder_;                 // the entries with a purse, as their actors first committed
-  std::vector<Commitment> commitments_;            // the lines of the share that commit money
+  std::vector<Commitment> commitments_;            // the lines checked here that commit money
   std::vector<uint32_t> owed_;                     // actors (actorSlotOf) whose sums here exceed half their cash
 };
 

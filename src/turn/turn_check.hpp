@@ -55,10 +55,10 @@ struct TurnCheck {
 // company or bank whose controller is not the player) is a Fehler; nullptr leaves that out (a state
 // of the full variant has no player of its own).
 //
-// A long turn is checked on two threads: its lines are parted into two shares that relate to no
-// line of the other (each a set of whole groups of codes that share the check's tables, and part
-// of the lines that relate to none), each share is checked with tables of its own, and the
-// findings are merged; only the money an actor commits is added up across them.
+// A long turn is checked on two threads: its lines are cut into parts that relate to no line of
+// another part (a group of codes that share the check's tables, or a slice of the lines that
+// relate to none), each thread takes the next part while there is one and checks it with tables
+// of its own, and the findings are merged; only the money an actor commits is added up across.
 TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Player* player);
 
 // Below about this many lines a second thread saves nothing.
