@@ -336,7 +336,7 @@ const Row& Rows::row(size_t i, Row& scratch) const {
 
 std::vector<Row>& Rows::own() {
   if (later_) {
-    all();
+    static_cast<void>(all());  // makes every row, into later_->made
     // The rows made are moved when no copy of the list shares them.
     rows_ = later_.use_count() == 1 ? std::move(later_->made) : later_->made;
     later_.reset();
