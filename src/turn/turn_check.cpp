@@ -41,6 +41,14 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
   if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   return sum;
 }
+// a - b: negating b first would overflow for the smallest number, which a line may carry.
+int64_t saturatingSub(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  if (__builtin_sub_overflow(a, b, &difference)) {
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  }
+  return difference;
+}
 int64_t saturatingTimes(int64_t a, int64_t b) {
   int64_t product = 0;
   if (__builtin_mul_overflow(a, b, &product)) {
@@ -785,7 +793,7 @@ class Checker {
       addAt(p.firstShort, Severity::Hinweis,
             "Der Zug bindet für " + who(p.actor) + " " + MoneyText(p.committed) + ", verfügbar sind " +
                 MoneyText(means) + " (Kasse " + MoneyText(p.cash) + ", freie Kontokorrentlimiten " +
-                MoneyText(p.limits) + "): es fehlen " + MoneyText(saturatingAdd(p.committed, -means)) +
+                MoneyText(p.limits) + "): es fehlen " + MoneyText(saturatingSub(p.committed, means)) +
                 ". Ab diesem Befehl reicht das Geld nicht mehr.");
     }
   }
@@ -982,7 +990,7 @@ class Checker {
     if (quantity <= 0 || sold <= held) return;
     std::string message = action() + ", " + who(actor_) + " hat aber nur " + MoneyText(held);
     if (before > 0) message += ", davon verkaufen frühere Befehle schon " + MoneyText(before);
-    message += ": " + MoneyText(saturatingAdd(sold, -std::max<int64_t>(held, before))) + " zu viel.";
+    message += ": " + MoneyText(saturatingSub(sold, std::max<int64_t>(held, before))) + " zu viel.";
     error(std::move(message));
   }
 
@@ -999,7 +1007,7 @@ class Checker {
       if (buyPrice >= sellPrice) {
         hint(std::string(buy ? "Kauf" : "Verkauf") + " von " + what() + " zu " + MoneyText(price) + ", " + line(e.position) +
              (buy ? " verkauft dasselbe zu " : " kauft dasselbe zu ") + MoneyText(e.value) +
-             ": die Preise überkreuzen sich um " + MoneyText(saturatingAdd(buyPrice, -sellPrice)) + ".");
+             ": die Preise überkreuzen sich um " + MoneyText(saturatingSub(buyPrice, sellPrice)) + ".");
       }
     }
     // Keep the highest buy and the lowest sell: any later crossing crosses one of them.
@@ -1430,7 +1438,7 @@ class Checker {
     const int64_t minimum = s_.laws.setting(law);
     if (f.number(6) < minimum) {
       error("Das Startkapital " + MoneyText(f.number(6)) + " liegt unter dem gesetzlichen Minimum von " +
-            MoneyText(minimum) + ": es fehlen " + MoneyText(saturatingAdd(minimum, -f.number(6))) + ".");
+            MoneyText(minimum) + ": es fehlen " + MoneyText(saturatingSub(minimum, f.number(6))) + ".");
     }
   }
 
@@ -1522,7 +1530,7 @@ class Checker {
       if (value >= low && value <= high) return;
       error(std::string(what) + " " + MoneyText(value) + " liegt außerhalb dessen, was das Gesetz " + title +
             " zulässt (" + MoneyText(low) + " bis " + MoneyText(high) + "): " +
-            MoneyText(value < low ? saturatingAdd(low, -value) : saturatingAdd(value, -high)) +
+            MoneyText(value < low ? saturatingSub(low, value) : saturatingSub(value, high)) +
             (value < low ? " zu wenig." : " zu viel."));
     };
     switch (lawSide(l)) {

@@ -121,6 +121,13 @@ const std::vector<Case> kCases = {
      {{0, F, "Die Einstellung 1'001 liegt außerhalb dessen, was das Gesetz 'Vertragsbruch' zulässt (0 bis 1'000): 1 zu viel."}}},
     {"law with two settings", {{kA, "Po;G;5;1;2;0"}}, {{0, F, "(0 bis 1): 1 zu viel."}}},
     {"benefit law", {{kA, "Po;G;5;21;0;600"}}, {{0, F, "Die Art 0 gibt es beim Gesetz"}}},
+    // The smallest number a line can carry: what is missing is held at the largest one.
+    {"law far below its range", {{kA, "Po;G;5;1;-9223372036854775808;0"}},
+     {{0, F, "(0 bis 1): 9'223'372'036'854'775'807 zu wenig."}}},
+    {"founding capital far below the minimum", {{kA, "Au;FG;Neue AG;5;0;-9223372036854775808;1000"}},
+     {{0, F, "es fehlen 9'223'372'036'854'775'807."}}},
+    {"a sell far below the buy", {{kH, "Ha;WK;10;1;8;10;30;0;0;-1"}, {kH, "Ha;WV;10;1;8;10;-9223372036854775808;0;0;-1"}},
+     {{1, H, "die Preise überkreuzen sich um 9'223'372'036'854'775'807."}}},
     {"two law proposals", {{kA, "Po;G;5;5;900;0"}, {kA, "Po;G;5;8;50;0"}},
      {{1, H, "Befehl 1 schlägt schon ein Gesetz vor"}}},
     {"founding", {{kA, "Au;FG;Neue AG;5;0;100000;1000"}, {kA, "Fi;IK2;5;0;Neue AG;1;20"}, {kA, "Au;BG;Holz AG;5;0;2000000;100"},
