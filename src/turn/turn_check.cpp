@@ -343,6 +343,8 @@ class Checker {
     pass();
   }
   [[nodiscard]] const std::vector<uint8_t>& partsChecked() const { return partsChecked_; }
+  // Makes the tables every part uses ahead of the first part (see prepareTurn).
+  void getReady() { prepareTurn(); }
 
   // The lines of positions_, in their order.
   void pass() {
@@ -621,15 +623,18 @@ class Checker {
   }
 
   // Tables built before a pass.
-  // The tables of the whole turn once, those of the part's lines for each part.
+  // The tables of the whole turn, once per checker (the helper's while the parts are planned).
+  void prepareTurn() {
+    if (prepared_) return;
+    prepared_ = true;
+    lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
+    lineHashes_.resize(turn_.commands.size());
+    const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
+    actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
+  }
+  // Those of the turn once, those of the part's lines for each part.
   void prepare() {
-    if (!prepared_) {
-      prepared_ = true;
-      lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
-      lineHashes_.resize(turn_.commands.size());
-      const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
-      actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
-    }
+    prepareTurn();
     if (const size_t need = commitments_.size() + positions_.size(); need > commitments_.capacity()) {
       commitments_.reserve(std::max(need, 2 * commitments_.capacity()));
     }
@@ -1663,6 +1668,7 @@ TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Play
     thread.post([sharing, helper = &*second] {
       if (sharing->claimed.exchange(true, std::memory_order_acq_rel)) return;  // the check is over
       try {
+        helper->getReady();
         for (int spins = 0; !sharing->planned.load(std::memory_order_acquire); ++spins) {
           if (spins < 1000) {
             __builtin_ia32_pause();
