@@ -245,33 +245,47 @@ uint64_t spreadKey(const Command& c) {
 struct Parts {
   // Free lines per part at most about this fraction of the turn.
   static constexpr size_t kFreeSlices = 32;
-  std::vector<uint64_t> codes;   // lineCode by position
-  std::vector<uint8_t> partOf;   // by position: group - 1, or kGroupCount - 1 + slice of a free line
-  std::vector<uint8_t> order;    // the parts that hold lines, largest first
+  std::vector<uint64_t> codes;      // lineCode by position
+  std::vector<uint32_t> positions;  // the lines of each part in the order of the turn, part after part
+  std::vector<uint32_t> begins;     // where each part's lines begin in positions (one more at the end)
+  std::vector<uint8_t> order;       // the parts that hold lines, largest first
+  [[nodiscard]] std::span<const uint32_t> linesOf(uint8_t part) const {
+    return std::span<const uint32_t>(positions).subspan(begins[part], begins[part + 1] - begins[part]);
+  }
 };
 
+// One pass over the lines' texts (each line's code, and for a free line the top byte of its
+// spreadKey), then the parts laid out side by side.
 Parts planParts(const Turn& turn) {
   Parts parts;
   const size_t count = turn.commands.size();
-  parts.codes.reserve(count);
+  parts.codes.resize(count);
+  // Groups 1 .. kGroupCount - 1 as themselves, a free line as kGroupCount + the top byte of its key.
+  std::vector<uint16_t> kind(count);
   std::array<size_t, kGroupCount> lines{};
-  for (const auto& c : turn.commands) ++lines[groupOf(parts.codes.emplace_back(lineCode(c.text)))];
-  const size_t slices = std::clamp<size_t>(lines[kFree] * Parts::kFreeSlices / std::max<size_t>(count, 1), 1, Parts::kFreeSlices);
-  std::vector<size_t> sizes(kGroupCount - 1 + slices, 0);
-  parts.partOf.resize(count);
   for (size_t k = 0; k < count; ++k) {
-    const Group group = groupOf(parts.codes[k]);
-    size_t part = static_cast<size_t>(group) - 1;
-    if (group == kFree) {
-      part = kGroupCount - 1 + static_cast<size_t>(static_cast<unsigned __int128>(spreadKey(turn.commands[k])) * slices >> 64);
-    }
-    parts.partOf[k] = static_cast<uint8_t>(part);
-    ++sizes[part];
+    const Command& c = turn.commands[k];
+    const Group group = groupOf(parts.codes[k] = lineCode(c.text));
+    ++lines[group];
+    kind[k] = group == kFree ? static_cast<uint16_t>(kGroupCount + (spreadKey(c) >> 56)) : static_cast<uint16_t>(group);
   }
-  for (size_t part = 0; part < sizes.size(); ++part) {
-    if (sizes[part] != 0) parts.order.push_back(static_cast<uint8_t>(part));
+  const size_t slices = std::clamp<size_t>(lines[kFree] * Parts::kFreeSlices / std::max<size_t>(count, 1), 1, Parts::kFreeSlices);
+  const size_t partCount = kGroupCount - 1 + slices;
+  const auto partOf = [&](uint16_t k) {
+    return k < kGroupCount ? static_cast<size_t>(k) - 1 : kGroupCount - 1 + (static_cast<size_t>(k) - kGroupCount) * slices / 256;
+  };
+  parts.begins.assign(partCount + 1, 0);
+  for (const uint16_t k : kind) ++parts.begins[partOf(k) + 1];
+  for (size_t part = 0; part < partCount; ++part) {
+    if (parts.begins[part + 1] != 0) parts.order.push_back(static_cast<uint8_t>(part));
+    parts.begins[part + 1] += parts.begins[part];
   }
-  std::stable_sort(parts.order.begin(), parts.order.end(), [&](uint8_t a, uint8_t b) { return sizes[a] > sizes[b]; });
+  std::stable_sort(parts.order.begin(), parts.order.end(), [&](uint8_t a, uint8_t b) {
+    return parts.begins[a + 1] - parts.begins[a] > parts.begins[b + 1] - parts.begins[b];
+  });
+  parts.positions.resize(count);
+  std::vector<uint32_t> next(parts.begins.begin(), parts.begins.end() - 1);
+  for (size_t k = 0; k < count; ++k) parts.positions[next[partOf(kind[k])]++] = static_cast<uint32_t>(k);
   return parts;
 }
 
@@ -318,8 +332,9 @@ class Checker {
     ownCodes_.reserve(count);
     for (const auto& c : turn_.commands) ownCodes_.push_back(lineCode(c.text));
     codes_ = ownCodes_;
-    positions_.resize(count);
-    for (size_t k = 0; k < count; ++k) positions_[k] = static_cast<uint32_t>(k);
+    ownPositions_.resize(count);
+    for (size_t k = 0; k < count; ++k) ownPositions_[k] = static_cast<uint32_t>(k);
+    positions_ = ownPositions_;
     pass();
     lastPart();
   }
@@ -336,10 +351,7 @@ class Checker {
   void checkPart(const Parts& parts, uint8_t part) {
     codes_ = parts.codes;
     partsChecked_.push_back(part);
-    positions_.clear();
-    for (size_t k = 0; k < parts.partOf.size(); ++k) {
-      if (parts.partOf[k] == part) positions_.push_back(static_cast<uint32_t>(k));
-    }
+    positions_ = parts.linesOf(part);
     pass();
   }
   [[nodiscard]] const std::vector<uint8_t>& partsChecked() const { return partsChecked_; }
@@ -1605,7 +1617,8 @@ class Checker {
   std::span<const uint64_t> codes_;   // lineCode by position (ownCodes_, or the parts')
   std::vector<uint64_t> ownCodes_;
 
-  std::vector<uint32_t> positions_;   // the lines of the pass (the turn's, or a part's), in their order
+  std::span<const uint32_t> positions_;  // the lines of the pass (the turn's, or a part's), in their order
+  std::vector<uint32_t> ownPositions_;
   std::vector<uint8_t> partsChecked_;  // the parts of a long turn checked here
   bool prepared_ = false;               // the tables of the whole turn made
   // The line checked and those prepared ahead of it, by their place in positions_ modulo kRing.
