@@ -289,11 +289,11 @@ Parts planParts(const Turn& turn) {
   return parts;
 }
 
-// A long turn checked on two threads: the parts, handed out in `order` (nextPart), and who checks
-// the second thread's: the helper if it begins before the check's own thread has run out of
-// parts, else nobody (that thread took them all). `claimed` goes to whichever comes first; `done`
-// when the helper is over (`failed`: it could not finish, for want of memory, and left its parts
-// to be checked again). The helper begins while the parts are planned (`planned`).
+// A long turn checked on two threads: the parts, handed out in `order` (nextPart), and whether the
+// helper takes part at all: only if it begins before the check's own thread has run out of parts
+// (else that thread took them all). `claimed` goes to whichever comes first; `done` when the
+// helper is over (`failed`: it could not finish, for want of memory, and left its parts to be
+// checked again). The helper begins while the parts are planned (`planned`).
 struct Sharing {
   std::atomic<bool> claimed{false};
   std::atomic<bool> done{false};
@@ -342,6 +342,8 @@ class Checker {
   void checkParts(Sharing& sharing) {
     const Parts& parts = sharing.parts;
     codes_ = parts.codes;
+    // Room to note every part first: a part claimed must be noted, or a failure would lose it.
+    partsChecked_.reserve(partsChecked_.size() + parts.order.size());
     for (size_t k; (k = sharing.nextPart.fetch_add(1, std::memory_order_relaxed)) < parts.order.size();) {
       checkPart(parts, parts.order[k]);
     }
