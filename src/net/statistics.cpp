@@ -7,6 +7,7 @@
 #include "platform/byte_io.hpp"
 #include "platform/files.hpp"
 #include "platform/flat_map.hpp"
+#include "platform/saturating.hpp"
 #include "state/lookups.hpp"
 #include "store/store_paths.hpp"
 
@@ -27,27 +28,9 @@ int32_t clamp32(int64_t v) {
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Sums and differences of values held at the 64-bit limits: a round's holdings can be worth more
-// than 2^63 (counts and prices of 2^31 each, over several holdings), and the figures are clamped
-// to 32 bits afterwards anyway.
-int64_t plus(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return sum;
-}
-int64_t minus(int64_t a, int64_t b) {
-  int64_t difference = 0;
-  if (__builtin_sub_overflow(a, b, &difference)) {
-    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  }
-  return difference;
-}
-int64_t times(int64_t a, int64_t b) {
-  const __int128 p = static_cast<__int128>(a) * b;
-  if (p > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
-  if (p < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(p);
-}
+using platform::saturatingAdd;
+using platform::saturatingSub;
+using platform::saturatingTimes;
 
 // Adds entries to a snapshot; a repeated key overwrites the earlier entry in its place.
 class SnapshotBuilder {
@@ -142,7 +125,7 @@ struct RoundSums {
   // Machines, computers, forests and logging rights.
   int64_t assetsOf(int32_t id, int32_t kind) const {
     const turn::OwnerTotals& t = index.ownerTotals(id, kind);
-    return plus(plus(t.machines, t.computers), plus(t.forests, t.loggingRights));
+    return saturatingAdd(saturatingAdd(t.machines, t.computers), saturatingAdd(t.forests, t.loggingRights));
   }
 
   // Σ count held × price over the holdings (the first entry of a key counts, as in the lookups).
@@ -150,13 +133,13 @@ struct RoundSums {
     int64_t sum = 0;
     forEachFirstHolding(holdings, [&](const state::Holding& h) {
       const auto it = prices.find(h.key);
-      if (it != prices.end()) sum = plus(sum, times(h.values[state::kHeldCountIndex], it->second));
+      if (it != prices.end()) sum = saturatingAdd(sum, saturatingTimes(h.values[state::kHeldCountIndex], it->second));
     });
     return sum;
   }
   template <typename Holder>
   int64_t securitiesOf(const Holder& h) const {
-    return plus(holdingsValue(h.shareHoldings, stockPrices), holdingsValue(h.fundHoldings, fundPrices));
+    return saturatingAdd(holdingsValue(h.shareHoldings, stockPrices), holdingsValue(h.fundHoldings, fundPrices));
   }
 
   const state::Stock* stock(int32_t id) const { return index.stock(id); }
@@ -170,15 +153,15 @@ struct RoundSums {
 // loss (a profit of zero or below) booked on the asset side as a positive amount.
 int64_t companyBalanceTotal(const state::GameState& s, const RoundSums& sums, const state::Company& c) {
   int64_t total = c.cash();
-  total = plus(total, sums.securitiesOf(c));
-  total = plus(total, sums.savingsOf(c.id(), 1));
-  if (const auto* own = sums.stock(c.stockId())) total = plus(total, times(own->initialShares(), own->nominalValue()));
-  total = plus(total, sums.assetsOf(c.id(), 1));
-  total = plus(total, times(c.warehouses(), s.valueB));
+  total = saturatingAdd(total, sums.securitiesOf(c));
+  total = saturatingAdd(total, sums.savingsOf(c.id(), 1));
+  if (const auto* own = sums.stock(c.stockId())) total = saturatingAdd(total, saturatingTimes(own->initialShares(), own->nominalValue()));
+  total = saturatingAdd(total, sums.assetsOf(c.id(), 1));
+  total = saturatingAdd(total, saturatingTimes(c.warehouses(), s.valueB));
   if (!s.goodsMarket.empty()) {
-    for (size_t i = 0; i < c.arrayA.size(); ++i) total = plus(total, times(c.arrayA[i], s.goodsMarket.front().slotPrice(i)));
+    for (size_t i = 0; i < c.arrayA.size(); ++i) total = saturatingAdd(total, saturatingTimes(c.arrayA[i], s.goodsMarket.front().slotPrice(i)));
   }
-  if (c.profit() <= 0) total = minus(total, c.profit());
+  if (c.profit() <= 0) total = saturatingSub(total, c.profit());
   return total;
 }
 
@@ -186,8 +169,8 @@ int64_t companyBalanceTotal(const state::GameState& s, const RoundSums& sums, co
 // the sum of the asset rows it shows: securities, savings, its own initial shares at their nominal
 // value, machines, computers, forests and logging rights.
 int64_t bankTotal(const RoundSums& sums, const state::Bank& b) {
-  int64_t total = plus(plus(sums.securitiesOf(b), sums.savingsOf(b.id(), 2)), sums.assetsOf(b.id(), 2));
-  if (const auto* own = sums.stock(b.stockId())) total = plus(total, times(own->initialShares(), own->nominalValue()));
+  int64_t total = saturatingAdd(saturatingAdd(sums.securitiesOf(b), sums.savingsOf(b.id(), 2)), sums.assetsOf(b.id(), 2));
+  if (const auto* own = sums.stock(b.stockId())) total = saturatingAdd(total, saturatingTimes(own->initialShares(), own->nominalValue()));
   return total;
 }
 
@@ -294,11 +277,11 @@ RoundSnapshot playerSnapshotWith(const state::GameState& s, int32_t round, const
   for (const auto& p : s.players) {
     // The private balance sheet as "Privat" shows it: cash, securities and savings against equity,
     // loans and debts; the larger side is the total, the difference the profit (a loss below 0).
-    const int64_t aktiva = plus(plus(p.cash(), sums.securitiesOf(p)), sums.savingsOf(p.id(), 0));
+    const int64_t aktiva = saturatingAdd(saturatingAdd(p.cash(), sums.securitiesOf(p)), sums.savingsOf(p.id(), 0));
     // The owners' totals of the index: a scan of the loans per player would be quadratic.
     const turn::OwnerTotals& owes = sums.index.ownerTotals(p.id(), 0);
-    const int64_t passiva = plus(plus(p.equity(), owes.loans), owes.debts);
-    builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(std::max(aktiva, passiva)), clamp32(minus(aktiva, passiva)),
+    const int64_t passiva = saturatingAdd(saturatingAdd(p.equity(), owes.loans), owes.debts);
+    builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(std::max(aktiva, passiva)), clamp32(saturatingSub(aktiva, passiva)),
                          p.equity()});
   }
   return snapshot;
@@ -354,7 +337,7 @@ RoundSnapshot fundSnapshot(const state::GameState& s, int32_t round) {
   for (const auto& b : s.banks) count(b.fundHoldings);
   for (const auto& f : s.funds) {
     const auto it = unitsHeld.find(f.name);
-    const int64_t value = it == unitsHeld.end() ? 0 : times(it->second, f.unitPrice());
+    const int64_t value = it == unitsHeld.end() ? 0 : saturatingTimes(it->second, f.unitPrice());
     builder.put(f.id(), {f.id(), f.unitPrice(), -1, -1, clamp32(value), -1, -1});
   }
   return snapshot;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/saturating.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
@@ -23,7 +24,7 @@ int64_t clamp64(__int128 v) {
   if (v < kMin) return kMin;
   return static_cast<int64_t>(v);
 }
-int64_t times(int64_t a, int64_t b) { return clamp64(static_cast<__int128>(a) * b); }
+int64_t times(int64_t a, int64_t b) { return platform::saturatingTimes(a, b); }
 int32_t clamp32(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();

@@ -15,6 +15,7 @@
 
 #include "platform/flat_map.hpp"
 #include "platform/parallel.hpp"
+#include "platform/saturating.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
@@ -36,26 +37,9 @@ constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
 // Forest work costs a fixed 500, as its buttons say ("Pflege (500)", "Aufforstung (500)").
 constexpr int64_t kForestWorkCost = 500;
 
-int64_t saturatingAdd(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return sum;
-}
-// a - b: negating b first would overflow for the smallest number, which a line may carry.
-int64_t saturatingSub(int64_t a, int64_t b) {
-  int64_t difference = 0;
-  if (__builtin_sub_overflow(a, b, &difference)) {
-    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  }
-  return difference;
-}
-int64_t saturatingTimes(int64_t a, int64_t b) {
-  int64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) {
-    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-  }
-  return product;
-}
+using platform::saturatingAdd;
+using platform::saturatingSub;
+using platform::saturatingTimes;
 
 constexpr int32_t kindOf(OwnerKind kind) { return static_cast<int32_t>(kind); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/memory.hpp"
+#include "platform/saturating.hpp"
 #include "state/formatting.hpp"
 #include "state/lookups.hpp"
 #include "state/names.hpp"
@@ -38,9 +39,7 @@ void forEachPending(const ViewContext& ctx, Fn&& fn) {
 
 bool fitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
-int64_t saturatingAdd(int64_t a, int64_t b) {
-  return static_cast<int64_t>(std::clamp<__int128>(static_cast<__int128>(a) + b, INT64_MIN, INT64_MAX));
-}
+using platform::saturatingAdd;
 
 RowIcon kindIcon(int32_t kind) {
   return kind >= 0 && static_cast<size_t>(kind) < state::MachineKindNames.size() ? machineIcon(kind)

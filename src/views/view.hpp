@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/saturating.hpp"
 #include "state/game_state.hpp"
 #include "turn/command.hpp"
 #include "turn/state_index.hpp"
@@ -296,12 +297,7 @@ const std::vector<state::Holding>* shareHoldingsOf(const turn::StateIndex& index
 const std::vector<state::Holding>* fundHoldingsOf(const turn::StateIndex& index, int32_t kind, int32_t id);
 
 // Products of 32-bit figures in 64 bits, and quotients that give nothing instead of dividing by 0.
-inline int64_t times(int64_t a, int64_t b) {
-  const __int128 p = static_cast<__int128>(a) * b;
-  if (p > INT64_MAX) return INT64_MAX;
-  if (p < INT64_MIN) return INT64_MIN;
-  return static_cast<int64_t>(p);
-}
+inline int64_t times(int64_t a, int64_t b) { return platform::saturatingTimes(a, b); }
 inline std::optional<int64_t> quotient(int64_t a, int64_t b) {
   if (b == 0 || (a == INT64_MIN && b == -1)) return std::nullopt;
   return a / b;

@@ -9,21 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/saturating.hpp"
 #include "state/game_state.hpp"
 #include "views/view.hpp"
 
 namespace ovrel::views::detail {
 
-inline int64_t plus(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) return a < 0 ? INT64_MIN : INT64_MAX;
-  return sum;
-}
-inline int64_t minus(int64_t a, int64_t b) {
-  int64_t diff = 0;
-  if (__builtin_sub_overflow(a, b, &diff)) return b > 0 ? INT64_MIN : INT64_MAX;
-  return diff;
-}
+inline int64_t plus(int64_t a, int64_t b) { return platform::saturatingAdd(a, b); }
+inline int64_t minus(int64_t a, int64_t b) { return platform::saturatingSub(a, b); }
 
 // The count of the first entry per key of a holdings table: what sharesHeld / fundUnitsHeld read
 // for a name, found in O(1). Keys point into the table, which must outlive the map.
