@@ -21,6 +21,10 @@ void splitFields(const char* text, size_t size, Field&& field) {
       uint64_t word = 0;  // a short tail is padded with zero bytes, which are never ";"
       if (size - base >= 8) {
         std::memcpy(&word, text + base, 8);
+      } else if (size >= 8) {
+        // The tail as the last eight bytes of the text, the bytes already split shifted out.
+        std::memcpy(&word, text + size - 8, 8);
+        word >>= 8 * (8 - (size - base));
       } else {
         std::memcpy(&word, text + base, size - base);
       }
@@ -37,30 +41,10 @@ void splitFields(const char* text, size_t size, Field&& field) {
   field(size);
 }
 
-}  // namespace
-
-CommandFields::CommandFields(std::string_view line)
-    : line_(line.substr(0, std::min<size_t>(line.size(), std::numeric_limits<uint32_t>::max()))) {
-  splitFields(line_.data(), line_.size(), [&](size_t end) {
-    if (kept_ < kMaxFields) ends_[kept_++] = static_cast<uint32_t>(end);
-    ++count_;
-  });
-}
-
-int64_t CommandFields::number(size_t n) const {
-  if (n < 1 || n > kept_) return 0;
-  const uint32_t bit = uint32_t{1} << (n - 1);
-  if ((read_ & bit) == 0) {
-    numbers_[n - 1] = readNumber((*this)[n]);
-    read_ |= bit;
-  }
-  return numbers_[n - 1];
-}
-int64_t CommandFields::amount(size_t n) const { return readAmount((*this)[n]); }
-
-namespace {
-
-int64_t readInteger(std::string_view text, bool apostrophes) {
+// Apostrophes between digits as thousands separators when kApostrophes; a template so that the
+// field numbers a check reads by the ten thousand go without that test.
+template <bool kApostrophes>
+int64_t readInteger(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end && (*p == ' ' || *p == '\t')) ++p;
@@ -69,11 +53,18 @@ int64_t readInteger(std::string_view text, bool apostrophes) {
   // The magnitude, held at 2^63 + 1 once it is beyond every 64-bit value of either sign.
   constexpr uint64_t kBeyond = (uint64_t{1} << 63) + 1;
   uint64_t magnitude = 0;
+  // Nineteen digits stay below 2^64: the usual short number is read without a check per digit,
+  // and what follows it (more digits, an apostrophe) is read on with the checks.
+  for (const char* const quick = p + std::min<ptrdiff_t>(end - p, 19); p != quick; ++p) {
+    const auto digit = static_cast<unsigned>(*p - '0');
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + digit;
+  }
   for (; p != end; ++p) {
     const auto digit = static_cast<unsigned>(*p - '0');
     if (digit <= 9) {
       magnitude = magnitude > (kBeyond - digit) / 10 ? kBeyond : magnitude * 10 + digit;
-    } else if (!(apostrophes && *p == '\'' && p != text.data() && p[-1] >= '0' && p[-1] <= '9' && p + 1 != end &&
+    } else if (!(kApostrophes && *p == '\'' && p != text.data() && p[-1] >= '0' && p[-1] <= '9' && p + 1 != end &&
                  p[1] >= '0' && p[1] <= '9')) {
       break;
     }
@@ -87,7 +78,28 @@ int64_t readInteger(std::string_view text, bool apostrophes) {
 
 }  // namespace
 
-int64_t readNumber(std::string_view text) { return readInteger(text, false); }
-int64_t readAmount(std::string_view text) { return readInteger(text, true); }
+CommandFields::CommandFields(std::string_view line)
+    : line_(line.substr(0, std::min<size_t>(line.size(), std::numeric_limits<uint32_t>::max()))) {
+  // Counted in a local: a member would be read again after every store into ends_ (both are
+  // uint32_t of this object, so the compiler must assume they alias).
+  size_t count = 0;
+  splitFields(line_.data(), line_.size(), [&](size_t end) {
+    if (count < kMaxFields) ends_[count] = static_cast<uint32_t>(end);
+    ++count;
+  });
+  count_ = count;
+  kept_ = static_cast<uint32_t>(std::min(count, kMaxFields));
+}
+
+int64_t CommandFields::readField(size_t n) const {
+  if (n < 1 || n > kept_) return 0;
+  numbers_[n - 1] = readInteger<false>((*this)[n]);
+  read_ |= uint32_t{1} << (n - 1);
+  return numbers_[n - 1];
+}
+int64_t CommandFields::amount(size_t n) const { return readInteger<true>((*this)[n]); }
+
+int64_t readNumber(std::string_view text) { return readInteger<false>(text); }
+int64_t readAmount(std::string_view text) { return readInteger<true>(text); }
 
 }  // namespace ovrel::turn

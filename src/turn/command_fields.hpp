@@ -23,12 +23,18 @@ class CommandFields {
     const uint32_t start = number == 1 ? 0 : ends_[number - 2] + 1;
     return std::string_view(line_.data() + start, ends_[number - 1] - start);
   }
-  // The field's leading integer (see readNumber); 0 for a missing field.
-  [[nodiscard]] int64_t number(size_t n) const;
+  // The field's leading integer (see readNumber); 0 for a missing field. Read once, then kept:
+  // a check asks for the same field several times.
+  [[nodiscard]] int64_t number(size_t n) const {
+    if (n - 1 < kept_ && (read_ >> (n - 1) & 1) != 0) return numbers_[n - 1];
+    return readField(n);
+  }
   // The field's amount, thousands apostrophes allowed (see readAmount); 0 for a missing field.
   [[nodiscard]] int64_t amount(size_t n) const;
 
  private:
+  int64_t readField(size_t n) const;
+
   std::string_view line_;
   // Where the kept fields end in the line (each starts right after the ";" that ends the one
   // before); only the first kept_ entries are set (the array is left uninitialised: lines are

@@ -184,6 +184,16 @@ TEST(CommandFields, NumbersAndAmounts) {
       {"99999999999999999999999", kMax, kMax},
       {"-9223372036854775808", kMin, kMin},
       {"-99999999999999999999999", kMin, kMin},
+      // Nineteen digits and more: beyond 2^63, at 2^64 and past it, and read on after an apostrophe.
+      {"9999999999999999999", kMax, kMax},
+      {"-9999999999999999999", kMin, kMin},
+      {"18446744073709551616", kMax, kMax},
+      {"-18446744073709551617", kMin, kMin},
+      {"1234567890123456789x", 1234567890123456789, 1234567890123456789},
+      {"1'000'000'000'000'000'000'000", 1, kMax},
+      {"922'337'203'685'477'580'7", 922, kMax},
+      {"-922'337'203'685'477'580'8", -922, kMin},
+      {"-922'337'203'685'477'580'7", -922, -kMax},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(readNumber(c.text), c.number) << c.text;
