@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace ovrel::turn {
 
@@ -76,6 +77,30 @@ int64_t readInteger(std::string_view text) {
                                                                                : static_cast<int64_t>(magnitude);
 }
 
+// A field of one to eight digits and nothing else (ids, counts, most prices: what a check reads
+// by the ten thousand), read at once: the eight bytes of the line that end with the field, those
+// before the field taken as leading zeros. Anything else (blanks, a sign, more digits, the first
+// eight bytes of a line) is left to readInteger.
+std::optional<uint32_t> eightDigits(const char* line, uint32_t start, uint32_t stop) {
+  if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+  const uint32_t length = stop - start;
+  if (length - 1 >= 8 || stop < 8) return std::nullopt;
+  uint64_t word = 0;
+  std::memcpy(&word, line + stop - 8, 8);
+  // The first byte in memory is the lowest: the bytes before the field are the low ones.
+  const uint64_t before = length == 8 ? 0 : (uint64_t{1} << (8 * (8 - length))) - 1;
+  constexpr uint64_t kZeros = 0x3030303030303030ULL;
+  word = (word & ~before) | (kZeros & before);
+  // Each byte 0x30 .. 0x39: its high half is 3, and adding 6 leaves it 3.
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+  if (((word & kHigh) | (((word + 0x0606060606060606ULL) & kHigh) >> 4)) != 0x3333333333333333ULL) return std::nullopt;
+  word -= kZeros;
+  word = word * 10 + (word >> 8);  // pairs of digits in every other byte
+  constexpr uint64_t kPairs = 0x000000FF000000FFULL;
+  word = ((word & kPairs) * (100 + (1000000ULL << 32)) + ((word >> 16) & kPairs) * (1 + (10000ULL << 32))) >> 32;
+  return static_cast<uint32_t>(word);
+}
+
 }  // namespace
 
 CommandFields::CommandFields(std::string_view line)
@@ -93,9 +118,17 @@ CommandFields::CommandFields(std::string_view line)
 
 int64_t CommandFields::readField(size_t n) const {
   if (n < 1 || n > kept_) return 0;
-  numbers_[n - 1] = readInteger<false>((*this)[n]);
+  const uint32_t start = n == 1 ? 0 : ends_[n - 2] + 1;
+  const uint32_t stop = ends_[n - 1];
+  int64_t value = 0;
+  if (const std::optional<uint32_t> digits = eightDigits(line_.data(), start, stop)) {
+    value = *digits;
+  } else {
+    value = readInteger<false>(line_.substr(start, stop - start));
+  }
+  numbers_[n - 1] = value;
   read_ |= uint32_t{1} << (n - 1);
-  return numbers_[n - 1];
+  return value;
 }
 int64_t CommandFields::amount(size_t n) const { return readInteger<true>((*this)[n]); }
 

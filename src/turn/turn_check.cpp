@@ -877,7 +877,9 @@ class Checker {
   void checkNamedParty(const CommandFields& f, size_t idField, std::optional<size_t> kindField, int32_t fixedKind = 0) {
     const OwnerRef named{static_cast<int32_t>(f.number(idField)),
                          kindField ? static_cast<int32_t>(f.number(*kindField)) : fixedKind};
-    if (f.number(idField) != named.id || (kindField && f.number(*kindField) != named.kind) || !exists(named)) {
+    // The usual line names its own actor, whose place in the world its preparation found.
+    const bool known = named == actor_ ? actorSlot_ != kNoSlot : exists(named);
+    if (f.number(idField) != named.id || (kindField && f.number(*kindField) != named.kind) || !known) {
       error("Die Zeile nennt als Auftraggeber " + who(named) + ", den es nicht gibt.");
     } else if (!(named == actor_)) {
       error("Die Zeile nennt als Auftraggeber " + who(named) + ", gegeben wird sie aber für " + who(actor_) + ".");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -198,6 +199,28 @@ TEST(CommandFields, NumbersAndAmounts) {
   for (const auto& c : cases) {
     EXPECT_EQ(readNumber(c.text), c.number) << c.text;
     EXPECT_EQ(readAmount(c.text), c.amount) << c.text;
+  }
+}
+
+// A field's number is read at once when the field is one to eight digits; every field, wherever
+// it stands in a line, must read as the field does alone.
+TEST(CommandFields, NumbersOfFieldsAsReadAlone) {
+  const std::vector<std::string> fields = {
+      "0",        "7",         "42",        "00000001", "12345678", "99999999", "123456789", "100000000",
+      "1234567",  " 12",       "-5",        "+5",       "12a",      "a12",      "1'000",     "",
+      "9:",       "/1",        "1234567:",  "/2345678", "1 2",      "-12345678", "4294967296",
+      "2147483648", "18446744073709551616", "00000000000000000001"};
+  const std::vector<std::string> heads = {"", "A;", "Pr;Pr;", "Ha;WK;123;1;"};
+  for (const auto& head : heads) {
+    for (const auto& field : fields) {
+      for (const auto& tail : {std::string(), std::string(";9"), std::string(";12345678;x")}) {
+        const std::string line = head + field + tail;
+        const CommandFields f(line);
+        const size_t n = static_cast<size_t>(std::count(head.begin(), head.end(), ';')) + 1;
+        EXPECT_EQ(f.number(n), readNumber(field)) << line;
+        EXPECT_EQ(f.number(n), readNumber(field)) << line << " (kept)";
+      }
+    }
   }
 }
 
