@@ -277,23 +277,30 @@ Parts planParts(const Turn& turn) {
 // helper takes part at all: only if it begins before the check's own thread has run out of parts
 // (else that thread took them all). `claimed` goes to whichever comes first; `done` when the
 // helper is over (`failed`: it could not finish, for want of memory, and left its parts to be
-// checked again). The helper begins while the parts are planned (`planned`).
+// checked again). The helper begins while the parts are planned (`planned`); `abandoned`: the
+// check's own thread left (out of memory) before they were.
 struct Sharing {
   std::atomic<bool> claimed{false};
   std::atomic<bool> done{false};
   bool failed = false;
   std::atomic<bool> planned{false};
+  std::atomic<bool> abandoned{false};
   std::atomic<size_t> nextPart{0};
   Parts parts;
 };
-void awaitHelper(const Sharing& s) {
-  for (int spins = 0; !s.done.load(std::memory_order_acquire); ++spins) {
+// Spins a little, then yields, until `ready` says so.
+template <typename Ready>
+void spinUntil(Ready&& ready) {
+  for (int spins = 0; !ready(); ++spins) {
     if (spins < 1000) {
       __builtin_ia32_pause();
     } else {
       std::this_thread::yield();
     }
   }
+}
+void awaitHelper(const Sharing& s) {
+  spinUntil([&] { return s.done.load(std::memory_order_acquire); });
 }
 
 // The thread that helps check long turns, started with the first of them and kept: starting a
@@ -1657,12 +1664,15 @@ TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Play
   std::optional<Checker> second(std::in_place, index, turn, player);
   const auto sharing = std::make_shared<Sharing>();
   // Whatever happens here, the helper is not left with a checker that is gone: until that is
-  // settled, leaving claims the helper's place, or waits for the helper that has it.
+  // settled, leaving claims the helper's place, or waits for the helper that has it (which then
+  // no longer waits for parts that will not come).
   struct Wait {
     Sharing& s;
     bool settled = false;
     ~Wait() {
-      if (!settled && s.claimed.exchange(true, std::memory_order_acq_rel)) awaitHelper(s);
+      if (settled) return;
+      s.abandoned.store(true, std::memory_order_release);
+      if (s.claimed.exchange(true, std::memory_order_acq_rel)) awaitHelper(s);
     }
   } wait{*sharing};
   try {
@@ -1670,14 +1680,10 @@ TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Play
       if (sharing->claimed.exchange(true, std::memory_order_acq_rel)) return;  // the check is over
       try {
         helper->getReady();
-        for (int spins = 0; !sharing->planned.load(std::memory_order_acquire); ++spins) {
-          if (spins < 1000) {
-            __builtin_ia32_pause();
-          } else {
-            std::this_thread::yield();
-          }
-        }
-        helper->checkParts(*sharing);
+        spinUntil([&] {
+          return sharing->planned.load(std::memory_order_acquire) || sharing->abandoned.load(std::memory_order_acquire);
+        });
+        if (sharing->planned.load(std::memory_order_acquire)) helper->checkParts(*sharing);
       } catch (...) {
         sharing->failed = true;
       }

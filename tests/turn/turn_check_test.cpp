@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "work_world.hpp"
@@ -12,6 +16,28 @@
 using namespace ovrel;
 using namespace ovrel::turn;
 using namespace ovrel::turn::testing;
+
+namespace {
+// Set by a test: the next allocation of this many bytes on its thread fails, after a pause long
+// enough for the check's helper to have begun.
+thread_local size_t gFailingAllocation = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (gFailingAllocation != 0 && size == gFailingAllocation) {
+    gFailingAllocation = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+// The allocations above come from malloc: freeing them is right (the compiler cannot tell).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -282,6 +308,20 @@ TEST(TurnCheck, MoneyIsWeighedAcrossBothShares) {
               "Der Zug bindet für Firma 'Holz AG' 8'500, verfügbar sind 8'000 (Kasse 5'000, freie Kontokorrentlimiten "
               "3'000): es fehlen 500. Ab diesem Befehl reicht das Geld nicht mehr.");
   }
+}
+
+// Out of memory while a long turn's parts are planned, with the helper already waiting for
+// them: the check fails with the error (and does not wait for the helper forever).
+TEST(TurnCheck, APlanThatFailsLeavesNoHelperWaiting) {
+  const StateIndex index(checkWorld());
+  Turn turn;
+  for (int k = 0; k < 3001; ++k) turn.commands.push_back({"Pr;Pr;1;" + std::to_string(k), kAnna, 0, 0});
+  gFailingAllocation = turn.commands.size() * sizeof(uint64_t);  // the plan's first table
+  EXPECT_THROW(CheckTurn(index, turn, index.player(kAnna), 0), std::bad_alloc);
+  gFailingAllocation = 0;
+  // The helper is free again: the next check has its help.
+  EXPECT_EQ(CheckTurn(index, turn, index.player(kAnna), 0).findings,
+            CheckTurn(index, turn, index.player(kAnna), SIZE_MAX).findings);
 }
 
 }  // namespace
