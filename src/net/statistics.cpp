@@ -133,13 +133,15 @@ struct RoundSums {
     int64_t sum = 0;
     forEachFirstHolding(holdings, [&](const state::Holding& h) {
       const auto it = prices.find(h.key);
-      if (it != prices.end()) sum = saturatingAdd(sum, saturatingTimes(h.values[state::kHeldCountIndex], it->second));
+      if (it != prices.end())
+        sum = saturatingAdd(sum, saturatingTimes(h.values[state::kHeldCountIndex], it->second));
     });
     return sum;
   }
   template <typename Holder>
   int64_t securitiesOf(const Holder& h) const {
-    return saturatingAdd(holdingsValue(h.shareHoldings, stockPrices), holdingsValue(h.fundHoldings, fundPrices));
+    return saturatingAdd(holdingsValue(h.shareHoldings, stockPrices),
+                         holdingsValue(h.fundHoldings, fundPrices));
   }
 
   const state::Stock* stock(int32_t id) const { return index.stock(id); }
@@ -155,11 +157,13 @@ int64_t companyBalanceTotal(const state::GameState& s, const RoundSums& sums, co
   int64_t total = c.cash();
   total = saturatingAdd(total, sums.securitiesOf(c));
   total = saturatingAdd(total, sums.savingsOf(c.id(), 1));
-  if (const auto* own = sums.stock(c.stockId())) total = saturatingAdd(total, saturatingTimes(own->initialShares(), own->nominalValue()));
+  if (const auto* own = sums.stock(c.stockId()))
+    total = saturatingAdd(total, saturatingTimes(own->initialShares(), own->nominalValue()));
   total = saturatingAdd(total, sums.assetsOf(c.id(), 1));
   total = saturatingAdd(total, saturatingTimes(c.warehouses(), s.valueB));
   if (!s.goodsMarket.empty()) {
-    for (size_t i = 0; i < c.arrayA.size(); ++i) total = saturatingAdd(total, saturatingTimes(c.arrayA[i], s.goodsMarket.front().slotPrice(i)));
+    for (size_t i = 0; i < c.arrayA.size(); ++i)
+      total = saturatingAdd(total, saturatingTimes(c.arrayA[i], s.goodsMarket.front().slotPrice(i)));
   }
   if (c.profit() <= 0) total = saturatingSub(total, c.profit());
   return total;
@@ -169,8 +173,10 @@ int64_t companyBalanceTotal(const state::GameState& s, const RoundSums& sums, co
 // the sum of the asset rows it shows: securities, savings, its own initial shares at their nominal
 // value, machines, computers, forests and logging rights.
 int64_t bankTotal(const RoundSums& sums, const state::Bank& b) {
-  int64_t total = saturatingAdd(saturatingAdd(sums.securitiesOf(b), sums.savingsOf(b.id(), 2)), sums.assetsOf(b.id(), 2));
-  if (const auto* own = sums.stock(b.stockId())) total = saturatingAdd(total, saturatingTimes(own->initialShares(), own->nominalValue()));
+  int64_t total =
+      saturatingAdd(saturatingAdd(sums.securitiesOf(b), sums.savingsOf(b.id(), 2)), sums.assetsOf(b.id(), 2));
+  if (const auto* own = sums.stock(b.stockId()))
+    total = saturatingAdd(total, saturatingTimes(own->initialShares(), own->nominalValue()));
   return total;
 }
 
@@ -277,12 +283,13 @@ RoundSnapshot playerSnapshotWith(const state::GameState& s, int32_t round, const
   for (const auto& p : s.players) {
     // The private balance sheet as "Privat" shows it: cash, securities and savings against equity,
     // loans and debts; the larger side is the total, the difference the profit (a loss below 0).
-    const int64_t aktiva = saturatingAdd(saturatingAdd(p.cash(), sums.securitiesOf(p)), sums.savingsOf(p.id(), 0));
+    const int64_t aktiva =
+        saturatingAdd(saturatingAdd(p.cash(), sums.securitiesOf(p)), sums.savingsOf(p.id(), 0));
     // The owners' totals of the index: a scan of the loans per player would be quadratic.
     const turn::OwnerTotals& owes = sums.index.ownerTotals(p.id(), 0);
     const int64_t passiva = saturatingAdd(saturatingAdd(p.equity(), owes.loans), owes.debts);
-    builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(std::max(aktiva, passiva)), clamp32(saturatingSub(aktiva, passiva)),
-                         p.equity()});
+    builder.put(p.id(), {p.id(), -1, -1, -1, clamp32(std::max(aktiva, passiva)),
+                         clamp32(saturatingSub(aktiva, passiva)), p.equity()});
   }
   return snapshot;
 }

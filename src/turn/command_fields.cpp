@@ -65,8 +65,8 @@ int64_t readInteger(std::string_view text) {
     const auto digit = static_cast<unsigned>(*p - '0');
     if (digit <= 9) {
       magnitude = magnitude > (kBeyond - digit) / 10 ? kBeyond : magnitude * 10 + digit;
-    } else if (!(kApostrophes && *p == '\'' && p != text.data() && p[-1] >= '0' && p[-1] <= '9' && p + 1 != end &&
-                 p[1] >= '0' && p[1] <= '9')) {
+    } else if (!(kApostrophes && *p == '\'' && p != text.data() && p[-1] >= '0' && p[-1] <= '9' &&
+                 p + 1 != end && p[1] >= '0' && p[1] <= '9')) {
       break;
     }
   }
@@ -93,11 +93,13 @@ std::optional<uint32_t> eightDigits(const char* line, uint32_t start, uint32_t s
   word = (word & ~before) | (kZeros & before);
   // Each byte 0x30 .. 0x39: its high half is 3, and adding 6 leaves it 3.
   constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
-  if (((word & kHigh) | (((word + 0x0606060606060606ULL) & kHigh) >> 4)) != 0x3333333333333333ULL) return std::nullopt;
+  if (((word & kHigh) | (((word + 0x0606060606060606ULL) & kHigh) >> 4)) != 0x3333333333333333ULL)
+    return std::nullopt;
   word -= kZeros;
   word = word * 10 + (word >> 8);  // pairs of digits in every other byte
   constexpr uint64_t kPairs = 0x000000FF000000FFULL;
-  word = ((word & kPairs) * (100 + (1000000ULL << 32)) + ((word >> 16) & kPairs) * (1 + (10000ULL << 32))) >> 32;
+  word =
+      ((word & kPairs) * (100 + (1000000ULL << 32)) + ((word >> 16) & kPairs) * (1 + (10000ULL << 32))) >> 32;
   return static_cast<uint32_t>(word);
 }
 

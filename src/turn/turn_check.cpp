@@ -251,12 +251,15 @@ Parts planParts(const Turn& turn) {
     const Command& c = turn.commands[k];
     const Group group = groupOf(parts.codes[k] = lineCode(c.text));
     ++lines[group];
-    kind[k] = group == kFree ? static_cast<uint16_t>(kGroupCount + (spreadKey(c) >> 56)) : static_cast<uint16_t>(group);
+    kind[k] = group == kFree ? static_cast<uint16_t>(kGroupCount + (spreadKey(c) >> 56))
+                             : static_cast<uint16_t>(group);
   }
-  const size_t slices = std::clamp<size_t>(lines[kFree] * Parts::kFreeSlices / std::max<size_t>(count, 1), 1, Parts::kFreeSlices);
+  const size_t slices = std::clamp<size_t>(lines[kFree] * Parts::kFreeSlices / std::max<size_t>(count, 1), 1,
+                                           Parts::kFreeSlices);
   const size_t partCount = kGroupCount - 1 + slices;
   const auto partOf = [&](uint16_t k) {
-    return k < kGroupCount ? static_cast<size_t>(k) - 1 : kGroupCount - 1 + (static_cast<size_t>(k) - kGroupCount) * slices / 256;
+    return k < kGroupCount ? static_cast<size_t>(k) - 1
+                           : kGroupCount - 1 + (static_cast<size_t>(k) - kGroupCount) * slices / 256;
   };
   parts.begins.assign(partCount + 1, 0);
   for (const uint16_t k : kind) ++parts.begins[partOf(k) + 1];
@@ -348,8 +351,15 @@ class Checker {
     pass();
   }
   [[nodiscard]] const std::vector<uint8_t>& partsChecked() const { return partsChecked_; }
-  // Makes the tables every part uses ahead of the first part (see prepareTurn).
-  void getReady() { prepareTurn(); }
+  // The tables of the whole turn, once per checker (the helper's while the parts are planned).
+  void prepareTurn() {
+    if (prepared_) return;
+    prepared_ = true;
+    lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
+    lineHashes_.resize(turn_.commands.size());
+    const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
+    actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
+  }
 
   // The lines of positions_, in their order.
   void pass() {
@@ -627,17 +637,8 @@ class Checker {
     return 0;
   }
 
-  // Tables built before a pass.
-  // The tables of the whole turn, once per checker (the helper's while the parts are planned).
-  void prepareTurn() {
-    if (prepared_) return;
-    prepared_ = true;
-    lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
-    lineHashes_.resize(turn_.commands.size());
-    const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
-    actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
-  }
-  // Those of the turn once, those of the part's lines for each part.
+  // Tables built before a pass: those of the turn once (prepareTurn), those of the part's lines
+  // for each part.
   void prepare() {
     prepareTurn();
     if (const size_t need = commitments_.size() + positions_.size(); need > commitments_.capacity()) {
@@ -1679,9 +1680,10 @@ TurnCheck CheckTurn(const StateIndex& index, const Turn& turn, const state::Play
     thread.post([sharing, helper = &*second] {
       if (sharing->claimed.exchange(true, std::memory_order_acq_rel)) return;  // the check is over
       try {
-        helper->getReady();
+        helper->prepareTurn();
         spinUntil([&] {
-          return sharing->planned.load(std::memory_order_acquire) || sharing->abandoned.load(std::memory_order_acquire);
+          return sharing->planned.load(std::memory_order_acquire) ||
+                 sharing->abandoned.load(std::memory_order_acquire);
         });
         if (sharing->planned.load(std::memory_order_acquire)) helper->checkParts(*sharing);
       } catch (...) {

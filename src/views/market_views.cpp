@@ -1,8 +1,8 @@
 #include "views/market_views.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -283,15 +283,12 @@ std::optional<int64_t> shown(const views::View& view, size_t labelColumn, std::s
 
 }  // namespace
 
-// "Statistiken" charts for a round what the balance sheets show for it: each series of "Privat"
-// and "Firmen" against its figure on the "Privat" tab and the company's balance sheet. (The total
-// of "Privat" once charted the record's second value plus savings: 12'000 beside a shown 373'300.)
 // Holdings worth more than 2^63 together (the largest counts at the largest prices) are held at
 // the limit instead of wrapping into a negative total, and charted as the largest 32-bit figure.
 TEST(Statistics, HoldingsBeyondTheLimitAreHeldThere) {
   auto s = world();
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-  s.stocks[0].price() = kMax;    // Holzwerk, and a second record of that name: their prices add up
+  s.stocks[0].price() = kMax;  // Holzwerk, and a second record of that name: their prices add up
   s.stocks.push_back(s.stocks[0]);
   s.stocks.back().id() = 31;
   s.funds[0].unitPrice() = kMax;  // Misch
@@ -305,6 +302,9 @@ TEST(Statistics, HoldingsBeyondTheLimitAreHeldThere) {
   EXPECT_EQ(net::shareSnapshot(s, 4).find("30")->values[4], kMax);
 }
 
+// "Statistiken" charts for a round what the balance sheets show for it: each series of "Privat"
+// and "Firmen" against its figure on the "Privat" tab and the company's balance sheet. (The total
+// of "Privat" once charted the record's second value plus savings: 12'000 beside a shown 373'300.)
 TEST(Statistics, SeriesChartTheFiguresTheBalanceSheetsShow) {
   auto s = world();
   s.loans.emplace_back();  // a loan of player 4 and a debt on the liability side

@@ -319,7 +319,7 @@ TEST(TurnCheck, APlanThatFailsLeavesNoHelperWaiting) {
   gFailingAllocation = turn.commands.size() * sizeof(uint64_t);  // the plan's first table
   EXPECT_THROW(CheckTurn(index, turn, index.player(kAnna), 0), std::bad_alloc);
   gFailingAllocation = 0;
-  // The helper is free again: the next check has its help.
+  // Nothing is left waiting: the next check in parts finishes, and finds what one thread finds.
   EXPECT_EQ(CheckTurn(index, turn, index.player(kAnna), 0).findings,
             CheckTurn(index, turn, index.player(kAnna), SIZE_MAX).findings);
 }
