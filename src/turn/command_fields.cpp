@@ -6,40 +6,53 @@
 #include <limits>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ovrel::turn {
 
 namespace {
 
-// Calls field(end) for the end of every field of text[0, size): at each ";" and at the end.
-template <typename Field>
-void splitFields(const char* text, size_t size, Field&& field) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes at a time, every ";" of a word found at once: splitting is what describing and
-    // checking a large turn do first for every line, and lines are a few dozen bytes of short fields.
-    constexpr uint64_t kSeparators = 0x0101010101010101ULL * static_cast<unsigned char>(';');
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    for (size_t base = 0; base < size; base += 8) {
-      uint64_t word = 0;  // a short tail is padded with zero bytes, which are never ";"
-      if (size - base >= 8) {
-        std::memcpy(&word, text + base, 8);
-      } else if (size >= 8) {
-        // The tail as the last eight bytes of the text, the bytes already split shifted out.
-        std::memcpy(&word, text + size - 8, 8);
-        word >>= 8 * (8 - (size - base));
-      } else {
-        std::memcpy(&word, text + base, size - base);
-      }
-      const uint64_t x = word ^ kSeparators;  // a zero byte where the text has ";"
-      // The high bit of each byte that is zero in x, exactly (no borrow crosses bytes).
-      uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-      for (; zeros != 0; zeros &= zeros - 1) field(base + static_cast<size_t>(std::countr_zero(zeros)) / 8);
-    }
+// Calls chunk(base, mask) for text[0, size) in pieces of up to sixteen bytes from base: bit i of
+// mask is set where text[base + i] is ";". Splitting is what describing and checking a large turn
+// do first for every line, and a line is a few dozen bytes of short fields: with SSE2 a piece is
+// compared at once.
+template <typename Chunk>
+void separatorMasks(const char* text, size_t size, Chunk&& chunk) {
+#if defined(__SSE2__)
+  const __m128i separator = _mm_set1_epi8(';');
+  const auto maskAt = [&](const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separator)));
+  };
+  size_t base = 0;
+  for (; size - base >= 16; base += 16) chunk(base, maskAt(text + base));
+  const size_t rest = size - base;
+  if (rest == 0) return;
+  if (size >= 16) {
+    // The tail as the last sixteen bytes of the text, the bytes already split shifted out.
+    chunk(base, maskAt(text + size - 16) >> (16 - rest));
+  } else if (size >= 8) {
+    // Two words that overlap: the first eight bytes and the last eight.
+    uint64_t head = 0, tail = 0;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + size - 8, 8);
+    const __m128i words = _mm_set_epi64x(static_cast<int64_t>(tail), static_cast<int64_t>(head));
+    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(words, separator)));
+    chunk(0, (mask & 0xFFu) | (mask >> 8) << (size - 8));
   } else {
-    for (size_t i = 0; i < size; ++i) {
-      if (text[i] == ';') field(i);
-    }
+    alignas(16) char padded[16] = {};  // zero bytes are never ";"
+    std::memcpy(padded, text, size);
+    chunk(0, maskAt(padded));
   }
-  field(size);
+#else
+  for (size_t base = 0; base < size; base += 16) {
+    uint32_t mask = 0;
+    for (size_t i = 0; i < 16 && base + i < size; ++i) mask |= uint32_t{text[base + i] == ';'} << i;
+    chunk(base, mask);
+  }
+#endif
 }
 
 // Apostrophes between digits as thousands separators when kApostrophes; a template so that the
@@ -108,12 +121,20 @@ std::optional<uint32_t> eightDigits(const char* line, uint32_t start, uint32_t s
 CommandFields::CommandFields(std::string_view line)
     : line_(line.substr(0, std::min<size_t>(line.size(), std::numeric_limits<uint32_t>::max()))) {
   // Counted in a local: a member would be read again after every store into ends_ (both are
-  // uint32_t of this object, so the compiler must assume they alias).
+  // uint32_t of this object, so the compiler must assume they alias). While fewer than kMaxFields
+  // are kept, a piece's separators are stored without a check each: ends_ has room for the
+  // sixteen of one more piece.
   size_t count = 0;
-  splitFields(line_.data(), line_.size(), [&](size_t end) {
-    if (count < kMaxFields) ends_[count] = static_cast<uint32_t>(end);
-    ++count;
+  separatorMasks(line_.data(), line_.size(), [&](size_t base, uint32_t mask) {
+    if (count < kMaxFields) {
+      for (; mask != 0; mask &= mask - 1)
+        ends_[count++] = static_cast<uint32_t>(base + std::countr_zero(mask));
+    } else {
+      count += static_cast<size_t>(std::popcount(mask));
+    }
   });
+  if (count < kMaxFields) ends_[count] = static_cast<uint32_t>(line_.size());
+  ++count;
   count_ = count;
   kept_ = static_cast<uint32_t>(std::min(count, kMaxFields));
 }

@@ -38,9 +38,10 @@ class CommandFields {
   std::string_view line_;
   // Where the kept fields end in the line (each starts right after the ";" that ends the one
   // before); only the first kept_ entries are set (the array is left uninitialised: lines are
-  // split by the hundred thousand, and a check keeps a few dozen splits at hand). A line is read
-  // up to 4 GB; no turn file holds a line that long.
-  uint32_t ends_[kMaxFields];
+  // split by the hundred thousand, and a check keeps a few dozen splits at hand). Splitting
+  // writes up to sixteen more past the kept ones (see the constructor). A line is read up to 4 GB;
+  // no turn file holds a line that long.
+  uint32_t ends_[2 * kMaxFields];
   uint32_t kept_ = 0;
   size_t count_ = 0;
   // Numbers read so far (bit n - 1 of read_ set: numbers_[n - 1] holds field n's number).

@@ -5,78 +5,6 @@
 
 namespace ovrel::turn {
 
-namespace {
-
-bool fitsId(int64_t id) {
-  return id >= std::numeric_limits<int32_t>::min() && id <= std::numeric_limits<int32_t>::max();
-}
-
-constexpr uint32_t kHashFactor = 0x9E3779B1u;  // Fibonacci hashing: the high bits of id × factor
-
-}  // namespace
-
-template <typename List>
-void IdTable::build(const List& list) {
-  if (list.empty()) return;
-  int64_t lowest = list.front().id(), highest = lowest;
-  for (const auto& r : list) {
-    lowest = std::min<int64_t>(lowest, r.id());
-    highest = std::max<int64_t>(highest, r.id());
-  }
-  const uint64_t range = static_cast<uint64_t>(highest - lowest) + 1;
-  // Ids numbered through (the usual case) get a table of at most a few slots per record.
-  if (range <= 4 * static_cast<uint64_t>(list.size()) + 64) {
-    direct_ = true;
-    lowest_ = lowest;
-    positions_.assign(range, 0);
-    for (size_t i = 0; i < list.size(); ++i) {
-      uint32_t& slot = positions_[static_cast<size_t>(list[i].id() - lowest)];
-      if (slot == 0) slot = static_cast<uint32_t>(i + 1);
-    }
-    return;
-  }
-  direct_ = false;
-  // At most four of five slots used: the probes of one id stay in one or two cache lines, the tags
-  // spare reading other records, and a table of 10^5 ids takes half a megabyte.
-  uint32_t bits = 4;
-  while ((size_t{1} << bits) * 4 < list.size() * 5) ++bits;
-  shift_ = 32 - bits;
-  positions_.assign(size_t{1} << bits, 0);
-  positionMask_ = list.size() < (size_t{1} << 24) - 1 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-  const size_t mask = positions_.size() - 1;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const uint32_t hash = static_cast<uint32_t>(list[i].id()) * kHashFactor;
-    const uint32_t tag = (hash >> (shift_ - 8)) << 24 & ~positionMask_;
-    for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
-      const uint32_t slot = positions_[h];
-      if (slot == 0) {
-        positions_[h] = tag | static_cast<uint32_t>(i + 1);
-        break;
-      }
-      // The first record keeps the id.
-      if ((slot & ~positionMask_) == tag && list[(slot & positionMask_) - 1].id() == list[i].id()) break;
-    }
-  }
-}
-
-template <typename List>
-int64_t IdTable::find(const List& list, int32_t id) const {
-  if (direct_) {
-    const int64_t at = int64_t{id} - lowest_;
-    if (at < 0 || static_cast<uint64_t>(at) >= positions_.size()) return -1;
-    return static_cast<int64_t>(positions_[static_cast<size_t>(at)]) - 1;
-  }
-  const uint32_t hash = static_cast<uint32_t>(id) * kHashFactor;
-  const uint32_t tag = (hash >> (shift_ - 8)) << 24 & ~positionMask_;
-  const size_t mask = positions_.size() - 1;
-  for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
-    const uint32_t slot = positions_[h];
-    if (slot == 0) return -1;
-    const uint32_t position = slot & positionMask_;
-    if ((slot & ~positionMask_) == tag && list[position - 1].id() == id) return static_cast<int64_t>(position) - 1;
-  }
-}
-
 template <typename List>
 void NameTable::build(const List& list) {
   size_t total = 0;
@@ -89,19 +17,6 @@ void NameTable::build(const List& list) {
     text_ += r.name;
     ends_.push_back(static_cast<uint32_t>(text_.size()));
   }
-}
-
-template <typename List>
-int64_t StateIndex::position(const BuiltOnce<IdTable>& table, const List& list, int64_t id, bool zeroIsNone) const {
-  if (!fitsId(id) || (zeroIsNone && id == 0)) return -1;
-  return table.get([&](IdTable& t) { t.build(list); }).find(list, static_cast<int32_t>(id));
-}
-
-template <typename List>
-const typename List::value_type* StateIndex::find(const BuiltOnce<IdTable>& table, const List& list, int64_t id,
-                                                  bool zeroIsNone) const {
-  const int64_t at = position(table, list, id, zeroIsNone);
-  return at < 0 ? nullptr : &list[static_cast<size_t>(at)];
 }
 
 template <typename List>
@@ -126,28 +41,15 @@ std::string_view StateIndex::workerName(int64_t number) const {
   return nameAt(workerNames_, state_.workers, number);
 }
 
-const state::Player* StateIndex::player(int64_t id) const { return find(players_, state_.players, id); }
-const state::Company* StateIndex::company(int64_t id) const { return find(companies_, state_.companies, id); }
-const state::Bank* StateIndex::bank(int64_t id) const { return find(banks_, state_.banks, id); }
-const std::vector<MachineBrief>& StateIndex::machineBriefs() const {
-  return machineBriefs_.get([&](std::vector<MachineBrief>& briefs) {
-    briefs.reserve(state_.machines.size());
-    for (const auto& m : state_.machines) briefs.push_back({m.id(), m.kind(), m.ownerId(), m.ownerKind()});
-  });
-}
-
 // The machines' id table is built over the briefs: finding an id then reads 16-byte entries.
-const state::Machine* StateIndex::machine(int64_t id) const {
-  const int64_t at = position(machines_, machineBriefs(), id);
-  return at < 0 ? nullptr : &state_.machines[static_cast<size_t>(at)];
-}
 const MachineBrief* StateIndex::machineBrief(int64_t id) const {
   const auto& briefs = machineBriefs();
   const int64_t at = position(machines_, briefs, id);
   return at < 0 ? nullptr : &briefs[static_cast<size_t>(at)];
 }
-const state::Computer* StateIndex::computer(int64_t id) const { return find(computers_, state_.computers, id); }
-const state::Stock* StateIndex::stock(int64_t id) const { return find(stocks_, state_.stocks, id, true); }
+const state::Computer* StateIndex::computer(int64_t id) const {
+  return find(computers_, state_.computers, id);
+}
 const state::Fund* StateIndex::fund(int64_t id) const { return find(funds_, state_.funds, id, true); }
 const state::Loan* StateIndex::loan(int64_t id) const { return find(loans_, state_.loans, id); }
 const state::CreditOffer* StateIndex::creditOffer(int64_t id) const {
@@ -237,11 +139,6 @@ int64_t StateIndex::currentAccountCredit(int64_t id, int64_t kind) const {
 
 bool StateIndex::holdsLoggingRight(int64_t id, int64_t kind, int64_t forest) const {
   return ownerLinks().loggingRights.count({OwnerLinks::ownerCode(id, kind), forest}) != 0;
-}
-
-const state::Worker* StateIndex::worker(int64_t number) const {
-  if (number < 1 || static_cast<uint64_t>(number) >= state_.workers.size()) return nullptr;
-  return &state_.workers[static_cast<size_t>(number)];
 }
 
 void StateIndex::appendParticipantName(std::string& out, int64_t id, int64_t kind) const {

@@ -7,11 +7,14 @@
 //
 // The index reads the GameState it was built for; it must not outlive it, and it is stale once the
 // state changes (the loader replaces a state only as a whole, so build a new index after loading).
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/flat_map.hpp"
@@ -32,6 +35,7 @@ class IdTable {
   [[nodiscard]] int64_t find(const List& list, int32_t id) const;
 
  private:
+  static constexpr uint32_t kHashFactor = 0x9E3779B1u;  // Fibonacci hashing: the high bits of id × factor
   bool direct_ = true;
   int64_t lowest_ = 0;
   // Direct: position + 1 at id - lowest_. Hashed: position + 1 in the low bits and, for lists below
@@ -111,17 +115,24 @@ class BuiltOnce {
  public:
   template <typename Build>
   const T& get(Build&& build) const {
-    if (!ready_.load(std::memory_order_acquire)) {
-      const std::lock_guard lock(mutex_);
-      if (!ready_.load(std::memory_order_relaxed)) {
-        build(value_);
-        ready_.store(true, std::memory_order_release);
-      }
+    if (ready_.load(std::memory_order_acquire)) [[likely]]
+      return value_;
+    return buildOnce(std::forward<Build>(build));
+  }
+
+ private:
+  // Out of line: a look-up that finds its table built (every one but the first) stays a few
+  // instructions where it is used.
+  template <typename Build>
+  [[gnu::noinline]] const T& buildOnce(Build&& build) const {
+    const std::lock_guard lock(mutex_);
+    if (!ready_.load(std::memory_order_relaxed)) {
+      build(value_);
+      ready_.store(true, std::memory_order_release);
     }
     return value_;
   }
 
- private:
   mutable std::atomic<bool> ready_{false};
   mutable std::mutex mutex_;
   mutable T value_{};
@@ -137,14 +148,18 @@ class StateIndex {
   [[nodiscard]] const state::GameState& state() const { return state_; }
 
   // Ids come from command lines as 64-bit numbers; one outside the 32-bit range names nothing.
-  const state::Player* player(int64_t id) const;
-  const state::Company* company(int64_t id) const;
-  const state::Bank* bank(int64_t id) const;
-  const state::Machine* machine(int64_t id) const;
+  // The look-ups a check of a long turn makes for nearly every line are inline.
+  const state::Player* player(int64_t id) const { return find(players_, state_.players, id); }
+  const state::Company* company(int64_t id) const { return find(companies_, state_.companies, id); }
+  const state::Bank* bank(int64_t id) const { return find(banks_, state_.banks, id); }
+  const state::Machine* machine(int64_t id) const {
+    const int64_t at = position(machines_, machineBriefs(), id);
+    return at < 0 ? nullptr : &state_.machines[static_cast<size_t>(at)];
+  }
   // The same machine's kind and owner.
   const MachineBrief* machineBrief(int64_t id) const;
   const state::Computer* computer(int64_t id) const;
-  const state::Stock* stock(int64_t id) const;
+  const state::Stock* stock(int64_t id) const { return find(stocks_, state_.stocks, id, true); }
   const state::Fund* fund(int64_t id) const;
   const state::Loan* loan(int64_t id) const;
   const state::CreditOffer* creditOffer(int64_t id) const;
@@ -153,7 +168,10 @@ class StateIndex {
   const state::MarketOffer* marketOffer(int64_t id) const;
   const state::LoggingRight* loggingRight(int64_t id) const;
   // Direct index into the worker table (number 0 is no worker).
-  const state::Worker* worker(int64_t number) const;
+  const state::Worker* worker(int64_t number) const {
+    if (number < 1 || static_cast<uint64_t>(number) >= state_.workers.size()) return nullptr;
+    return &state_.workers[static_cast<size_t>(number)];
+  }
 
   // The name of the record, "" when there is none.
   [[nodiscard]] std::string_view playerName(int64_t id) const;
@@ -194,7 +212,12 @@ class StateIndex {
   const state::GameState& state_;
   BuiltOnce<NameTable> playerNames_, companyNames_, bankNames_, workerNames_;
   BuiltOnce<std::vector<MachineBrief>> machineBriefs_;
-  const std::vector<MachineBrief>& machineBriefs() const;
+  const std::vector<MachineBrief>& machineBriefs() const {
+    return machineBriefs_.get([&](std::vector<MachineBrief>& briefs) {
+      briefs.reserve(state_.machines.size());
+      for (const auto& m : state_.machines) briefs.push_back({m.id(), m.kind(), m.ownerId(), m.ownerKind()});
+    });
+  }
   // Players' totals, then companies', then banks', each by the position of its record.
   BuiltOnce<std::vector<OwnerTotals>> ownerTotals_;
   BuiltOnce<OwnerLinks> ownerLinks_;
@@ -204,5 +227,83 @@ class StateIndex {
   BuiltOnce<IdTable> players_, companies_, banks_, machines_, computers_, stocks_, funds_, loans_, creditOffers_,
       savingsAccounts_, lawInitiatives_, marketOffers_, loggingRights_;
 };
+
+template <typename List>
+void IdTable::build(const List& list) {
+  if (list.empty()) return;
+  int64_t lowest = list.front().id(), highest = lowest;
+  for (const auto& r : list) {
+    lowest = std::min<int64_t>(lowest, r.id());
+    highest = std::max<int64_t>(highest, r.id());
+  }
+  const uint64_t range = static_cast<uint64_t>(highest - lowest) + 1;
+  // Ids numbered through (the usual case) get a table of at most a few slots per record.
+  if (range <= 4 * static_cast<uint64_t>(list.size()) + 64) {
+    direct_ = true;
+    lowest_ = lowest;
+    positions_.assign(range, 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+      uint32_t& slot = positions_[static_cast<size_t>(list[i].id() - lowest)];
+      if (slot == 0) slot = static_cast<uint32_t>(i + 1);
+    }
+    return;
+  }
+  direct_ = false;
+  // At most four of five slots used: the probes of one id stay in one or two cache lines, the tags
+  // spare reading other records, and a table of 10^5 ids takes half a megabyte.
+  uint32_t bits = 4;
+  while ((size_t{1} << bits) * 4 < list.size() * 5) ++bits;
+  shift_ = 32 - bits;
+  positions_.assign(size_t{1} << bits, 0);
+  positionMask_ = list.size() < (size_t{1} << 24) - 1 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  const size_t mask = positions_.size() - 1;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const uint32_t hash = static_cast<uint32_t>(list[i].id()) * IdTable::kHashFactor;
+    const uint32_t tag = (hash >> (shift_ - 8)) << 24 & ~positionMask_;
+    for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
+      const uint32_t slot = positions_[h];
+      if (slot == 0) {
+        positions_[h] = tag | static_cast<uint32_t>(i + 1);
+        break;
+      }
+      // The first record keeps the id.
+      if ((slot & ~positionMask_) == tag && list[(slot & positionMask_) - 1].id() == list[i].id()) break;
+    }
+  }
+}
+
+template <typename List>
+inline int64_t IdTable::find(const List& list, int32_t id) const {
+  if (direct_) {
+    const int64_t at = int64_t{id} - lowest_;
+    if (at < 0 || static_cast<uint64_t>(at) >= positions_.size()) return -1;
+    return static_cast<int64_t>(positions_[static_cast<size_t>(at)]) - 1;
+  }
+  const uint32_t hash = static_cast<uint32_t>(id) * IdTable::kHashFactor;
+  const uint32_t tag = (hash >> (shift_ - 8)) << 24 & ~positionMask_;
+  const size_t mask = positions_.size() - 1;
+  for (size_t h = hash >> shift_;; h = (h + 1) & mask) {
+    const uint32_t slot = positions_[h];
+    if (slot == 0) return -1;
+    const uint32_t position = slot & positionMask_;
+    if ((slot & ~positionMask_) == tag && list[position - 1].id() == id)
+      return static_cast<int64_t>(position) - 1;
+  }
+}
+
+template <typename List>
+int64_t StateIndex::position(const BuiltOnce<IdTable>& table, const List& list, int64_t id,
+                             bool zeroIsNone) const {
+  // Ids come from lines as 64-bit numbers: one outside the 32-bit range names nothing.
+  if (id < INT32_MIN || id > INT32_MAX || (zeroIsNone && id == 0)) return -1;
+  return table.get([&](IdTable& t) { t.build(list); }).find(list, static_cast<int32_t>(id));
+}
+
+template <typename List>
+const typename List::value_type* StateIndex::find(const BuiltOnce<IdTable>& table, const List& list,
+                                                  int64_t id, bool zeroIsNone) const {
+  const int64_t at = position(table, list, id, zeroIsNone);
+  return at < 0 ? nullptr : &list[static_cast<size_t>(at)];
+}
 
 }  // namespace ovrel::turn

@@ -136,10 +136,14 @@ TEST(CommandFields, SplitsAtEverySeparator) {
 TEST(CommandFields, SplitsAsAPlainWalk) {
   constexpr char kBytes[] = ";:<;a\x00;\xC3\xA4\xBB;;\xFF;0;";
   const std::string alphabet(kBytes, sizeof kBytes - 1);  // the zero byte included
-  for (size_t length = 0; length <= 33; ++length) {
-    for (size_t shift = 0; shift < alphabet.size(); ++shift) {
+  // Lines across the sizes that are split in pieces of sixteen bytes, with more fields than are
+  // kept, and lines of separators only (a whole piece of them while fields are still kept).
+  for (size_t length = 0; length <= 70; ++length) {
+    for (size_t shift = 0; shift <= alphabet.size(); ++shift) {
       std::string line;
-      for (size_t i = 0; i < length; ++i) line += alphabet[(i * 7 + shift + i / 3) % alphabet.size()];
+      for (size_t i = 0; i < length; ++i) {
+        line += shift == alphabet.size() ? ';' : alphabet[(i * 7 + shift + i / 3) % alphabet.size()];
+      }
       std::vector<std::string_view> expected;
       size_t start = 0;
       for (size_t i = 0; i <= line.size(); ++i) {
