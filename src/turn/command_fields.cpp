@@ -140,15 +140,18 @@ CommandFields::CommandFields(std::string_view line)
 }
 
 int64_t CommandFields::readField(size_t n) const {
-  if (n < 1 || n > kept_) return 0;
+  // 1 <= n <= kept_ (see number()).
   const uint32_t start = n == 1 ? 0 : ends_[n - 2] + 1;
   const uint32_t stop = ends_[n - 1];
-  int64_t value = 0;
-  if (const std::optional<uint32_t> digits = eightDigits(line_.data(), start, stop)) {
-    value = *digits;
-  } else {
-    value = readInteger<false>(line_.substr(start, stop - start));
-  }
+  const std::optional<uint32_t> digits = eightDigits(line_.data(), start, stop);
+  // Anything else in a call of its own: the usual field is then read without a stack frame.
+  if (!digits) return readAndKeep(n, start, stop);
+  numbers_[n - 1] = *digits;
+  read_ |= uint32_t{1} << (n - 1);
+  return *digits;
+}
+int64_t CommandFields::readAndKeep(size_t n, uint32_t start, uint32_t stop) const {
+  const int64_t value = readInteger<false>(line_.substr(start, stop - start));
   numbers_[n - 1] = value;
   read_ |= uint32_t{1} << (n - 1);
   return value;

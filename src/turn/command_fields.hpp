@@ -26,7 +26,8 @@ class CommandFields {
   // The field's leading integer (see readNumber); 0 for a missing field. Read once, then kept:
   // a check asks for the same field several times.
   [[nodiscard]] int64_t number(size_t n) const {
-    if (n - 1 < kept_ && (read_ >> (n - 1) & 1) != 0) return numbers_[n - 1];
+    if (n - 1 >= kept_) return 0;  // n == 0 wraps around
+    if ((read_ >> (n - 1) & 1) != 0) return numbers_[n - 1];
     return readField(n);
   }
   // The field's amount, thousands apostrophes allowed (see readAmount); 0 for a missing field.
@@ -34,6 +35,7 @@ class CommandFields {
 
  private:
   int64_t readField(size_t n) const;
+  [[gnu::noinline]] int64_t readAndKeep(size_t n, uint32_t start, uint32_t stop) const;
 
   std::string_view line_;
   // Where the kept fields end in the line (each starts right after the ";" that ends the one
