@@ -355,8 +355,10 @@ class Checker {
   void prepareTurn() {
     if (prepared_) return;
     prepared_ = true;
-    lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() * 2)));
-    lineHashes_.resize(turn_.commands.size());
+    // At most two of three slots used, should one checker take every line (each takes about half).
+    lines_.resize(std::bit_ceil(std::max<size_t>(16, turn_.commands.size() + turn_.commands.size() / 2)));
+    // Left unset: a line's hash is written when it is checked, and read only for lines checked.
+    lineHashes_ = std::make_unique_for_overwrite<uint64_t[]>(turn_.commands.size());
     const size_t participants = s_.players.size() + s_.companies.size() + s_.banks.size();
     actorIndex_.assign(std::min<size_t>(participants, kNoSlot), 0);
   }
@@ -1609,7 +1611,7 @@ class Checker {
     uint32_t position = 0;  // position + 1; 0 = free
   };
   std::vector<SeenLine> lines_;
-  std::vector<uint64_t> lineHashes_;  // by position, from the line's text and actor
+  std::unique_ptr<uint64_t[]> lineHashes_;  // by position, from the line's text and actor
   std::span<const uint64_t> codes_;   // lineCode by position (ownCodes_, or the parts')
   std::vector<uint64_t> ownCodes_;
 
