@@ -222,63 +222,44 @@ uint64_t spreadKey(const Command& c) {
   return platform::mixBits(head ^ platform::mixBits(tail ^ text.size() << 48 ^
                                                     static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind}))));
 }
-// The groups whose every table is keyed by the line's actor (an actor's orders, sales and prices):
-// their lines are parted by actor, so that lines that relate to each other land together.
-constexpr bool partedByActor(Group g) { return g == kGoods || g == kPapers || g == kLand; }
 
-// A long turn in parts: each group of codes that share tables is a part, except that the free
-// lines are cut into a few more by their spreadKey, and the groups partedByActor by their actor.
-// Parts are taken largest first by whichever thread is free, so that a thread the machine runs
-// slower takes fewer of them, and the last ones taken are small: the threads end close together.
+// A long turn in parts: each group of codes that share tables is a part, and the free lines are
+// cut into a few more by their spreadKey. Parts are taken largest first by whichever thread is
+// free, so that a thread the machine runs slower takes fewer of them.
 struct Parts {
-  // Lines of a group parted per part at most about this fraction of the turn.
-  static constexpr size_t kSlices = 32;
+  // Free lines per part at most about this fraction of the turn.
+  static constexpr size_t kFreeSlices = 32;
   std::vector<uint64_t> codes;      // lineCode by position
   std::vector<uint32_t> positions;  // the lines of each part in the order of the turn, part after part
   std::vector<uint32_t> begins;     // where each part's lines begin in positions (one more at the end)
   std::vector<uint8_t> order;       // the parts that hold lines, largest first
-  std::array<uint8_t, kGroupCount> firstPart{};  // the first part of each group
   [[nodiscard]] std::span<const uint32_t> linesOf(uint8_t part) const {
     return std::span<const uint32_t>(positions).subspan(begins[part], begins[part + 1] - begins[part]);
   }
 };
 
-// One pass over the lines' texts (each line's code, and for a line of a group cut into slices the
-// top byte of its key), then the parts laid out side by side: the groups in their order, the free
-// lines last.
+// One pass over the lines' texts (each line's code, and for a free line the top byte of its
+// spreadKey), then the parts laid out side by side.
 Parts planParts(const Turn& turn) {
   Parts parts;
   const size_t count = turn.commands.size();
   parts.codes.resize(count);
-  // The group in the high byte, the slice key's top byte in the low one.
+  // Groups 1 .. kGroupCount - 1 as themselves, a free line as kGroupCount + the top byte of its key.
   std::vector<uint16_t> kind(count);
   std::array<size_t, kGroupCount> lines{};
   for (size_t k = 0; k < count; ++k) {
     const Command& c = turn.commands[k];
     const Group group = groupOf(parts.codes[k] = lineCode(c.text));
     ++lines[group];
-    uint64_t key = 0;
-    if (group == kFree) {
-      key = spreadKey(c);
-    } else if (partedByActor(group)) {
-      key = platform::mixBits(static_cast<uint64_t>(ownerCode({c.actorId, c.actorKind})));
-    }
-    kind[k] = static_cast<uint16_t>(group << 8 | key >> 56);
+    kind[k] = group == kFree ? static_cast<uint16_t>(kGroupCount + (spreadKey(c) >> 56))
+                             : static_cast<uint16_t>(group);
   }
-  std::array<size_t, kGroupCount> slices{};
-  size_t partCount = 0;
-  for (size_t g = 1; g <= kGroupCount; ++g) {
-    const auto group = static_cast<Group>(g % kGroupCount);  // kFree last
-    slices[group] = group == kFree || partedByActor(group)
-                        ? std::clamp<size_t>(lines[group] * Parts::kSlices / std::max<size_t>(count, 1), 1,
-                                             Parts::kSlices)
-                        : 1;
-    parts.firstPart[group] = static_cast<uint8_t>(partCount);
-    partCount += slices[group];
-  }
+  const size_t slices = std::clamp<size_t>(lines[kFree] * Parts::kFreeSlices / std::max<size_t>(count, 1), 1,
+                                           Parts::kFreeSlices);
+  const size_t partCount = kGroupCount - 1 + slices;
   const auto partOf = [&](uint16_t k) {
-    const size_t group = k >> 8;
-    return parts.firstPart[group] + (k & 0xFFu) * slices[group] / 256;
+    return k < kGroupCount ? static_cast<size_t>(k) - 1
+                           : kGroupCount - 1 + (static_cast<size_t>(k) - kGroupCount) * slices / 256;
   };
   parts.begins.assign(partCount + 1, 0);
   for (const uint16_t k : kind) ++parts.begins[partOf(k) + 1];
@@ -354,7 +335,6 @@ class Checker {
   // Checks parts of the turn, taking the next one while there is one.
   void checkParts(Sharing& sharing) {
     const Parts& parts = sharing.parts;
-    parts_ = &parts;
     codes_ = parts.codes;
     // Room to note every part first: a part claimed must be noted, or a failure would lose it.
     partsChecked_.reserve(partsChecked_.size() + parts.order.size());
@@ -365,7 +345,6 @@ class Checker {
   }
   // Checks one part (again, after a helper failed).
   void checkPart(const Parts& parts, uint8_t part) {
-    parts_ = &parts;
     codes_ = parts.codes;
     partsChecked_.push_back(part);
     positions_ = parts.linesOf(part);
@@ -423,11 +402,10 @@ class Checker {
       out_.findings.insert(out_.findings.end(), std::make_move_iterator(second->out_.findings.begin()),
                            std::make_move_iterator(second->out_.findings.end()));
     }
-    // The groups of the crews are one part each.
     const auto holder = [&](Group g) -> const Checker& {
-      if (second == nullptr || parts_ == nullptr) return *this;
+      if (second == nullptr) return *this;
       const auto& theirs = second->partsChecked_;
-      return std::find(theirs.begin(), theirs.end(), parts_->firstPart[g]) != theirs.end() ? *second : *this;
+      return std::find(theirs.begin(), theirs.end(), static_cast<uint8_t>(g - 1)) != theirs.end() ? *second : *this;
     };
     crewFindings(holder(kWorkers), holder(kMachines));
     moneyFindings(second);
@@ -1640,7 +1618,6 @@ class Checker {
   std::span<const uint32_t> positions_;  // the lines of the pass (the turn's, or a part's), in their order
   std::vector<uint32_t> ownPositions_;
   std::vector<uint8_t> partsChecked_;  // the parts of a long turn checked here
-  const Parts* parts_ = nullptr;       // the plan of those parts
   bool prepared_ = false;               // the tables of the whole turn made
   // The line checked and those prepared ahead of it, by their place in positions_ modulo kRing.
   std::array<PreparedStorage, kRing> ring_;
