@@ -97,13 +97,13 @@ struct Key {
   int64_t a = 0, b = 0, c = 0;
   friend bool operator==(const Key&, const Key&) = default;
 };
+// The three numbers multiplied apart side by side (an order line hashes its key several times);
+// the table's own Fibonacci step then spreads every bit over the slots.
 struct KeyHash {
   size_t operator()(const Key& k) const noexcept {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (const int64_t v : {k.a, k.b, k.c}) {
-      h ^= static_cast<uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    }
-    return static_cast<size_t>(h);
+    return static_cast<size_t>(static_cast<uint64_t>(k.a) * 0xD6E8FEB86659FD93ull ^
+                               static_cast<uint64_t>(k.b) * 0xA0761D6478BD642Full ^
+                               static_cast<uint64_t>(k.c));
   }
 };
 template <typename V>
@@ -1049,7 +1049,7 @@ class Checker {
       case codeKey("Pr", "MD"): {
         const auto* m = checkMachine(f.number(3));
         if (m == nullptr) return;
-        const bool logging = f[2] == "MD";
+        const bool logging = codes_[pos_] == codeKey("Pr", "MD");
         if (!twice) {
           auto& first = (logging ? setUpLogging_ : setUp_)[m->id()];
           if (first.position != kNone) {
@@ -1473,7 +1473,7 @@ class Checker {
 
   void goodsOrder(const CommandFields& f, bool twice) {
     checkNamedParty(f, 3, 4);
-    const bool buy = f[2] == "WK";
+    const bool buy = codes_[pos_] == codeKey("Ha", "WK");
     const int goods = state::bitIndex(static_cast<int32_t>(f.number(5) & 0x7FF));
     // Storable goods are numbers 2 .. 11, kept in the warehouse slots 0 .. 9.
     if (goods < 2) {
