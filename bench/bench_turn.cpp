@@ -355,8 +355,11 @@ void BM_CheckTurnOneThread(benchmark::State& bs) { checkTurn(bs, gChecked, SIZE_
 
 // Checking a turn against loading the large world from its file, by elapsed time, in turns; the
 // median of the rounds. The round's index is built once after loading, as the window keeps it;
-// building it is printed beside (with it, the first check after opening a round).
-double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn& turn, int rounds = 9) {
+// building it is printed beside (with it, the first check after opening a round). Fifteen rounds:
+// a round's check moves with how soon the other core's thread starts (from 50 µs to more than a
+// millisecond on a virtual machine whose idle core is halted), and the median of more rounds
+// moves less from run to run.
+double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn& turn, int rounds = 15) {
   platform::SilentUi ui;
   state::StateReadOptions options;
   options.variant = state::StateVariant::Full;
