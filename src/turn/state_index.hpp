@@ -9,8 +9,8 @@
 // state changes (the loader replaces a state only as a whole, so build a new index after loading).
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -295,7 +295,10 @@ template <typename List>
 int64_t StateIndex::position(const BuiltOnce<IdTable>& table, const List& list, int64_t id,
                              bool zeroIsNone) const {
   // Ids come from lines as 64-bit numbers: one outside the 32-bit range names nothing.
-  if (id < INT32_MIN || id > INT32_MAX || (zeroIsNone && id == 0)) return -1;
+  if (id < std::numeric_limits<int32_t>::min() || id > std::numeric_limits<int32_t>::max() ||
+      (zeroIsNone && id == 0)) {
+    return -1;
+  }
   return table.get([&](IdTable& t) { t.build(list); }).find(list, static_cast<int32_t>(id));
 }
 
