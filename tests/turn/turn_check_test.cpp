@@ -318,9 +318,11 @@ TEST(TurnCheck, EachFindingBesideTheLineThatIsFine) {
   }
 }
 
-// A long turn is checked in two shares on two threads; that changes nothing of what is found. Each case above, and a long turn of all their lines over and over (repeated lines,
-// actors in turn, lines that relate to others far before them), checked with a helper from the
-// first line and without one, with and without a signed-in player.
+// A long turn is checked in two shares on two threads; that changes nothing of what is found.
+// Each case above, alone and repeated into a long turn of its own (its group then cut into as many
+// parts as it goes), and a long turn of all their lines over and over (repeated lines, actors in
+// turn, lines that relate to others far before them), checked with a helper from the first line
+// and without one, with and without a signed-in player.
 TEST(TurnCheck, AHelperThreadChangesNoFinding) {
   const StateIndex index(checkWorld());
   const state::Player* anna = index.player(kAnna);
