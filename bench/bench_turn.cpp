@@ -363,7 +363,7 @@ double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn
   platform::SilentUi ui;
   state::StateReadOptions options;
   options.variant = state::StateVariant::Full;
-  std::vector<double> ratios, loads, checks, indexes;
+  std::vector<double> ratios, loads, checks, indexes, again;
   size_t findings = 0;
   for (int r = 0; r < rounds; ++r) {
     auto start = std::chrono::steady_clock::now();
@@ -379,6 +379,12 @@ double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn
     const auto check = turn::CheckTurn(*index, turn, &world->players.front());
     const std::chrono::duration<double, std::milli> checked = std::chrono::steady_clock::now() - start;
     findings = check.findings.size();
+    // The same check once more right after, for information: what the first one pays for caches
+    // that are cold after the load and a helper thread that has to be woken.
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(turn::CheckTurn(*index, turn, &world->players.front()).errors);
+    again.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (r == 0) {
       // What the check finds, for whoever tunes it: the first finding and the last.
       for (const auto* f : {check.findings.empty() ? nullptr : &check.findings.front(),
@@ -394,11 +400,12 @@ double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn
     if (load.count() > 0) ratios.push_back(checked.count() / load.count());
   }
   if (ratios.empty()) return 0;
-  for (auto* v : {&ratios, &loads, &checks, &indexes}) std::sort(v->begin(), v->end());
+  for (auto* v : {&ratios, &loads, &checks, &indexes, &again}) std::sort(v->begin(), v->end());
   std::printf("load of the world %.1f ms, check of %zu lines %.2f ms with %zu findings, (the index and the\n"
               "  descriptions of the lines, once per round: %.1f ms) (medians); the rounds' ratios %.4f-%.4f\n",
               loads[loads.size() / 2], turn.commands.size(), checks[checks.size() / 2], findings,
               indexes[indexes.size() / 2], ratios.front(), ratios.back());
+  std::printf("  the same check again right after the first: %.2f ms (median)\n", again[again.size() / 2]);
   return ratios[ratios.size() / 2];
 }
 
