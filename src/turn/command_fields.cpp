@@ -22,9 +22,11 @@ template <typename Chunk>
 void separatorMasks(const char* text, size_t size, Chunk&& chunk) {
 #if defined(__SSE2__)
   const __m128i separator = _mm_set1_epi8(';');
-  const auto maskAt = [&](const char* p) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto maskOf = [&](__m128i bytes) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separator)));
+  };
+  const auto maskAt = [&](const char* p) {
+    return maskOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   };
   size_t base = 0;
   for (; size - base >= 16; base += 16) chunk(base, maskAt(text + base));
@@ -38,8 +40,7 @@ void separatorMasks(const char* text, size_t size, Chunk&& chunk) {
     uint64_t head = 0, tail = 0;
     std::memcpy(&head, text, 8);
     std::memcpy(&tail, text + size - 8, 8);
-    const __m128i words = _mm_set_epi64x(static_cast<int64_t>(tail), static_cast<int64_t>(head));
-    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(words, separator)));
+    const uint32_t mask = maskOf(_mm_set_epi64x(static_cast<int64_t>(tail), static_cast<int64_t>(head)));
     chunk(0, (mask & 0xFFu) | (mask >> 8) << (size - 8));
   } else {
     alignas(16) char padded[16] = {};  // zero bytes are never ";"
