@@ -229,40 +229,45 @@ uint64_t spreadKey(const Command& c) {
 struct Parts {
   // Free lines per part at most about this fraction of the turn.
   static constexpr size_t kFreeSlices = 32;
-  std::vector<uint64_t> codes;      // lineCode by position
-  std::vector<uint32_t> positions;  // the lines of each part in the order of the turn, part after part
+  std::unique_ptr<uint64_t[]> codes;      // lineCode by position
+  std::unique_ptr<uint32_t[]> positions;  // the lines of each part in the order of the turn, part after part
   std::vector<uint32_t> begins;     // where each part's lines begin in positions (one more at the end)
   std::vector<uint8_t> order;       // the parts that hold lines, largest first
   [[nodiscard]] std::span<const uint32_t> linesOf(uint8_t part) const {
-    return std::span<const uint32_t>(positions).subspan(begins[part], begins[part + 1] - begins[part]);
+    return {positions.get() + begins[part], begins[part + 1] - begins[part]};
   }
 };
 
-// One pass over the lines' texts (each line's code, and for a free line the top byte of its
-// spreadKey), then the parts laid out side by side.
+// One pass over the lines' texts: each line's code and its bucket (its group, or for a free line
+// one of kFreeSlices by its spreadKey), counted. Then the buckets become parts (the free ones a
+// few side by side when the turn holds few free lines) and the lines are laid out part by part.
+// Nothing is cleared first: every entry is written before it is read.
 Parts planParts(const Turn& turn) {
   Parts parts;
   const size_t count = turn.commands.size();
-  parts.codes.resize(count);
-  // Groups 1 .. kGroupCount - 1 as themselves, a free line as kGroupCount + the top byte of its key.
-  std::vector<uint16_t> kind(count);
-  std::array<size_t, kGroupCount> lines{};
+  parts.codes = std::make_unique_for_overwrite<uint64_t[]>(count);
+  constexpr size_t kBuckets = kGroupCount - 1 + Parts::kFreeSlices;
+  const auto bucket = std::make_unique_for_overwrite<uint8_t[]>(count);
+  std::array<uint32_t, kBuckets> lines{};
   for (size_t k = 0; k < count; ++k) {
     const Command& c = turn.commands[k];
     const Group group = groupOf(parts.codes[k] = lineCode(c.text));
-    ++lines[group];
-    kind[k] = group == kFree ? static_cast<uint16_t>(kGroupCount + (spreadKey(c) >> 56))
-                             : static_cast<uint16_t>(group);
+    const size_t b = group == kFree ? kGroupCount - 1 + (spreadKey(c) >> 59) : static_cast<size_t>(group) - 1;
+    bucket[k] = static_cast<uint8_t>(b);
+    ++lines[b];
   }
-  const size_t slices = std::clamp<size_t>(lines[kFree] * Parts::kFreeSlices / std::max<size_t>(count, 1), 1,
-                                           Parts::kFreeSlices);
+  size_t freeLines = 0;
+  for (size_t b = kGroupCount - 1; b < kBuckets; ++b) freeLines += lines[b];
+  const size_t slices =
+      std::clamp<size_t>(freeLines * Parts::kFreeSlices / std::max<size_t>(count, 1), 1, Parts::kFreeSlices);
   const size_t partCount = kGroupCount - 1 + slices;
-  const auto partOf = [&](uint16_t k) {
-    return k < kGroupCount ? static_cast<size_t>(k) - 1
-                           : kGroupCount - 1 + (static_cast<size_t>(k) - kGroupCount) * slices / 256;
-  };
+  std::array<uint8_t, kBuckets> partOf{};
+  for (size_t b = 0; b < kBuckets; ++b) {
+    partOf[b] = static_cast<uint8_t>(
+        b < kGroupCount - 1 ? b : kGroupCount - 1 + (b - (kGroupCount - 1)) * slices / Parts::kFreeSlices);
+  }
   parts.begins.assign(partCount + 1, 0);
-  for (const uint16_t k : kind) ++parts.begins[partOf(k) + 1];
+  for (size_t b = 0; b < kBuckets; ++b) parts.begins[partOf[b] + 1] += lines[b];
   for (size_t part = 0; part < partCount; ++part) {
     if (parts.begins[part + 1] != 0) parts.order.push_back(static_cast<uint8_t>(part));
     parts.begins[part + 1] += parts.begins[part];
@@ -270,9 +275,9 @@ Parts planParts(const Turn& turn) {
   std::stable_sort(parts.order.begin(), parts.order.end(), [&](uint8_t a, uint8_t b) {
     return parts.begins[a + 1] - parts.begins[a] > parts.begins[b + 1] - parts.begins[b];
   });
-  parts.positions.resize(count);
+  parts.positions = std::make_unique_for_overwrite<uint32_t[]>(count);
   std::vector<uint32_t> next(parts.begins.begin(), parts.begins.end() - 1);
-  for (size_t k = 0; k < count; ++k) parts.positions[next[partOf(kind[k])]++] = static_cast<uint32_t>(k);
+  for (size_t k = 0; k < count; ++k) parts.positions[next[partOf[bucket[k]]]++] = static_cast<uint32_t>(k);
   return parts;
 }
 
@@ -335,7 +340,7 @@ class Checker {
   // Checks parts of the turn, taking the next one while there is one.
   void checkParts(Sharing& sharing) {
     const Parts& parts = sharing.parts;
-    codes_ = parts.codes;
+    codes_ = {parts.codes.get(), turn_.commands.size()};
     // Room to note every part first: a part claimed must be noted, or a failure would lose it.
     partsChecked_.reserve(partsChecked_.size() + parts.order.size());
     for (size_t k; (k = sharing.nextPart.fetch_add(1, std::memory_order_relaxed)) < parts.order.size();) {
@@ -345,7 +350,7 @@ class Checker {
   }
   // Checks one part (again, after a helper failed).
   void checkPart(const Parts& parts, uint8_t part) {
-    codes_ = parts.codes;
+    codes_ = {parts.codes.get(), turn_.commands.size()};
     partsChecked_.push_back(part);
     positions_ = parts.linesOf(part);
     pass();
