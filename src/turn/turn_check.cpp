@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <thread>
@@ -246,28 +247,30 @@ Parts planParts(const Turn& turn) {
   Parts parts;
   const size_t count = turn.commands.size();
   parts.codes = std::make_unique_for_overwrite<uint64_t[]>(count);
-  constexpr size_t kBuckets = kGroupCount - 1 + Parts::kFreeSlices;
+  // Buckets 0 .. kGroupParts - 1: the groups but the free one (group g is bucket and part g - 1);
+  // then the free lines' slices.
+  constexpr size_t kGroupParts = kGroupCount - 1;
+  constexpr size_t kBuckets = kGroupParts + Parts::kFreeSlices;
   const auto bucket = std::make_unique_for_overwrite<uint8_t[]>(count);
-  std::array<uint32_t, kBuckets> lines{};
+  std::array<uint32_t, kBuckets> inBucket{};
   for (size_t k = 0; k < count; ++k) {
     const Command& c = turn.commands[k];
     const Group group = groupOf(parts.codes[k] = lineCode(c.text));
-    const size_t b = group == kFree ? kGroupCount - 1 + (spreadKey(c) >> 59) : static_cast<size_t>(group) - 1;
+    const size_t b = group == kFree ? kGroupParts + (spreadKey(c) >> 59) : static_cast<size_t>(group) - 1;
     bucket[k] = static_cast<uint8_t>(b);
-    ++lines[b];
+    ++inBucket[b];
   }
-  size_t freeLines = 0;
-  for (size_t b = kGroupCount - 1; b < kBuckets; ++b) freeLines += lines[b];
+  const size_t freeLines = std::accumulate(inBucket.begin() + kGroupParts, inBucket.end(), size_t{0});
   const size_t slices =
       std::clamp<size_t>(freeLines * Parts::kFreeSlices / std::max<size_t>(count, 1), 1, Parts::kFreeSlices);
-  const size_t partCount = kGroupCount - 1 + slices;
+  const size_t partCount = kGroupParts + slices;
   std::array<uint8_t, kBuckets> partOf{};
   for (size_t b = 0; b < kBuckets; ++b) {
     partOf[b] = static_cast<uint8_t>(
-        b < kGroupCount - 1 ? b : kGroupCount - 1 + (b - (kGroupCount - 1)) * slices / Parts::kFreeSlices);
+        b < kGroupParts ? b : kGroupParts + (b - kGroupParts) * slices / Parts::kFreeSlices);
   }
   parts.begins.assign(partCount + 1, 0);
-  for (size_t b = 0; b < kBuckets; ++b) parts.begins[partOf[b] + 1] += lines[b];
+  for (size_t b = 0; b < kBuckets; ++b) parts.begins[partOf[b] + 1] += inBucket[b];
   for (size_t part = 0; part < partCount; ++part) {
     if (parts.begins[part + 1] != 0) parts.order.push_back(static_cast<uint8_t>(part));
     parts.begins[part + 1] += parts.begins[part];
