@@ -1356,16 +1356,22 @@ class Checker {
   void crewFindings(const Checker& workers, const Checker& machines) {
     if (machines.producing_.empty()) return;
     const IdMap<int64_t>& finalMachine = workers.finalMachine_;
-    gained_.reserve(finalMachine.size());
-    for (const auto& [worker, machine] : finalMachine) {
-      if (machine != -1) ++gained_[machine];
-    }
+    bool gainedCounted = false;
     for (const Producing& p : machines.producing_) {
       // Workers at the machine once the turn's assignments are done: those of its places the turn
-      // leaves alone, and those the turn sends there.
+      // leaves alone, and those the turn sends there. The machines the turn sends workers to are
+      // counted only when a machine has none of its own left: most keep theirs.
       int64_t crew = 0;
       for (const int32_t w : p.workers) {
         if (w != 0 && finalMachine.find(w) == finalMachine.end()) ++crew;
+      }
+      if (crew != 0) continue;
+      if (!gainedCounted) {
+        gainedCounted = true;
+        gained_.reserve(finalMachine.size());
+        for (const auto& [worker, machine] : finalMachine) {
+          if (machine != -1) ++gained_[machine];
+        }
       }
       if (const auto it = gained_.find(p.machineId); it != gained_.end()) crew += it->second;
       if (crew != 0) continue;
@@ -1596,7 +1602,7 @@ class Checker {
 
   // Where the turn leaves workers, for the crews of the machines set to produce.
   IdMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released), built in the pass
-  IdMap<int64_t> gained_;         // machine -> workers the turn sends there, built after it
+  IdMap<int64_t> gained_;        // machine -> workers the turn sends there, counted after it when needed
   struct Producing {
     size_t position = 0;
     const state::Machine* machine = nullptr;
