@@ -356,9 +356,8 @@ void BM_CheckTurnOneThread(benchmark::State& bs) { checkTurn(bs, gChecked, SIZE_
 // Checking a turn against loading the large world from its file, by elapsed time, in turns; the
 // median of the rounds. The round's index is built once after loading, as the window keeps it;
 // building it is printed beside (with it, the first check after opening a round). Fifteen rounds:
-// a round's check moves with how soon the other core's thread starts (from 50 µs to more than a
-// millisecond on a virtual machine whose idle core is halted), and the median of more rounds
-// moves less from run to run.
+// on a virtual machine a round's check and load move with the host (single rounds from 0.03 to
+// 0.09), and the median of more rounds moves less from run to run.
 double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn& turn, int rounds = 15) {
   platform::SilentUi ui;
   state::StateReadOptions options;
@@ -379,8 +378,8 @@ double checkAgainstLoadRatio(const std::filesystem::path& file, const turn::Turn
     const auto check = turn::CheckTurn(*index, turn, &world->players.front());
     const std::chrono::duration<double, std::milli> checked = std::chrono::steady_clock::now() - start;
     findings = check.findings.size();
-    // The same check once more right after, for information: what the first one pays for caches
-    // that are cold after the load and a helper thread that has to be woken.
+    // The same check once more right after, for information: what the first one pays for the
+    // caches and branch history that the load and the descriptions replaced.
     start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(turn::CheckTurn(*index, turn, &world->players.front()).errors);
     again.push_back(

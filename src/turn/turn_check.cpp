@@ -230,10 +230,12 @@ uint64_t spreadKey(const Command& c) {
 struct Parts {
   // Free lines per part at most about this fraction of the turn.
   static constexpr size_t kFreeSlices = 32;
+  size_t count = 0;                       // the turn's lines
   std::unique_ptr<uint64_t[]> codes;      // lineCode by position
   std::unique_ptr<uint32_t[]> positions;  // the lines of each part in the order of the turn, part after part
-  std::vector<uint32_t> begins;     // where each part's lines begin in positions (one more at the end)
-  std::vector<uint8_t> order;       // the parts that hold lines, largest first
+  std::vector<uint32_t> begins;           // where each part's lines begin in positions (one more at the end)
+  std::vector<uint8_t> order;             // the parts that hold lines, largest first
+  [[nodiscard]] std::span<const uint64_t> lineCodes() const { return {codes.get(), count}; }
   [[nodiscard]] std::span<const uint32_t> linesOf(uint8_t part) const {
     return {positions.get() + begins[part], begins[part + 1] - begins[part]};
   }
@@ -245,7 +247,7 @@ struct Parts {
 // Nothing is cleared first: every entry is written before it is read.
 Parts planParts(const Turn& turn) {
   Parts parts;
-  const size_t count = turn.commands.size();
+  const size_t count = parts.count = turn.commands.size();
   parts.codes = std::make_unique_for_overwrite<uint64_t[]>(count);
   // Buckets 0 .. kGroupParts - 1: the groups but the free one (group g is bucket and part g - 1);
   // then the free lines' slices.
@@ -343,7 +345,7 @@ class Checker {
   // Checks parts of the turn, taking the next one while there is one.
   void checkParts(Sharing& sharing) {
     const Parts& parts = sharing.parts;
-    codes_ = {parts.codes.get(), turn_.commands.size()};
+    codes_ = parts.lineCodes();
     // Room to note every part first: a part claimed must be noted, or a failure would lose it.
     partsChecked_.reserve(partsChecked_.size() + parts.order.size());
     for (size_t k; (k = sharing.nextPart.fetch_add(1, std::memory_order_relaxed)) < parts.order.size();) {
@@ -353,7 +355,7 @@ class Checker {
   }
   // Checks one part (again, after a helper failed).
   void checkPart(const Parts& parts, uint8_t part) {
-    codes_ = {parts.codes.get(), turn_.commands.size()};
+    codes_ = parts.lineCodes();
     partsChecked_.push_back(part);
     positions_ = parts.linesOf(part);
     pass();
@@ -1356,25 +1358,29 @@ class Checker {
   void crewFindings(const Checker& workers, const Checker& machines) {
     if (machines.producing_.empty()) return;
     const IdMap<int64_t>& finalMachine = workers.finalMachine_;
+    // The workers the turn sends to a machine, counted for all machines the first time it is asked:
+    // only a machine with none of its own workers left asks, and most keep theirs.
+    IdMap<int64_t> gained;  // machine -> workers the turn sends there
     bool gainedCounted = false;
+    const auto sentTo = [&](int64_t machineId) -> int64_t {
+      if (!gainedCounted) {
+        gainedCounted = true;
+        gained.reserve(finalMachine.size());
+        for (const auto& [worker, machine] : finalMachine) {
+          if (machine != -1) ++gained[machine];
+        }
+      }
+      const auto it = gained.find(machineId);
+      return it == gained.end() ? 0 : it->second;
+    };
     for (const Producing& p : machines.producing_) {
       // Workers at the machine once the turn's assignments are done: those of its places the turn
-      // leaves alone, and those the turn sends there. The machines the turn sends workers to are
-      // counted only when a machine has none of its own left: most keep theirs.
+      // leaves alone, and those the turn sends there.
       int64_t crew = 0;
       for (const int32_t w : p.workers) {
         if (w != 0 && finalMachine.find(w) == finalMachine.end()) ++crew;
       }
-      if (crew != 0) continue;
-      if (!gainedCounted) {
-        gainedCounted = true;
-        gained_.reserve(finalMachine.size());
-        for (const auto& [worker, machine] : finalMachine) {
-          if (machine != -1) ++gained_[machine];
-        }
-      }
-      if (const auto it = gained_.find(p.machineId); it != gained_.end()) crew += it->second;
-      if (crew != 0) continue;
+      if (crew != 0 || sentTo(p.machineId) != 0) continue;
       const state::Machine& m = *p.machine;
       const int32_t needed = std::clamp(3 - m.automation() / 100, 0, 3);
       addAt(p.position, Severity::Hinweis,
@@ -1602,7 +1608,6 @@ class Checker {
 
   // Where the turn leaves workers, for the crews of the machines set to produce.
   IdMap<int64_t> finalMachine_;  // worker -> machine after the turn (-1 released), built in the pass
-  IdMap<int64_t> gained_;        // machine -> workers the turn sends there, counted after it when needed
   struct Producing {
     size_t position = 0;
     const state::Machine* machine = nullptr;
